@@ -1,0 +1,23 @@
+#!/bin/sh
+# Installs the Debian packages the build, the tests and the program need.
+# Quiet and quick when everything is already there.
+set -e
+PKGS="cmake ninja-build g++ pkg-config
+qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
+libgtest-dev libgmock-dev libbenchmark-dev
+clang-14 libclang-rt-14-dev
+xvfb xdotool x11-utils libx11-dev imagemagick fonts-noto-cjk fonts-dejavu-core"
+[ -n "$VQ_EXTRA_PKGS" ] && PKGS="$PKGS $VQ_EXTRA_PKGS"
+
+missing=""
+for p in $PKGS; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null

@@ -1,0 +1,93 @@
+#include "TextValue.h"
+
+#include <cmath>
+#include <cstdio>
+
+double NumberValue(const std::string& text)
+{
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    double sign = 1;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        sign = text[i] == '-' ? -1 : 1;
+        ++i;
+    }
+    double value = 0;
+    while (i < n && text[i] >= '0' && text[i] <= '9')
+        value = value * 10 + (text[i++] - '0');
+    if (i < n && text[i] == '.') {
+        ++i;
+        double scale = 0.1;
+        while (i < n && text[i] >= '0' && text[i] <= '9') {
+            value += (text[i++] - '0') * scale;
+            scale /= 10;
+        }
+    }
+    return sign * value;
+}
+
+long long RoundHalfEven(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    constexpr double limit = 9.0e18;
+    if (value >= limit)
+        return static_cast<long long>(limit);
+    if (value <= -limit)
+        return -static_cast<long long>(limit);
+    return static_cast<long long>(std::nearbyint(value));  // default mode rounds halves to even
+}
+
+std::string FixedDigits(long long value, int width)
+{
+    std::string s = std::string(width, '0') + std::to_string(value);
+    return s.substr(s.size() - width);
+}
+
+std::string TrimSpaces(const std::string& text)
+{
+    auto b = text.find_first_not_of(' ');
+    if (b == std::string::npos)
+        return {};
+    auto e = text.find_last_not_of(' ');
+    return text.substr(b, e - b + 1);
+}
+
+namespace {
+
+// Whole MHz in decimal; huge values keep their digits rather than an exponent form.
+std::string wholeNumberText(double m)
+{
+    if (std::fabs(m) < 9.0e18)
+        return std::to_string(static_cast<long long>(m));
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.0f", m);
+    return buf;
+}
+
+// First `count` characters of UTF-8 text, never splitting a character.
+std::string firstChars(const std::string& text, std::size_t count)
+{
+    std::size_t i = 0;
+    for (std::size_t chars = 0; i < text.size() && chars < count; ++chars) {
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            ++i;
+    }
+    return text.substr(0, i);
+}
+
+} // namespace
+
+std::string FrequencyField(const std::string& text)
+{
+    const auto point = text.find('.');
+    const double m = NumberValue(point == std::string::npos ? text : text.substr(0, point + 1));
+    std::string mhz = "0000" + wholeNumberText(m);
+    mhz = mhz.substr(mhz.size() - 4);
+    if (point == std::string::npos)
+        return mhz + "000000";
+    return mhz + firstChars(TrimSpaces(text.substr(point + 1)) + "000000", 6);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The serial control's operations that a panel window uses: open that can fail, close,
+// port number, line settings, DTR/RTS, and the reading and writing of PortIO.
+#include "PortIO.h"
+
+#include <functional>
+#include <string>
+
+class SerialPortControl : public PortIO {
+public:
+    virtual void setCommPort(int number) = 0;              // CommPort
+    virtual int commPort() const = 0;
+    virtual bool setSettings(const std::string& text) = 0;  // "57600,N,8,1"; false if unreadable
+    virtual void setInputLen(int length) = 0;              // 0: read everything waiting
+    virtual void setDTREnable(bool on) = 0;
+    virtual void setRTSEnable(bool on) = 0;
+    virtual bool open() = 0;                                // PortOpen = true; false on failure
+    virtual void close() = 0;                               // PortOpen = false
+
+    // The device went away while open (cable pulled, pty hung up). The port has
+    // already closed itself when this runs.
+    std::function<void()> onVanished;
+};

@@ -1,0 +1,147 @@
+#include "AppSettings.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Settings AppSettings;
+int MemIndex = 0;
+
+namespace {
+
+std::vector<std::string> splitAll(const std::string& text, char sep)
+{
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    for (;;) {
+        auto pos = text.find(sep, start);
+        if (pos == std::string::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, pos - start));
+        start = pos + 1;
+    }
+}
+
+PresetSlot defaultSlot(int i)
+{
+    PresetSlot p;
+    p.set("P" + std::to_string(i + 1), "145.0");
+    return p;
+}
+
+void applyLine(const std::string& line, Settings& s)
+{
+    auto eq = line.find('=');
+    if (eq == std::string::npos)
+        return;
+    const std::string key = line.substr(0, eq);
+    auto eq2 = line.find('=', eq + 1);
+    const std::string value = line.substr(eq + 1, eq2 == std::string::npos ? std::string::npos : eq2 - eq - 1);
+
+    if (key == "ComPort") s.ComPort = value;
+    else if (key == "FrqPoling") s.FrqPoling = value;
+    else if (key == "WinMode") s.WinMode = value;
+    else if (key.size() == 4 && key[2] == '_' && key[3] >= '0' && key[3] <= '9'
+             && (key.compare(0, 2, "pm") == 0 || key.compare(0, 2, "ps") == 0)) {
+        auto& slots = key[1] == 'm' ? s.pm : s.ps;
+        slots[key[3] - '0'].fields = splitAll(value, '|');
+    }
+}
+
+} // namespace
+
+std::string PresetSlot::title() const { return fields.size() > 0 ? fields[0] : std::string(); }
+std::string PresetSlot::frequency() const { return fields.size() > 1 ? fields[1] : std::string(); }
+void PresetSlot::set(const std::string& t, const std::string& f) { fields = {t, f}; }
+
+void Settings::setDefaults()
+{
+    ComPort.clear();
+    FrqPoling = "1";
+    WinMode = "1";
+    for (int i = 0; i < 10; ++i) {
+        pm[i] = defaultSlot(i);
+        ps[i] = defaultSlot(i);
+    }
+}
+
+PresetSlot* Settings::slot(int index)
+{
+    if (index >= 0 && index < 10) return &pm[index];
+    if (index >= 10 && index < 20) return &ps[index - 10];
+    return nullptr;
+}
+
+std::string SettingsPath(const std::string& programFolder)
+{
+    if (programFolder.empty() || programFolder.back() == '/')
+        return programFolder + kSettingsFileName;
+    return programFolder + "/" + kSettingsFileName;
+}
+
+void LoadSettings(const std::string& path, Settings& s)
+{
+    s.setDefaults();
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return;
+    // Lines end at LF; a CR before it belongs to the line end. A lone CR also ends a
+    // line, so files written with CR-only ends load too.
+    std::string line;
+    char c;
+    while (in.get(c)) {
+        if (c == '\n' || c == '\r') {
+            applyLine(line, s);
+            line.clear();
+            if (c == '\r' && in.peek() == '\n')
+                in.get(c);
+        } else {
+            line.push_back(c);
+        }
+    }
+    if (!line.empty())
+        applyLine(line, s);
+}
+
+bool SaveSettings(const std::string& path, const Settings& s)
+{
+    std::string text;
+    auto add = [&text](const std::string& key, const std::string& value) {
+        text += key;
+        text += '=';
+        text += value;
+        text += "\r\n";
+    };
+    add("ComPort", s.ComPort);
+    add("FrqPoling", s.FrqPoling);
+    add("WinMode", s.WinMode);
+    for (int i = 0; i < 10; ++i)
+        add("pm_" + std::to_string(i), s.pm[i].title() + "|" + s.pm[i].frequency());
+    for (int i = 0; i < 10; ++i)
+        add("ps_" + std::to_string(i), s.ps[i].title() + "|" + s.ps[i].frequency());
+
+    // A crash or a full disk while writing must not cost the presets: write a
+    // temporary file beside the old one and rename it over only when complete.
+    const std::string tmp = path + ".tmp";
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    bool ok = f != nullptr;
+    if (ok) {
+        ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        ok = (std::fflush(f) == 0) && ok;
+        ok = (fsync(fileno(f)) == 0) && ok;
+        ok = (std::fclose(f) == 0) && ok;
+    }
+    if (ok)
+        ok = std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        std::cerr << "vqr30: could not save settings to " << path << ": " << std::strerror(errno) << "\n";
+        std::remove(tmp.c_str());
+    }
+    return ok;
+}
