@@ -1,0 +1,89 @@
+#pragma once
+// A serial port and a clock under the test's hand: what the program writes is recorded,
+// what the receiver "sends" is pushed in, and time moves only when told.
+#include "SerialPortControl.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+class FakeClock : public Clock {
+public:
+    double t = 1000.0;
+    double now() override { return t; }
+    void advance(double seconds) { t += seconds; }
+};
+
+class FakeSerialPort : public SerialPortControl {
+public:
+    // What the test controls
+    bool openFails = false;
+    std::string incoming;          // waiting to be read
+    std::string written;           // everything written, in order
+    std::vector<std::string> lines() const;  // written split at CR
+
+    // What the program set
+    bool opened = false;
+    int number = 0;
+    std::string settings;
+    int inputLen = -1;
+    bool dtr = false, rts = false;
+    int openCount = 0, closeCount = 0;
+
+    void push(const std::string& bytes) { incoming += bytes; }
+    // Answer like a receiver: the echo, then the reply, CR LF each.
+    void answer(const std::string& command, const std::string& reply) { push(command + "\r\n" + reply + "\r\n"); }
+    // The device goes away under the program's feet.
+    void vanish()
+    {
+        opened = false;
+        if (onVanished)
+            onVanished();
+    }
+
+    bool isOpen() const override { return opened; }
+    int bytesWaiting() override { return static_cast<int>(incoming.size()); }
+    std::string readAll() override
+    {
+        std::string out;
+        out.swap(incoming);
+        return out;
+    }
+    void write(const std::string& bytes) override { written += bytes; }
+    void setCommPort(int n) override { number = n; }
+    int commPort() const override { return number; }
+    bool setSettings(const std::string& text) override
+    {
+        settings = text;
+        return true;
+    }
+    void setInputLen(int n) override { inputLen = n; }
+    void setDTREnable(bool on) override { dtr = on; }
+    void setRTSEnable(bool on) override { rts = on; }
+    bool open() override
+    {
+        ++openCount;
+        opened = !openFails;
+        return opened;
+    }
+    void close() override
+    {
+        ++closeCount;
+        opened = false;
+    }
+};
+
+inline std::vector<std::string> FakeSerialPort::lines() const
+{
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : written) {
+        if (c == '\r') {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur.push_back(c);
+        }
+    }
+    return out;
+}
