@@ -32,7 +32,8 @@ struct LinkServices {
     int settlePasses = 10001;
 
     // Fills every empty piece with its default. programFolder locates COMn links.
-    static LinkServices defaults(const QString& programFolder, LinkServices given = {});
+    static LinkServices defaults(const QString& programFolder, LinkServices given);
+    static LinkServices defaults(const QString& programFolder);
 };
 
 class LinkDriver : public QObject {
@@ -77,4 +78,5 @@ private:
     QTimer timer1_;
     QTimer timer2_;
     std::array<QAction*, 17> com_{};
+    unsigned openCalls_ = 0;
 };

@@ -1,0 +1,64 @@
+#pragma once
+// The real serial port: SerialPortControl over QSerialPort.
+#include "SerialPortControl.h"
+
+#include <QSerialPort>
+#include <QString>
+
+#include <optional>
+#include <string>
+
+// Device behind port number n: "COMn" on Windows; elsewhere <programFolder>/COMn when
+// that path exists (a link to the cable or to the simulator's pty), else /dev/ttyUSB<n-1>.
+// An empty text when no device can stand for n (n < 1 off Windows).
+QString PortDevicePath(int n, const QString& programFolder);
+
+// Speed, parity, data bits and stop bits of a settings text such as "57600,N,8,1".
+struct LineSettings {
+    qint32 baudRate = 0;
+    QSerialPort::Parity parity = QSerialPort::NoParity;
+    QSerialPort::DataBits dataBits = QSerialPort::Data8;
+    QSerialPort::StopBits stopBits = QSerialPort::OneStop;
+};
+std::optional<LineSettings> ParseLineSettings(const std::string& text);
+
+class SerialPort : public SerialPortControl {
+public:
+    explicit SerialPort(QString programFolder);
+    ~SerialPort() override;
+
+    bool isOpen() const override;
+    int bytesWaiting() override;
+    std::string readAll() override;
+    void write(const std::string& bytes) override;
+
+    void setCommPort(int number) override;
+    int commPort() const override { return number_; }
+    bool setSettings(const std::string& text) override;
+    void setInputLen(int length) override { inputLen_ = length; }
+    void setDTREnable(bool on) override;
+    void setRTSEnable(bool on) override;
+    bool open() override;
+    void close() override;
+
+    // The device last tried by open().
+    QString devicePath() const { return port_.portName(); }
+    // Text of the last error QSerialPort reported, for tests and diagnostics.
+    QString lastError() const { return lastError_; }
+
+private:
+    void handleError(QSerialPort::SerialPortError error);
+    void closeVanished(unsigned generation);
+
+    QString folder_;
+    QSerialPort port_;
+    int number_ = 0;
+    std::optional<LineSettings> line_;
+    int inputLen_ = 0;
+    bool dtr_ = false;
+    bool rts_ = false;
+    // Counts opens, so that a close queued for a vanished device never hits a later open.
+    unsigned generation_ = 0;
+    bool vanishPending_ = false;
+    QString lastError_;
+};
