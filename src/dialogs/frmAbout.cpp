@@ -1,0 +1,153 @@
+#include "frmAbout.h"
+
+#include "Twips.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSvgRenderer>
+
+#ifndef VQ_VERSION_MAJOR
+#error "VQ_VERSION_MAJOR/MINOR/PATCH come from the project version"
+#endif
+
+namespace {
+
+constexpr const char* kTitle = "VARIMO VQ-R30 Control Panel";
+
+QPixmap RenderPicture(const QString& resource, QSize size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(resource);
+    if (renderer.isValid()) {
+        QPainter painter(&pixmap);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    return pixmap;
+}
+
+// The notes are long for their boxes; step the font down until the wrapped text fits.
+void FitText(QLabel* label)
+{
+    QFont font = label->font();
+    for (qreal pt = font.pointSizeF(); pt >= 6.0; pt -= 0.5) {
+        font.setPointSizeF(pt);
+        label->setFont(font);
+        if (label->heightForWidth(label->width()) <= label->height())
+            return;
+    }
+}
+
+QFrame* EtchedLine(QWidget* parent, QRect rect, const QColor& colour)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::NoFrame);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, colour);
+    line->setPalette(palette);
+    line->setGeometry(rect);
+    return line;
+}
+
+}  // namespace
+
+const char* const frmAbout::kDescriptionEnglish =
+    "An optional MKC-3 cable is required for use with VQ-R30. Please be sure to set the correct COM port "
+    "assigned to MKC-3 and select\r\n"
+    "\"enable\" at the remote COM port setting under the <KEY ASSIGNMENT> menu in the set mode in advance to "
+    "use this program. To enter frequencies other than AUTO step-setting orders, please select 50Hz-step "
+    "manually in advance.";
+
+const char* const frmAbout::kDescriptionJapanese =
+    "VQ-R30をMKC-3でパソコンにつないで使用します。MKC-3に割り当てられたCOMポート番号をツールバーのSettings "
+    "で設定してからお使い下さい。また、VQ-R30のセットモード、＜キー操作設定＞でリモート通信ポート設定を「有効」"
+    "にして下さい。AUTO設定以外のステップで周波数を入力したいときは、予めVQ-R30のステップ変更設定で50Hzを選んで"
+    "からお使いください。";
+
+QString frmAbout::versionLine(int major, int minor, int revision)
+{
+    return QStringLiteral("Version %1.%2.%3").arg(major).arg(minor).arg(revision);
+}
+
+frmAbout::frmAbout(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                          | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setModal(true);
+    setFixedSize(TwipsToPx(7695), TwipsToPx(4860));
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(TwipsRect(240, 120, 1185, 2205));
+    Image1->setPixmap(RenderPicture(QStringLiteral(":/assets/about.svg"), Image1->size()));
+
+    lblTitle = new QLabel(this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setGeometry(TwipsRect(1800, 240, 3885, 480));
+    QFont titleFont = lblTitle->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
+    titleFont.setBold(true);
+    lblTitle->setFont(titleFont);
+
+    lblVersion = new QLabel(this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion->setGeometry(TwipsRect(1800, 780, 3885, 225));
+
+    const QRect descriptionRects[2] = {TwipsRect(1800, 2640, 5685, 1170), TwipsRect(1800, 1200, 5685, 1365)};
+    const QString descriptions[2] = {QString::fromUtf8(kDescriptionJapanese),
+                                     QString::fromUtf8(kDescriptionEnglish)};
+    for (int i = 0; i < 2; ++i) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("lblDescription_%1").arg(i));
+        // Plain text: "<KEY ASSIGNMENT>" must not be taken for markup.
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setGeometry(descriptionRects[i]);
+        // A label breaks lines at LF; the CR of the CR LF pair would show as a stray glyph.
+        label->setText(QString(descriptions[i]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        FitText(label);
+        lblDescription[i] = label;
+    }
+
+    // Etched separator: a grey line with a white one just below it.
+    EtchedLine(this, QRect(TwipsToPx(75), TwipsToPx(3885), TwipsToPx(7560) - TwipsToPx(75), 1),
+               QColor(128, 128, 128))
+        ->setObjectName(QStringLiteral("Line1_1"));
+    EtchedLine(this, QRect(TwipsToPx(105), TwipsToPx(3900), TwipsToPx(7560) - TwipsToPx(105), 2), Qt::white)
+        ->setObjectName(QStringLiteral("Line1_0"));
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(TwipsRect(6045, 4065, 1380, 345));
+    cmdOK->setDefault(true);
+    cmdOK->setAutoDefault(true);
+    // OK is also the cancel button: Esc lands in reject(), which closes just the same.
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    setWindowTitle(QString::fromUtf8(kTitle) + QStringLiteral(" Version information"));
+    lblVersion->setText(versionLine(VQ_VERSION_MAJOR, VQ_VERSION_MINOR, VQ_VERSION_PATCH));
+    lblTitle->setText(QString::fromUtf8(kTitle));
+}
+
+void frmAbout::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // Centred on the window that opened it.
+    if (QWidget* opener = parentWidget()) {
+        const QRect frame = frameGeometry();
+        const QPoint offset = pos() - frame.topLeft();
+        QRect target = frame;
+        target.moveCenter(opener->window()->frameGeometry().center());
+        move(target.topLeft() + offset);
+    }
+    cmdOK->setFocus();
+}

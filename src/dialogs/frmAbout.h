@@ -1,0 +1,28 @@
+#pragma once
+// The about box: program title, version and the notes on connecting the receiver.
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+class frmAbout : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAbout(QWidget* parent = nullptr);
+
+    // "Version <major>.<minor>.<revision>", decimal, no leading zeros.
+    static QString versionLine(int major, int minor, int revision);
+
+    static const char* const kDescriptionEnglish;   // lines joined by CR LF
+    static const char* const kDescriptionJapanese;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel* Image1;
+    QLabel* lblTitle;
+    QLabel* lblVersion;
+    QLabel* lblDescription[2];
+    QPushButton* cmdOK;
+};
