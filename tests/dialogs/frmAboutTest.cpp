@@ -1,0 +1,121 @@
+#include "frmAbout.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QLabel* Label(frmAbout& box, const char* name)
+{
+    auto* label = box.findChild<QLabel*>(QString::fromLatin1(name));
+    EXPECT_NE(label, nullptr) << name;
+    return label;
+}
+
+TEST(frmAbout, ShowsTitleVersionAndBothNotesWordForWord)
+{
+    frmAbout box;
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("VARIMO VQ-R30 Control Panel Version information"));
+    EXPECT_EQ(Label(box, "lblTitle")->text(), QStringLiteral("VARIMO VQ-R30 Control Panel"));
+    EXPECT_EQ(Label(box, "lblVersion")->text(), QStringLiteral("Version 0.9.4"));
+
+    const QString english = Label(box, "lblDescription_1")->text();
+    EXPECT_EQ(english,
+              QStringLiteral("An optional MKC-3 cable is required for use with VQ-R30. Please be sure to set the "
+                             "correct COM port assigned to MKC-3 and select\n\"enable\" at the remote COM port "
+                             "setting under the <KEY ASSIGNMENT> menu in the set mode in advance to use this "
+                             "program. To enter frequencies other than AUTO step-setting orders, please select "
+                             "50Hz-step manually in advance."));
+    // The stored note keeps its CR LF; only the label turns it into a line break.
+    EXPECT_NE(std::string(frmAbout::kDescriptionEnglish).find("select\r\n\"enable\" at"), std::string::npos);
+    EXPECT_EQ(Label(box, "lblDescription_1")->textFormat(), Qt::PlainText);
+
+    EXPECT_EQ(Label(box, "lblDescription_0")->text(),
+              QString::fromUtf8("VQ-R30をMKC-3でパソコンにつないで使用します。MKC-3に割り当てられたCOMポート番号を"
+                                "ツールバーのSettings で設定してからお使い下さい。また、VQ-R30のセットモード、"
+                                "＜キー操作設定＞でリモート通信ポート設定を「有効」にして下さい。AUTO設定以外の"
+                                "ステップで周波数を入力したいときは、予めVQ-R30のステップ変更設定で50Hzを選んで"
+                                "からお使いください。"));
+}
+
+TEST(frmAbout, VersionLineHasNoLeadingZeros)
+{
+    struct Case {
+        int major, minor, revision;
+        const char* line;
+    };
+    for (const Case& c : {Case{0, 9, 4, "Version 0.9.4"}, Case{0, 10, 100, "Version 0.10.100"},
+                          Case{2, 0, 0, "Version 2.0.0"}})
+        EXPECT_EQ(frmAbout::versionLine(c.major, c.minor, c.revision), QString::fromLatin1(c.line));
+}
+
+TEST(frmAbout, LayoutFixedSizeAndNothingCutOff)
+{
+    frmAbout box;
+    EXPECT_EQ(box.size(), QSize(513, 324));
+    EXPECT_EQ(box.minimumSize(), box.maximumSize());
+    EXPECT_FALSE(box.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(box.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(box.isModal());
+
+    for (const char* name : {"lblDescription_0", "lblDescription_1"}) {
+        QLabel* label = Label(box, name);
+        EXPECT_TRUE(label->wordWrap()) << name;
+        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << name << " does not fit its box";
+    }
+    EXPECT_EQ(Label(box, "lblDescription_1")->geometry(), QRect(120, 80, 379, 91));
+    EXPECT_EQ(Label(box, "lblDescription_0")->geometry(), QRect(120, 176, 379, 78));
+
+    auto* ok = box.findChild<QPushButton*>(QStringLiteral("cmdOK"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+    EXPECT_EQ(ok->geometry(), QRect(403, 271, 92, 23));
+    EXPECT_TRUE(ok->isDefault());
+}
+
+TEST(frmAbout, PictureIsDrawnAtTheControlSize)
+{
+    frmAbout box;
+    QLabel* image = Label(box, "Image1");
+    EXPECT_EQ(image->geometry(), QRect(16, 8, 79, 147));
+    const QImage picture = image->pixmap().toImage();
+    ASSERT_EQ(picture.size(), QSize(79, 147));
+    // The middle of the picture is the receiver, not the transparent fill of a missing resource.
+    EXPECT_GT(qAlpha(picture.pixel(40, 70)), 0);
+}
+
+// Enter, Esc and a click on OK all close the box.
+TEST(frmAbout, EnterEscAndOkClose)
+{
+    struct Case {
+        const char* what;
+        Qt::Key key;  // Qt::Key_unknown: click OK
+    };
+    for (const Case& c : {Case{"Enter", Qt::Key_Return}, Case{"Esc", Qt::Key_Escape}, Case{"OK", Qt::Key_unknown}}) {
+        frmAbout box;
+        box.open();
+        ASSERT_TRUE(box.isVisible()) << c.what;
+        if (c.key == Qt::Key_unknown)
+            QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        else
+            QTest::keyClick(&box, c.key);
+        EXPECT_FALSE(box.isVisible()) << c.what;
+    }
+}
+
+TEST(frmAbout, CentredOnTheOpener)
+{
+    QWidget opener;
+    opener.setGeometry(300, 200, 600, 500);
+    opener.show();
+    frmAbout box(&opener);
+    box.open();
+    const QPoint delta = box.frameGeometry().center() - opener.frameGeometry().center();
+    EXPECT_LE(delta.manhattanLength(), 2) << delta.x() << "," << delta.y();
+    box.accept();
+}
+
+}  // namespace
