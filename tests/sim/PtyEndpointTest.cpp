@@ -1,5 +1,6 @@
 // The pseudo-terminal endpoint: bytes both ways in raw mode, the COMn link, hang-up.
 #include "PtyEndpoint.h"
+#include "ReceiverModel.h"
 
 #include <gtest/gtest.h>
 
@@ -198,4 +199,40 @@ TEST(PtyEndpoint, HangUpLeavesTheLinkUntilDestruction)
         EXPECT_EQ(::open(link.c_str(), O_RDWR | O_NOCTTY), -1);  // the device is gone
     }
     EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+}
+
+// The simulator's loop in small: the panel writes on the slave, the model answers on the
+// master. Waits with poll() time-outs only.
+TEST(PtyEndpoint, ModelAnswersThroughThePty)
+{
+    TempDir dir;
+    PtyEndpoint pty;
+    ASSERT_TRUE(pty.isOpen()) << pty.error();
+    ASSERT_TRUE(pty.makeLink(dir.path.string(), 1)) << pty.error();
+    ReceiverModel model;
+
+    int panel = ::open((dir.path / "COM1").c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(panel, 0);
+    auto transact = [&](const std::string& cmd) {
+        std::string line = cmd + "\r";
+        EXPECT_EQ(::write(panel, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        // pump: master readable -> model -> master
+        std::string in;
+        for (int round = 0; round < 50 && in.find('\r') == std::string::npos; ++round) {
+            pollfd p { pty.masterFd(), POLLIN, 0 };
+            if (::poll(&p, 1, 2000) <= 0)
+                break;
+            if (pty.readSome(in) < 0)
+                break;
+        }
+        std::string out = model.receive(in);
+        EXPECT_EQ(pty.writeSome(out.data(), out.size()), static_cast<long>(out.size()));
+        return readWithin(panel, 2000, out.size());
+    };
+    EXPECT_EQ(transact("VA~FR0"), "VA~FR0\r\n145.500000\r\n");
+    EXPECT_EQ(transact("VA~FW00146520000"), "VA~FW00146520000\r\nOK\r\n");
+    EXPECT_EQ(transact("VA~FR0"), "VA~FR0\r\n146.520000\r\n");
+    EXPECT_EQ(transact("VA~KEY."), "VA~KEY.\r\nOK\r\n");
+    EXPECT_EQ(model.commandCount(), 4);
+    ::close(panel);
 }
