@@ -91,22 +91,28 @@ void LoadSettings(const std::string& path, Settings& s)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return;
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    const std::string text = whole.str();
+
     // Lines end at LF; a CR before it belongs to the line end. A lone CR also ends a
     // line, so files written with CR-only ends load too.
-    std::string line;
-    char c;
-    while (in.get(c)) {
-        if (c == '\n' || c == '\r') {
-            applyLine(line, s);
-            line.clear();
-            if (c == '\r' && in.peek() == '\n')
-                in.get(c);
-        } else {
-            line.push_back(c);
+    std::string::size_type start = 0;
+    const std::string::size_type n = text.size();
+    while (start < n) {
+        auto end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = n;
+        applyLine(text.substr(start, end - start), s);
+        start = end;
+        if (start < n && text[start] == '\r') {
+            ++start;
+            if (start < n && text[start] == '\n')
+                ++start;
+        } else if (start < n) {
+            ++start;  // LF
         }
     }
-    if (!line.empty())
-        applyLine(line, s);
 }
 
 bool SaveSettings(const std::string& path, const Settings& s)
