@@ -87,7 +87,8 @@ void LinkDriver::OpenPort(int n)
 {
     // The settling pause runs events, among them another port pick; the latest pick wins.
     const unsigned call = ++openCalls_;
-    if (port_->isOpen()) {
+    const bool wasOpen = port_->isOpen();
+    if (wasOpen) {
         timer1_.stop();
         timer2_.stop();
         resetLink();
@@ -104,6 +105,10 @@ void LinkDriver::OpenPort(int n)
     port_->setDTREnable(true);
     port_->setRTSEnable(true);
     if (port_->open()) {
+        // A command "sent" while no port was open (after the device vanished) never left;
+        // waiting a minute for its echo would hold up the port just picked.
+        if (!wasOpen)
+            engine_->link().linkState = 0;
         timer1_.start(LinkEngine::tickPeriodMs(kind_));
         timer2_.start(LinkEngine::PollPeriodMs);
         AppSettings.ComPort = std::to_string(n);

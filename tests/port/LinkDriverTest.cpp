@@ -1,0 +1,386 @@
+// The per-window link driver against a fake port and a fake clock: OpenPort, the port
+// menu, the load step, a vanished device and the polling switch.
+#include "AppSettings.h"
+#include "FakePort.h"
+#include "LinkDriver.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMetaObject>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class LinkDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override { AppSettings.setDefaults(); }
+
+    void make(WindowKind kind = WindowKind::FrontPanel)
+    {
+        LinkServices s;
+        s.makePort = [this] {
+            auto p = std::make_unique<FakeSerialPort>();
+            port = p.get();
+            return p;
+        };
+        s.notify = [this](const QString& text) {
+            notes.push_back(text);
+            if (duringNotify)
+                duringNotify();
+        };
+        s.clock = clock;
+        s.settlePasses = 3;
+        driver = std::make_unique<LinkDriver>(kind, s);
+        for (int i = 1; i <= 16; ++i)
+            com[i] = menu.addAction(QStringLiteral("COM%1").arg(i));
+        driver->setComMenu(com);
+        driver->onReset = [this] {
+            ++resets;
+            portOpenAtReset = port->opened;
+        };
+    }
+
+    std::vector<int> marks() const
+    {
+        std::vector<int> out;
+        for (int i = 1; i <= 16; ++i)
+            if (com[i]->isChecked())
+                out.push_back(i);
+        return out;
+    }
+
+    bool timersActive() { return driver->Timer1().isActive() && driver->Timer2().isActive(); }
+    bool timersStopped() { return !driver->Timer1().isActive() && !driver->Timer2().isActive(); }
+
+    // What the window's timers would do, without waiting for them.
+    void fireTimer1() { QMetaObject::invokeMethod(&driver->Timer1(), "timeout"); }
+    void fireTimer2() { QMetaObject::invokeMethod(&driver->Timer2(), "timeout"); }
+
+    QMenu menu;
+    std::array<QAction*, 17> com{};
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    FakeSerialPort* port = nullptr;
+    std::unique_ptr<LinkDriver> driver;
+    std::vector<QString> notes;
+    std::function<void()> duringNotify;
+    int resets = 0;
+    bool portOpenAtReset = false;
+};
+
+const QString kUnusable = QString::fromUtf8(kPortUnusableMessage);
+const QString kNoPort = QString::fromUtf8(kNoPortMessage);
+
+TEST_F(LinkDriverTest, TimersStayIdleUntilAPortOpens)
+{
+    make();
+    EXPECT_TRUE(timersStopped());
+    EXPECT_EQ(port->openCount, 0);
+    EXPECT_TRUE(marks().empty());
+    for (int i = 1; i <= 16; ++i)
+        EXPECT_TRUE(com[i]->isCheckable());
+}
+
+struct KindCase {
+    WindowKind kind;
+    int tickMs;
+};
+
+class OpenPortKinds : public LinkDriverTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(OpenPortKinds, SuccessConfiguresPortStartsTimersAndStoresNumber)
+{
+    make(GetParam().kind);
+    driver->comClick(3);
+
+    EXPECT_EQ(port->number, 3);
+    EXPECT_EQ(port->settings, "57600,N,8,1");
+    EXPECT_EQ(port->inputLen, 0);
+    EXPECT_TRUE(port->dtr);
+    EXPECT_TRUE(port->rts);
+    EXPECT_TRUE(port->opened);
+    EXPECT_EQ(marks(), std::vector<int>{3});
+    ASSERT_TRUE(timersActive());
+    EXPECT_EQ(driver->Timer1().interval(), GetParam().tickMs);
+    EXPECT_EQ(driver->Timer2().interval(), 500);
+    EXPECT_EQ(AppSettings.ComPort, "3");
+    EXPECT_TRUE(notes.empty());
+    EXPECT_EQ(resets, 0);  // nothing was open: no reset, no close
+    EXPECT_EQ(port->closeCount, 0);
+}
+
+TEST_P(OpenPortKinds, ReopenDropsQueueRestartsPollsAndKeepsReceivedText)
+{
+    make(GetParam().kind);
+    driver->comClick(3);
+    auto& link = driver->engine().link();
+    driver->addCommand("VA~KEY5");
+    driver->addCommand("VA~KEY6");
+    fireTimer2();
+    fireTimer2();
+    link.rxBuffer = "VA~FR";
+    link.pendingCommand = "VA~FR0";
+    link.linkState = 2;
+    link.nextCommand = "VA~FR1";
+    clock->advance(5);
+
+    driver->comClick(4);
+
+    EXPECT_EQ(driver->engine().queuedCount(), 0);
+    EXPECT_EQ(link.queueRead, 0);
+    EXPECT_EQ(link.queueWrite, 0);
+    EXPECT_TRUE(link.nextCommand.empty());
+    EXPECT_EQ(link.linkState, 0);
+    EXPECT_EQ(link.pollStep, LinkEngine::pollStartStep(GetParam().kind));
+    EXPECT_DOUBLE_EQ(link.sentAt, clock->t);
+    EXPECT_EQ(link.rxBuffer, "VA~FR");
+    EXPECT_EQ(link.pendingCommand, "VA~FR0");
+    EXPECT_EQ(resets, 1);
+    EXPECT_TRUE(portOpenAtReset);  // the window is reset before the port closes
+    EXPECT_EQ(port->closeCount, 1);
+    EXPECT_EQ(port->openCount, 2);
+    EXPECT_EQ(port->number, 4);
+    EXPECT_EQ(marks(), std::vector<int>{4});
+    EXPECT_TRUE(timersActive());
+    EXPECT_EQ(AppSettings.ComPort, "4");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, OpenPortKinds,
+                         ::testing::Values(KindCase{WindowKind::FrontPanel, 200}, KindCase{WindowKind::Tables, 50}));
+
+TEST_F(LinkDriverTest, FailedOpenTellsUserForgetsPortAndLeavesTimersAlone)
+{
+    make();
+    port->openFails = true;
+    AppSettings.ComPort = "3";
+    driver->loadPort();
+
+    EXPECT_EQ(notes, std::vector<QString>{kUnusable});
+    EXPECT_EQ(AppSettings.ComPort, "");
+    EXPECT_TRUE(marks().empty());
+    EXPECT_TRUE(timersStopped());
+    EXPECT_EQ(port->openCount, 1);  // comClick(0) opens nothing more
+}
+
+TEST_F(LinkDriverTest, FailedReopenLeavesTimersStopped)
+{
+    make();
+    driver->comClick(3);
+    driver->addCommand("VA~KEY1");
+    port->openFails = true;
+    driver->comClick(5);
+
+    EXPECT_EQ(notes, std::vector<QString>{kUnusable});
+    EXPECT_EQ(AppSettings.ComPort, "");
+    EXPECT_TRUE(marks().empty());
+    EXPECT_TRUE(timersStopped());
+    EXPECT_EQ(driver->engine().queuedCount(), 0);
+    EXPECT_FALSE(port->opened);
+}
+
+TEST_F(LinkDriverTest, CheckMarkFollowsThePick)
+{
+    make();
+    driver->comClick(16);
+    EXPECT_EQ(marks(), std::vector<int>{16});
+    driver->comClick(1);
+    EXPECT_EQ(marks(), std::vector<int>{1});
+    driver->comClick(0);
+    EXPECT_TRUE(marks().empty());
+    EXPECT_EQ(port->openCount, 2);
+}
+
+TEST_F(LinkDriverTest, MenuEntriesMayBeMissing)
+{
+    make();
+    std::array<QAction*, 17> some{};
+    some[2] = com[2];
+    driver->setComMenu(some);
+    driver->comClick(2);
+    EXPECT_TRUE(com[2]->isChecked());
+    EXPECT_TRUE(port->opened);
+}
+
+TEST_F(LinkDriverTest, LatestPickDuringTheSettlingPauseWins)
+{
+    make();
+    driver->comClick(3);
+    // A pick that the pause's event processing delivers while port 3 is being left.
+    QMetaObject::invokeMethod(
+        driver.get(), [this] { driver->comClick(7); }, Qt::QueuedConnection);
+    driver->comClick(4);
+
+    EXPECT_EQ(port->number, 7);
+    EXPECT_TRUE(port->opened);
+    EXPECT_EQ(port->openCount, 2);
+    EXPECT_EQ(AppSettings.ComPort, "7");
+    EXPECT_EQ(marks(), std::vector<int>{7});
+    EXPECT_TRUE(timersActive());
+}
+
+struct LoadCase {
+    const char* comPort;
+    int opened;  // port number opened, 0: none
+    int marked;  // menu entry marked, 0: none
+};
+
+class LoadPortCases : public LinkDriverTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadPortCases, RoundsHalvesToEven)
+{
+    make();
+    AppSettings.ComPort = GetParam().comPort;
+    driver->loadPort();
+    if (GetParam().opened == 0) {
+        EXPECT_EQ(port->openCount, 0);
+        EXPECT_TRUE(timersStopped());
+    } else {
+        EXPECT_EQ(port->openCount, 1);
+        EXPECT_EQ(port->number, GetParam().opened);
+        EXPECT_EQ(AppSettings.ComPort, std::to_string(GetParam().opened));
+    }
+    EXPECT_EQ(marks(), GetParam().marked ? std::vector<int>{GetParam().marked} : std::vector<int>{});
+    EXPECT_TRUE(notes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ComPortValues, LoadPortCases,
+                         ::testing::Values(LoadCase{"", 0, 0}, LoadCase{"0", 0, 0}, LoadCase{"-2", 0, 0},
+                                           LoadCase{"abc", 0, 0}, LoadCase{"3", 3, 3}, LoadCase{" 3x", 3, 3},
+                                           LoadCase{"2.5", 2, 2}, LoadCase{"3.5", 4, 4},
+                                           LoadCase{"0.5", 0, 0}, LoadCase{"17", 17, 0},
+                                           LoadCase{"99999999999", 2147483647, 0}));
+
+TEST_F(LinkDriverTest, TimersDriveTheEngine)
+{
+    make();
+    driver->comClick(3);
+    fireTimer2();  // poll: "VA~FR0" waits in nextCommand
+    fireTimer1();  // tick: written
+    ASSERT_EQ(port->lines(), std::vector<std::string>{"VA~FR0"});
+
+    std::vector<std::string> replies;
+    driver->engine().onReply = [&](const std::string& c, const std::string& r) { replies.push_back(c + "=" + r); };
+    port->answer("VA~FR0", "145.500000");
+    fireTimer1();
+    EXPECT_EQ(replies, std::vector<std::string>{"VA~FR0=145.500000"});
+}
+
+TEST_F(LinkDriverTest, VanishedDeviceResetsLinkAndNextSendAsksForAPort)
+{
+    make();
+    driver->comClick(3);
+    driver->addCommand("VA~KEY5");
+    driver->engine().link().linkState = 1;
+
+    port->vanish();
+
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(driver->engine().queuedCount(), 0);
+    EXPECT_EQ(driver->engine().link().linkState, 0);
+    EXPECT_TRUE(timersActive());
+    EXPECT_EQ(AppSettings.ComPort, "3");
+    EXPECT_EQ(marks(), std::vector<int>{3});
+
+    driver->addCommand("VA~KEY6");
+    fireTimer1();  // into nextCommand
+    fireTimer1();  // "sent" with no port
+    EXPECT_EQ(notes, std::vector<QString>{kNoPort});
+    EXPECT_TRUE(port->written.empty());
+
+    // Picking the port again opens it at once: nothing to close, no pause, no reset.
+    const int closes = port->closeCount;
+    driver->comClick(3);
+    EXPECT_TRUE(port->opened);
+    EXPECT_EQ(port->closeCount, closes);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(notes.size(), 1u);
+
+    // The command lost to the missing port is not waited for: the next one goes out.
+    driver->addCommand("VA~KEY7");
+    fireTimer1();
+    fireTimer1();
+    EXPECT_EQ(port->lines(), std::vector<std::string>{"VA~KEY7"});
+}
+
+TEST_F(LinkDriverTest, FailedPickAfterVanishShowsOnlyThePortMessage)
+{
+    make();
+    driver->comClick(3);
+    port->vanish();
+    driver->addCommand("VA~KEY5");
+    fireTimer1();
+    port->openFails = true;
+    // Ticks keep coming while the message box is up.
+    duringNotify = [this] {
+        fireTimer1();
+        fireTimer2();
+        fireTimer1();
+    };
+    driver->comClick(4);
+
+    EXPECT_EQ(notes, std::vector<QString>{kUnusable});
+    EXPECT_EQ(AppSettings.ComPort, "");
+    EXPECT_TRUE(marks().empty());
+}
+
+TEST_F(LinkDriverTest, ShutdownClosesAndStops)
+{
+    make();
+    driver->comClick(3);
+    driver->shutdown();
+    EXPECT_FALSE(port->opened);
+    EXPECT_TRUE(timersStopped());
+    driver->shutdown();  // closing twice is harmless
+    EXPECT_EQ(port->closeCount, 1);
+}
+
+struct PollingCase {
+    const char* before;
+    bool markBefore;
+    const char* afterToggle;
+};
+
+class PollingMark : public ::testing::TestWithParam<PollingCase> {};
+
+TEST_P(PollingMark, MarkShowsSuspendedAndToggleFlips)
+{
+    AppSettings.setDefaults();
+    QMenu menu;
+    QAction* poling = menu.addAction(QStringLiteral("Freq. Read suspend"));
+    AppSettings.FrqPoling = GetParam().before;
+    LinkDriver::syncPollingMark(poling);
+    EXPECT_EQ(poling->isChecked(), GetParam().markBefore);
+    LinkDriver::togglePolling(poling);
+    EXPECT_EQ(AppSettings.FrqPoling, GetParam().afterToggle);
+    EXPECT_EQ(poling->isChecked(), !GetParam().markBefore);
+    LinkDriver::syncPollingMark(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrqPoling, PollingMark,
+                         ::testing::Values(PollingCase{"1", false, "0"}, PollingCase{"0", true, "1"},
+                                           PollingCase{"2", false, "0"}, PollingCase{"", true, "1"},
+                                           PollingCase{"x", true, "1"}));
+
+TEST(LinkServicesTest, DefaultsFillOnlyWhatIsMissing)
+{
+    int told = 0;
+    LinkServices given;
+    given.notify = [&](const QString&) { ++told; };
+    given.settlePasses = 5;
+    const LinkServices s = LinkServices::defaults(QStringLiteral("/nonexistent"), given);
+    ASSERT_TRUE(s.makePort && s.clock && s.notify);
+    s.notify(QStringLiteral("x"));
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(s.settlePasses, 5);
+    auto p = s.makePort();
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(p->isOpen());
+    const double a = s.clock->now();
+    EXPECT_LE(a, s.clock->now());
+}
+
+} // namespace

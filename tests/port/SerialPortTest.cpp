@@ -1,0 +1,195 @@
+// The real port layer: device mapping, line settings, and a pseudo-terminal standing in
+// for the cable.
+#include "PtyEndpoint.h"
+#include "SerialPort.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+#ifndef Q_OS_WIN
+TEST(PortDevicePathTest, LinkInProgramFolderElseTtyUSB)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path();
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), QDir(folder).filePath("COM3")));
+    ASSERT_TRUE(QFile::link(QDir(folder).filePath("gone"), QDir(folder).filePath("COM5")));  // dangling
+    QFile plain(QDir(folder).filePath("COM6"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+
+    const struct {
+        int n;
+        QString device;
+    } cases[] = {
+        {3, QDir(folder).filePath("COM3")},
+        {6, QDir(folder).filePath("COM6")},
+        {1, "/dev/ttyUSB0"},
+        {4, "/dev/ttyUSB3"},
+        {5, "/dev/ttyUSB4"},  // a link to nothing is no device
+        {16, "/dev/ttyUSB15"},
+        {17, "/dev/ttyUSB16"},
+        {0, ""},
+        {-1, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PortDevicePath(c.n, folder), c.device) << "n=" << c.n;
+}
+#endif
+
+TEST(PortDevicePathTest, WindowsNamesComN)
+{
+#ifdef Q_OS_WIN
+    EXPECT_EQ(PortDevicePath(3, "C:/x"), "COM3");
+#else
+    GTEST_SKIP() << "COMn device names exist on Windows only";
+#endif
+}
+
+TEST(LineSettingsTest, ReadsSpeedParityDataAndStopBits)
+{
+    auto s = ParseLineSettings("57600,N,8,1");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->baudRate, 57600);
+    EXPECT_EQ(s->parity, QSerialPort::NoParity);
+    EXPECT_EQ(s->dataBits, QSerialPort::Data8);
+    EXPECT_EQ(s->stopBits, QSerialPort::OneStop);
+
+    s = ParseLineSettings(" 9600 , e , 7 , 2 ");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->baudRate, 9600);
+    EXPECT_EQ(s->parity, QSerialPort::EvenParity);
+    EXPECT_EQ(s->dataBits, QSerialPort::Data7);
+    EXPECT_EQ(s->stopBits, QSerialPort::TwoStop);
+
+    const struct {
+        const char* text;
+        QSerialPort::Parity parity;
+        QSerialPort::StopBits stop;
+    } more[] = {{"1200,O,5,1.5", QSerialPort::OddParity, QSerialPort::OneAndHalfStop},
+                {"1200,M,6,1", QSerialPort::MarkParity, QSerialPort::OneStop},
+                {"1200,S,8,1", QSerialPort::SpaceParity, QSerialPort::OneStop}};
+    for (const auto& c : more) {
+        s = ParseLineSettings(c.text);
+        ASSERT_TRUE(s) << c.text;
+        EXPECT_EQ(s->parity, c.parity) << c.text;
+        EXPECT_EQ(s->stopBits, c.stop) << c.text;
+    }
+}
+
+TEST(LineSettingsTest, RefusesWhatItCannotRead)
+{
+    for (const char* text : {"", "57600", "57600,N,8", "57600,N,8,1,1", "fast,N,8,1", "0,N,8,1", "-9600,N,8,1",
+                             "57600,X,8,1", "57600,,8,1", "57600,N,9,1", "57600,N,4,1", "57600,N,8,3",
+                             "57600,N,8,1.2", "57600;N;8;1"})
+        EXPECT_FALSE(ParseLineSettings(text)) << '"' << text << '"';
+}
+
+// A pty linked as <tmp>/COM3, the way the simulator offers itself.
+class SerialPortPty : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(pty.isOpen()) << pty.error();
+        ASSERT_TRUE(pty.makeLink(dir.path().toStdString(), 3)) << pty.error();
+    }
+
+    void configure(int n, const std::string& settings = "57600,N,8,1")
+    {
+        port.setCommPort(n);
+        port.setSettings(settings);
+        port.setInputLen(0);
+        port.setDTREnable(true);
+        port.setRTSEnable(true);
+    }
+
+    std::string readMaster(size_t atLeast)
+    {
+        std::string got;
+        (void)QTest::qWaitFor(
+            [&] {
+                pty.readSome(got);
+                return got.size() >= atLeast;
+            },
+            5000);
+        return got;
+    }
+
+    QTemporaryDir dir;
+    PtyEndpoint pty;
+    SerialPort port{dir.path()};
+};
+
+TEST_F(SerialPortPty, OpensDespiteRefusedModemLinesAndCarriesBytesBothWays)
+{
+    configure(3);
+    ASSERT_TRUE(port.open()) << port.lastError().toStdString();
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(port.commPort(), 3);
+    EXPECT_EQ(port.devicePath(), QDir(dir.path()).filePath("COM3"));
+
+    const std::string out = std::string("VA~FW0014550000\r") + "\x01\xff~";
+    port.write(out);
+    EXPECT_EQ(readMaster(out.size()), out);  // raw bytes, no translation
+
+    const std::string in = "VA~FR0\r\n145.500000\r\n";
+    ASSERT_EQ(pty.writeSome(in.data(), in.size()), static_cast<long>(in.size()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return port.bytesWaiting() == static_cast<int>(in.size()); }, 5000));
+    EXPECT_EQ(port.readAll(), in);
+    EXPECT_EQ(port.bytesWaiting(), 0);
+
+    port.close();
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(port.bytesWaiting(), 0);
+    EXPECT_EQ(port.readAll(), "");
+    port.write("ignored\r");  // writing to a closed port does nothing
+
+    // Reopen after close
+    ASSERT_TRUE(port.open());
+    EXPECT_TRUE(port.isOpen());
+}
+
+TEST_F(SerialPortPty, OpenFailsForMissingDeviceOrUnreadableSettings)
+{
+    configure(4);  // no COM4 link, and no /dev/ttyUSB3 on a test machine
+    if (QFile::exists("/dev/ttyUSB3"))
+        GTEST_SKIP() << "a real /dev/ttyUSB3 is present";
+    EXPECT_FALSE(port.open());
+    EXPECT_FALSE(port.isOpen());
+
+    configure(0);
+    EXPECT_FALSE(port.open());
+
+    port.setCommPort(3);
+    EXPECT_FALSE(port.setSettings("57600,Q,8,1"));
+    EXPECT_FALSE(port.open());
+    EXPECT_TRUE(port.setSettings("57600,N,8,1"));
+    EXPECT_TRUE(port.open());
+}
+
+TEST_F(SerialPortPty, HangUpClosesThePortOnceAndReportsIt)
+{
+    configure(3);
+    ASSERT_TRUE(port.open());
+    int vanished = 0;
+    port.onVanished = [&] {
+        ++vanished;
+        EXPECT_FALSE(port.isOpen());
+    };
+    pty.hangUp();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vanished > 0; }, 5000));
+    EXPECT_FALSE(port.isOpen());
+    QTest::qWait(100);  // errors still queued must not report it twice
+    EXPECT_EQ(vanished, 1);
+}
+
+} // namespace
