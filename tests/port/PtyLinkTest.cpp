@@ -1,0 +1,211 @@
+// The whole link on a real pseudo-terminal: the real port layer and event loop on one end,
+// the simulator's receiver model pumped in-process on the other.
+#include "AppSettings.h"
+#include "LinkDriver.h"
+#include "PtyEndpoint.h"
+#include "ReceiverModel.h"
+
+#include <QElapsedTimer>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kDeadlineMs = 5000;
+
+// Feeds what the panel writes to the model and writes the model's answer back.
+class ModelPump {
+public:
+    ModelPump(PtyEndpoint& pty, ReceiverModel& model)
+        : pty_(pty), model_(model), notifier_(pty.masterFd(), QSocketNotifier::Read)
+    {
+        QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { pump(); });
+    }
+
+private:
+    void pump()
+    {
+        std::string in;
+        if (pty_.readSome(in) < 0) {
+            notifier_.setEnabled(false);
+            return;
+        }
+        const std::string out = model_.receive(in);
+        size_t done = 0;
+        while (done < out.size()) {
+            const long n = pty_.writeSome(out.data() + done, out.size() - done);
+            if (n <= 0)
+                break;  // the answers are tiny; a full pty would mean a stuck panel
+            done += static_cast<size_t>(n);
+        }
+    }
+
+    PtyEndpoint& pty_;
+    ReceiverModel& model_;
+    QSocketNotifier notifier_;
+};
+
+double CpuSeconds()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+           static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
+class PtyLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppSettings.setDefaults();
+        ASSERT_TRUE(dir.isValid());
+        attach(std::make_unique<ReceiverModel>());
+    }
+
+    void TearDown() override
+    {
+        driver.reset();
+        pump.reset();
+    }
+
+    // A fresh receiver on a fresh pty, linked as COM3 of the program folder.
+    void attach(std::unique_ptr<ReceiverModel> m)
+    {
+        pump.reset();
+        pty.reset();
+        model = std::move(m);
+        pty = std::make_unique<PtyEndpoint>();
+        ASSERT_TRUE(pty->isOpen()) << pty->error();
+        ASSERT_TRUE(pty->makeLink(dir.path().toStdString(), 3)) << pty->error();
+        pump = std::make_unique<ModelPump>(*pty, *model);
+    }
+
+    void makeDriver(WindowKind kind)
+    {
+        LinkServices given;
+        given.notify = [this](const QString& text) { notes.push_back(text); };
+        given.settlePasses = 10;
+        driver = std::make_unique<LinkDriver>(kind, LinkServices::defaults(dir.path(), given));
+        driver->engine().onReply = [this](const std::string& command, const std::string& reply) {
+            replies.emplace_back(command, reply);
+        };
+    }
+
+    bool replied(const std::string& command, const std::string& reply) const
+    {
+        return std::find(replies.begin(), replies.end(), std::make_pair(command, reply)) != replies.end();
+    }
+
+    bool modelGot(const std::string& line) const
+    {
+        return std::find(model->received.begin(), model->received.end(), line) != model->received.end();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<PtyEndpoint> pty;
+    std::unique_ptr<ReceiverModel> model;
+    std::unique_ptr<ModelPump> pump;
+    std::unique_ptr<LinkDriver> driver;
+    std::vector<QString> notes;
+    std::vector<std::pair<std::string, std::string>> replies;
+};
+
+class PtyLinkKinds : public PtyLinkTest, public ::testing::WithParamInterface<WindowKind> {};
+
+TEST_P(PtyLinkKinds, PollAndCommandGetTheirReplies)
+{
+    makeDriver(GetParam());
+    AppSettings.ComPort = "3";
+    driver->loadPort();
+    ASSERT_TRUE(driver->port().isOpen());
+
+    const std::string mainFrequency = ReceiverModel::formatFrequency(model->side(0).frequencyHz);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replied("VA~FR0", mainFrequency); }, kDeadlineMs));
+
+    driver->addCommand("VA~KEY5");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replied("VA~KEY5", "OK"); }, kDeadlineMs));
+    EXPECT_EQ(model->entry(), "5");
+    EXPECT_TRUE(notes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PtyLinkKinds, ::testing::Values(WindowKind::FrontPanel, WindowKind::Tables));
+
+TEST_F(PtyLinkTest, HangUpClosesPortStaysIdleAndPickingThePortAgainWorks)
+{
+    makeDriver(WindowKind::FrontPanel);
+    int resets = 0;
+    driver->onReset = [&] { ++resets; };
+    driver->comClick(3);
+    const std::string first = ReceiverModel::formatFrequency(model->side(0).frequencyHz);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replied("VA~FR0", first); }, kDeadlineMs));
+
+    pump.reset();
+    pty->hangUp();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !driver->port().isOpen(); }, kDeadlineMs));
+    EXPECT_EQ(resets, 1);
+    EXPECT_TRUE(driver->Timer1().isActive());
+    EXPECT_TRUE(driver->Timer2().isActive());
+
+    // Idle while the device is gone: little CPU, and other timers keep their pace.
+    int fired = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] { ++fired; });
+    probe.start(50);
+    QElapsedTimer wall;
+    const double cpu0 = CpuSeconds();
+    wall.start();
+    QTest::qWait(1000);
+    const double cpu = CpuSeconds() - cpu0;
+    const double seconds = static_cast<double>(wall.elapsed()) / 1000.0;
+    probe.stop();
+    EXPECT_LT(cpu, 0.3 * seconds) << "cpu " << cpu << " s in " << seconds << " s";
+    EXPECT_GE(fired, 10);
+
+    // The next poll found no port and asked for one.
+    EXPECT_EQ(notes, std::vector<QString>{QString::fromUtf8(kNoPortMessage)});
+
+    auto again = std::make_unique<ReceiverModel>();
+    again->side(0).frequencyHz = 433'000'000;
+    attach(std::move(again));
+    driver->comClick(3);
+    EXPECT_TRUE(driver->port().isOpen());
+    EXPECT_EQ(AppSettings.ComPort, "3");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replied("VA~FR0", "433.000000"); }, kDeadlineMs));
+    EXPECT_EQ(notes.size(), 1u);
+}
+
+TEST_F(PtyLinkTest, SilentReceiverIsGivenUpAfterTheTimeout)
+{
+    SimFaults silent;
+    silent.noEcho = true;
+    silent.noReply = true;
+    attach(std::make_unique<ReceiverModel>(silent));
+    AppSettings.FrqPoling = "0";  // no polls: only our commands travel
+    makeDriver(WindowKind::FrontPanel);
+    driver->engine().replyTimeout = 0.3;
+    driver->comClick(3);
+
+    driver->addCommand("VA~KEY5");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return modelGot("VA~KEY5"); }, kDeadlineMs));
+    const auto& link = driver->engine().link();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.linkState == 0; }, kDeadlineMs));
+
+    driver->addCommand("VA~KEY6");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return modelGot("VA~KEY6"); }, kDeadlineMs));
+    EXPECT_TRUE(replies.empty());
+    EXPECT_TRUE(notes.empty());
+}
+
+} // namespace
