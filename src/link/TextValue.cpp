@@ -42,6 +42,8 @@ long long RoundHalfEven(double value)
 
 std::string FixedDigits(long long value, int width)
 {
+    if (width <= 0)
+        return {};
     std::string s = std::string(width, '0') + std::to_string(value);
     return s.substr(s.size() - width);
 }

@@ -1,0 +1,760 @@
+// Parts 2.2 and 2.3: the send queue, the poll cycles and the link tick, run by hand
+// against a fake port and a fake clock.
+#include "AppSettings.h"
+#include "FakePort.h"
+#include "PanelLink.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Reply = std::pair<std::string, std::string>;
+using Replies = std::vector<Reply>;
+
+class LinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppSettings.setDefaults();
+        AppSettings.ComPort = std::string("1");  // (a literal trips GCC 12's false -Wrestrict)
+        port.opened = true;
+    }
+    void TearDown() override { AppSettings.setDefaults(); }
+
+    LinkEngine& engine(WindowKind kind = WindowKind::Tables)
+    {
+        if (!eng) {
+            eng = std::make_unique<LinkEngine>(kind, port, clock);
+            eng->onReply = [this](const std::string& c, const std::string& r) { replies.emplace_back(c, r); };
+            eng->onEcho = [this] { ++echoes; };
+            eng->onNoPort = [this] { ++noPorts; };
+        }
+        return *eng;
+    }
+    PanelLink& link() { return engine().link(); }
+
+    // Puts cmd in the slot and runs the tick that sends it.
+    void Send(const std::string& cmd)
+    {
+        link().nextCommand = cmd;
+        const auto before = port.written.size();
+        engine().tick();
+        ASSERT_EQ(port.written.substr(before), cmd + "\r");
+        ASSERT_EQ(link().linkState, 1);
+        ASSERT_EQ(link().pendingCommand, cmd);
+    }
+
+    // Runs ticks, answering every command sent, until nothing is left to send.
+    void RunUntilQuiet(int maxTicks = 10000)
+    {
+        for (int i = 0; i < maxTicks; ++i) {
+            engine().tick();
+            if (link().linkState == 1 && port.incoming.empty())
+                port.answer(link().pendingCommand, "OK");
+            else if (link().linkState == 0 && port.incoming.empty() && link().nextCommand.empty()
+                     && engine().queuedCount() == 0)
+                return;
+        }
+        FAIL() << "link did not go quiet";
+    }
+
+    FakeSerialPort port;
+    FakeClock clock;
+    std::unique_ptr<LinkEngine> eng;
+    Replies replies;
+    int echoes = 0;
+    int noPorts = 0;
+};
+
+// ---- framing and matching (Part 2.3) ------------------------------------------------
+
+TEST_F(LinkTest, EchoAndReplyInOneReadAreBothHandledInOneTick)
+{
+    Send("VA~FR0");
+    port.answer("VA~FR0", "145.500000");
+    engine().tick();
+    EXPECT_EQ(replies, (Replies{{"VA~FR0", "145.500000"}}));
+    EXPECT_EQ(echoes, 1);
+    EXPECT_EQ(link().linkState, 0);
+    EXPECT_EQ(link().rxBuffer, "");
+    EXPECT_EQ(link().pendingCommand, "VA~FR0");  // never cleared
+}
+
+TEST_F(LinkTest, ReadEndingAfterCrTakesTheLineAndDropsTheLfOfTheNextRead)
+{
+    Send("VA~FR0");
+    port.push("VA~FR0\r");
+    engine().tick();
+    EXPECT_EQ(link().linkState, 2);
+    EXPECT_EQ(link().rxBuffer, "");
+    port.push("\n145.5\r");
+    engine().tick();
+    EXPECT_EQ(replies, (Replies{{"VA~FR0", "145.5"}}));
+    EXPECT_EQ(link().rxBuffer, "");
+    // The next read starts with that reply's LF: it waits, then is dropped from the next line.
+    port.push("\n");
+    engine().tick();
+    EXPECT_EQ(link().rxBuffer, "\n");
+}
+
+TEST_F(LinkTest, PartialLinesWaitInTheBuffer)
+{
+    Send("VA~FR1");
+    port.push("VA~F");
+    engine().tick();
+    EXPECT_EQ(link().rxBuffer, "VA~F");
+    EXPECT_EQ(link().linkState, 1);
+    port.push("R1\r\n430.0");
+    engine().tick();
+    EXPECT_EQ(link().linkState, 2);
+    EXPECT_EQ(link().rxBuffer, "430.0");
+    port.push("00000\r\n");
+    engine().tick();
+    EXPECT_EQ(replies, (Replies{{"VA~FR1", "430.000000"}}));
+    EXPECT_EQ(link().rxBuffer, "");
+}
+
+TEST_F(LinkTest, CrOnlyLineEndEatsTheNextCharacter)
+{
+    Send("VA~FR0");
+    port.push("VA~FR0\r145.5\r");
+    engine().tick();
+    EXPECT_EQ(replies, (Replies{{"VA~FR0", "45.5"}}));
+    EXPECT_EQ(link().rxBuffer, "");
+}
+
+TEST_F(LinkTest, CrOnlyLineEndEatsTheFirstCharacterOfTheEcho)
+{
+    Send("VA~FR0");
+    port.push("x\rVA~FR0\r\n145.5\r\n");  // "V" goes with the noise line's CR
+    engine().tick();
+    EXPECT_TRUE(replies.empty());
+    EXPECT_EQ(link().linkState, 1);
+}
+
+TEST_F(LinkTest, EchoDifferingInCaseIsIgnored)
+{
+    Send("VA~MOD0");
+    port.push("va~mod0\r\nVA~Mod0\r\n");
+    engine().tick();
+    EXPECT_EQ(link().linkState, 1);
+    EXPECT_EQ(echoes, 0);
+    EXPECT_TRUE(replies.empty());
+    port.answer("VA~MOD0", "FM");
+    engine().tick();
+    EXPECT_EQ(replies, (Replies{{"VA~MOD0", "FM"}}));
+}
+
+TEST_F(LinkTest, EchoMustEqualTheWholeCommand)
+{
+    Send("VA~KEY.");
+    port.push("VA~KEY\r\nVA~KEY. \r\n VA~KEY.\r\nVA~KEY.x\r\n");
+    engine().tick();
+    EXPECT_EQ(link().linkState, 1);
+    port.answer("VA~KEY.", "OK");
+    engine().tick();
+    EXPECT_EQ(replies, (Replies{{"VA~KEY.", "OK"}}));
+}
+
+TEST_F(LinkTest, EmptyLineAwaitingReplyIsAnEmptyReply)
+{
+    Send("VA~FR0");
+    port.push("VA~FR0\r\n\r\n");
+    engine().tick();
+    EXPECT_EQ(replies, (Replies{{"VA~FR0", ""}}));
+    EXPECT_EQ(link().linkState, 0);
+}
+
+TEST_F(LinkTest, SecondCopyOfTheEchoIsTheReply)
+{
+    Send("VA~FR0");
+    port.push("VA~FR0\r\nVA~FR0\r\n");
+    engine().tick();
+    EXPECT_EQ(replies, (Replies{{"VA~FR0", "VA~FR0"}}));
+    EXPECT_EQ(echoes, 1);
+}
+
+TEST_F(LinkTest, LinesWhileIdleAreIgnored)
+{
+    port.push("VA~FR0\r\n145.5\r\nnoise\r\n");
+    engine().tick();
+    EXPECT_TRUE(replies.empty());
+    EXPECT_EQ(echoes, 0);
+    EXPECT_EQ(link().linkState, 0);
+    EXPECT_EQ(link().rxBuffer, "");
+}
+
+TEST_F(LinkTest, LinesAfterTheReplyAreIgnored)
+{
+    Send("VA~VOL0");
+    port.push("VA~VOL0\r\n12\r\n13\r\nVA~VOL0\r\n");
+    engine().tick();
+    EXPECT_EQ(replies, (Replies{{"VA~VOL0", "12"}}));
+    EXPECT_EQ(link().linkState, 0);
+}
+
+TEST_F(LinkTest, OnEchoFiresOnlyForTheEcho)
+{
+    Send("VA~SQL1");
+    port.push("other\r\n");
+    engine().tick();
+    EXPECT_EQ(echoes, 0);
+    port.push("VA~SQL1\r\n");
+    engine().tick();
+    EXPECT_EQ(echoes, 1);
+    port.push("3\r\n");
+    engine().tick();
+    EXPECT_EQ(echoes, 1);
+    EXPECT_EQ(replies.size(), 1u);
+}
+
+TEST_F(LinkTest, HandlersMayBeUnset)
+{
+    engine();
+    eng->onReply = nullptr;
+    eng->onEcho = nullptr;
+    eng->onNoPort = nullptr;
+    Send("VA~FR0");
+    port.answer("VA~FR0", "x");
+    engine().tick();
+    EXPECT_EQ(link().linkState, 0);
+    port.opened = false;
+    link().nextCommand = "VA~FR1";
+    engine().tick();
+    EXPECT_EQ(link().linkState, 1);
+}
+
+TEST_F(LinkTest, ReplyHandlerMayQueueAndTheSameTickRefills)
+{
+    engine().onReply = [this](const std::string&, const std::string&) { engine().addCommand("VA~TSQ0"); };
+    Send("VA~TSQ0001");
+    port.answer("VA~TSQ0001", "OK");
+    engine().tick();
+    EXPECT_EQ(link().nextCommand, "VA~TSQ0");
+    EXPECT_EQ(engine().queuedCount(), 0);
+}
+
+// ---- timeout (Part 2.3) -------------------------------------------------------------
+
+TEST_F(LinkTest, SixtySecondsWithoutReplyAbandonsTheCommand)
+{
+    Send("VA~FR0");
+    const double sent = clock.t;
+    EXPECT_EQ(link().sentAt, sent);
+    link().nextCommand = "VA~FR1";
+    clock.t = sent + 60.0;
+    engine().tick();
+    EXPECT_EQ(link().linkState, 1) << "at exactly 60 s the link still waits";
+    clock.t = sent + 60.001;
+    engine().tick();
+    EXPECT_EQ(link().linkState, 0);
+    EXPECT_EQ(link().pendingCommand, "VA~FR0");
+    EXPECT_EQ(port.lines(), std::vector<std::string>{"VA~FR0"}) << "the timeout tick sends nothing";
+    engine().tick();
+    EXPECT_EQ(port.lines(), (std::vector<std::string>{"VA~FR0", "VA~FR1"}));
+}
+
+TEST_F(LinkTest, TimeoutAlsoWhileAwaitingTheReply)
+{
+    Send("VA~FR0");
+    port.push("VA~FR0\r\n");
+    engine().tick();
+    ASSERT_EQ(link().linkState, 2);
+    clock.advance(60.5);
+    engine().tick();
+    EXPECT_EQ(link().linkState, 0);
+    // A late reply is ignored.
+    port.push("145.5\r\n");
+    engine().tick();
+    EXPECT_TRUE(replies.empty());
+}
+
+TEST_F(LinkTest, ArrivingCharactersBlockSendsAndTheTimeout)
+{
+    Send("VA~FR0");
+    link().nextCommand = "VA~FR1";
+    for (int i = 0; i < 20; ++i) {
+        clock.advance(10);
+        port.push("z");
+        engine().tick();
+        EXPECT_EQ(link().linkState, 1);
+    }
+    EXPECT_EQ(port.lines(), std::vector<std::string>{"VA~FR0"});
+    engine().tick();  // nothing waiting: now the timeout
+    EXPECT_EQ(link().linkState, 0);
+    // Idle with a command in the slot: still nothing goes while bytes keep coming.
+    for (int i = 0; i < 5; ++i) {
+        port.push("y");
+        engine().tick();
+    }
+    EXPECT_EQ(port.lines(), std::vector<std::string>{"VA~FR0"});
+    engine().tick();
+    EXPECT_EQ(port.lines(), (std::vector<std::string>{"VA~FR0", "VA~FR1"}));
+}
+
+// ---- sending and the queue (Part 2.2) -----------------------------------------------
+
+TEST_F(LinkTest, VqCommandWritesTheTextAndOneCr)
+{
+    engine().vqCommand("VA~FR0");
+    EXPECT_EQ(port.written, "VA~FR0\r");
+    EXPECT_EQ(noPorts, 0);
+}
+
+TEST_F(LinkTest, ClosedPortCallsOnNoPortAndTheCommandCountsAsSent)
+{
+    port.opened = false;
+    link().nextCommand = "VA~KEY5";
+    clock.t = 1234.5;
+    engine().tick();
+    EXPECT_EQ(noPorts, 1);
+    EXPECT_EQ(port.written, "");
+    EXPECT_EQ(link().linkState, 1);
+    EXPECT_EQ(link().pendingCommand, "VA~KEY5");
+    EXPECT_EQ(link().nextCommand, "");
+    EXPECT_EQ(link().sentAt, 1234.5);
+    engine().tick();
+    EXPECT_EQ(noPorts, 1) << "not retried";
+}
+
+TEST_F(LinkTest, TickReenteredFromOnNoPortReturnsAtOnce)
+{
+    int inner = 0;
+    engine().onNoPort = [this, &inner] {
+        ++inner;
+        port.push("VA~KEY5\r\nOK\r\n");
+        const PanelLink before = link();
+        engine().tick();  // as a timer tick arriving while the message box is shown
+        EXPECT_TRUE(link().tickBusy);
+        EXPECT_EQ(port.incoming, "VA~KEY5\r\nOK\r\n") << "the inner tick read nothing";
+        EXPECT_EQ(link().nextCommand, before.nextCommand);
+        EXPECT_EQ(link().queueRead, before.queueRead);
+        EXPECT_EQ(link().linkState, before.linkState);
+    };
+    port.opened = false;
+    engine().addCommand("VA~KEY6");
+    link().nextCommand = "VA~KEY5";
+    engine().tick();
+    EXPECT_EQ(inner, 1);
+    EXPECT_FALSE(link().tickBusy);
+    EXPECT_EQ(link().linkState, 1);
+    EXPECT_EQ(link().nextCommand, "VA~KEY6");
+    engine().tick();  // the bytes pushed inside are read now
+    EXPECT_EQ(replies, (Replies{{"VA~KEY5", "OK"}}));
+}
+
+TEST_F(LinkTest, BusyTickDoesNothing)
+{
+    link().tickBusy = true;
+    link().nextCommand = "VA~FR0";
+    port.push("abc\r\n");
+    engine().tick();
+    EXPECT_EQ(port.written, "");
+    EXPECT_EQ(port.incoming, "abc\r\n");
+    EXPECT_TRUE(link().tickBusy);
+}
+
+TEST_F(LinkTest, RefillOrderWithThreeQueued)
+{
+    engine().addCommand("VA~KEY1");
+    engine().addCommand("VA~KEY2");
+    engine().addCommand("VA~KEY3");
+    EXPECT_EQ(engine().queuedCount(), 3);
+    engine().tick();
+    EXPECT_EQ(port.written, "") << "first tick only refills";
+    EXPECT_EQ(link().nextCommand, "VA~KEY1");
+    EXPECT_EQ(link().queueRead, 1);
+    engine().tick();
+    EXPECT_EQ(port.written, "VA~KEY1\r");
+    EXPECT_EQ(link().nextCommand, "VA~KEY2");
+    EXPECT_EQ(link().queueRead, 2);
+    // Waiting for the echo: the slot stays, the queue waits.
+    engine().tick();
+    EXPECT_EQ(link().nextCommand, "VA~KEY2");
+    EXPECT_EQ(link().queueRead, 2);
+    port.answer("VA~KEY1", "OK");
+    engine().tick();  // reads; no send on a tick with bytes waiting
+    EXPECT_EQ(port.written, "VA~KEY1\r");
+    engine().tick();
+    EXPECT_EQ(port.written, "VA~KEY1\rVA~KEY2\r");
+    EXPECT_EQ(link().nextCommand, "VA~KEY3");
+    EXPECT_EQ(engine().queuedCount(), 0);
+}
+
+TEST_F(LinkTest, QueuedCommandFollowsAPollAlreadyInTheSlot)
+{
+    engine(WindowKind::FrontPanel).pollTick();
+    ASSERT_EQ(link().nextCommand, "VA~FR0");
+    engine().addCommand("VA~KEY5");
+    engine().tick();
+    EXPECT_EQ(port.lines(), std::vector<std::string>{"VA~FR0"});
+    EXPECT_EQ(link().nextCommand, "VA~KEY5");
+    engine().pollTick();  // polling pauses while the slot is taken
+    EXPECT_EQ(link().nextCommand, "VA~KEY5");
+    EXPECT_EQ(link().pollStep, 1);
+    port.answer("VA~FR0", "145.5");
+    engine().tick();
+    engine().tick();
+    EXPECT_EQ(port.lines(), (std::vector<std::string>{"VA~FR0", "VA~KEY5"}));
+    EXPECT_EQ(replies, (Replies{{"VA~FR0", "145.5"}}));
+}
+
+TEST_F(LinkTest, QueuePositionsWrapAt99)
+{
+    link().queueRead = 99;
+    link().queueWrite = 99;
+    engine().addCommand("A");
+    EXPECT_EQ(link().queueWrite, 0);
+    EXPECT_EQ(link().commandQueue[99], "A");
+    engine().addCommand("B");
+    EXPECT_EQ(link().commandQueue[0], "B");
+    EXPECT_EQ(engine().queuedCount(), 2);
+    engine().tick();
+    EXPECT_EQ(link().nextCommand, "A");
+    EXPECT_EQ(link().queueRead, 0);
+    engine().tick();
+    EXPECT_EQ(link().nextCommand, "B");
+    EXPECT_EQ(link().queueRead, 1);
+}
+
+TEST_F(LinkTest, FullQueueKeepsItsNinetyNineAndDropsTheNewcomer)
+{
+    for (int start : {0, 57, 99}) {
+        SCOPED_TRACE(start);
+        eng.reset();
+        port.written.clear();
+        link().queueRead = link().queueWrite = start;
+        for (int i = 0; i < 99; ++i)
+            engine().addCommand("VA~KEY" + std::to_string(i));
+        EXPECT_EQ(engine().queuedCount(), 99);
+        engine().addCommand("VA~DROPPED");
+        EXPECT_EQ(engine().queuedCount(), 99);
+        RunUntilQuiet();
+        const auto sent = port.lines();
+        ASSERT_EQ(sent.size(), 99u);
+        for (int i = 0; i < 99; ++i)
+            EXPECT_EQ(sent[i], "VA~KEY" + std::to_string(i));
+    }
+}
+
+TEST_F(LinkTest, QueueWorksAgainAfterBeingFull)
+{
+    for (int i = 0; i < 150; ++i)
+        engine().addCommand("C" + std::to_string(i));
+    RunUntilQuiet();
+    EXPECT_EQ(port.lines().size(), 99u);
+    port.written.clear();
+    engine().addCommand("again");
+    RunUntilQuiet();
+    EXPECT_EQ(port.lines(), std::vector<std::string>{"again"});
+}
+
+TEST_F(LinkTest, NoPortNumberMeansTicksDoNothing)
+{
+    for (const char* value : {"", "0", "abc", "0.5", "-3", " ", "x1"}) {
+        SCOPED_TRACE(value);
+        AppSettings.ComPort = value;
+        eng.reset();
+        port.written.clear();
+        port.incoming = "VA~FR0\r\n145\r\n";
+        engine().addCommand("VA~KEY1");
+        link().nextCommand = "VA~KEY0";
+        link().linkState = 1;
+        link().pendingCommand = "VA~FR0";
+        for (int i = 0; i < 3; ++i)
+            engine().tick();
+        EXPECT_EQ(port.incoming, "VA~FR0\r\n145\r\n");
+        EXPECT_EQ(link().rxBuffer, "");
+        EXPECT_EQ(port.written, "");
+        EXPECT_EQ(link().nextCommand, "VA~KEY0");
+        EXPECT_EQ(engine().queuedCount(), 1);
+        EXPECT_EQ(link().linkState, 1);
+        EXPECT_FALSE(link().tickBusy);
+        EXPECT_TRUE(replies.empty());
+    }
+}
+
+TEST_F(LinkTest, PortNumberIsTheLeadingNumberOfComPort)
+{
+    for (const char* value : {"1", " 3", "16", "1abc", "1.0", "2.5"}) {
+        SCOPED_TRACE(value);
+        AppSettings.ComPort = value;
+        EXPECT_GE(ComPortValue(), 1);
+        eng.reset();
+        port.written.clear();
+        link().nextCommand = "VA~FR0";
+        engine().tick();
+        EXPECT_EQ(port.written, "VA~FR0\r");
+    }
+    AppSettings.ComPort = "";
+    EXPECT_EQ(ComPortValue(), 0);
+}
+
+TEST_F(LinkTest, ResetKeepsBufferAndPendingCommand)
+{
+    Send("VA~FR0");
+    port.push("VA~FR0\r\npart");
+    engine().tick();
+    engine().addCommand("X");
+    link().nextCommand = "Y";
+    link().pollStep = 7;
+    clock.advance(5);
+    engine().reset();
+    EXPECT_EQ(link().rxBuffer, "part");
+    EXPECT_EQ(link().pendingCommand, "VA~FR0");
+    EXPECT_EQ(link().linkState, 0);
+    EXPECT_EQ(link().nextCommand, "");
+    EXPECT_EQ(link().queueRead, 0);
+    EXPECT_EQ(link().queueWrite, 0);
+    EXPECT_EQ(link().pollStep, -2);
+    EXPECT_EQ(link().sentAt, clock.t);
+    EXPECT_FALSE(link().tickBusy);
+}
+
+TEST(LinkConstants, PeriodsAndStartSteps)
+{
+    EXPECT_EQ(LinkEngine::tickPeriodMs(WindowKind::FrontPanel), 200);
+    EXPECT_EQ(LinkEngine::tickPeriodMs(WindowKind::Tables), 50);
+    EXPECT_EQ(LinkEngine::PollPeriodMs, 500);
+    EXPECT_EQ(LinkEngine::pollStartStep(WindowKind::FrontPanel), 0);
+    EXPECT_EQ(LinkEngine::pollStartStep(WindowKind::Tables), -2);
+    EXPECT_EQ(PanelLink::QueueSize, 100);
+}
+
+// ---- poll cycles (Part 2.2) ---------------------------------------------------------
+
+TEST_F(LinkTest, FrontPanelAlternatesFrequencyPolls)
+{
+    engine(WindowKind::FrontPanel);
+    EXPECT_EQ(link().pollStep, 0);
+    std::vector<std::string> polled;
+    for (int i = 0; i < 6; ++i) {
+        engine().pollTick();
+        polled.push_back(link().nextCommand);
+        link().nextCommand.clear();
+    }
+    EXPECT_EQ(polled, (std::vector<std::string>{"VA~FR0", "VA~FR1", "VA~FR0", "VA~FR1", "VA~FR0", "VA~FR1"}));
+}
+
+TEST_F(LinkTest, FrontPanelPollWaitsForAFreeSlot)
+{
+    engine(WindowKind::FrontPanel);
+    link().nextCommand = "VA~KEY1";
+    engine().pollTick();
+    EXPECT_EQ(link().nextCommand, "VA~KEY1");
+    EXPECT_EQ(link().pollStep, 0);
+}
+
+TEST_F(LinkTest, FrontPanelWithoutFrequencyPollingDoesNothing)
+{
+    for (const char* value : {"0", "2", "", "abc"}) {
+        SCOPED_TRACE(value);
+        AppSettings.FrqPoling = value;
+        eng.reset();
+        for (int i = 0; i < 5; ++i)
+            engine(WindowKind::FrontPanel).pollTick();
+        EXPECT_EQ(link().nextCommand, "");
+        EXPECT_EQ(link().pollStep, 0);
+    }
+}
+
+const std::vector<std::string> kFullRead = {
+    "VA~FR0",  "VA~FR1",  "VA~SQL0", "VA~SQL1", "VA~VOL0", "VA~VOL1", "VA~MOD0", "VA~MOD1",
+    "VA~TSQ0", "VA~TSQ1", "VA~DCS0", "VA~DCS1", "VA~TRN0", "VA~TRN1", "VA~ST0",  "VA~ST1",
+};
+
+TEST_F(LinkTest, TablesPollFullReadThenFrequencies)
+{
+    int fullReads = 0;
+    engine(WindowKind::Tables).onFullReadDone = [&fullReads] { ++fullReads; };
+    EXPECT_EQ(link().pollStep, -2);
+    std::vector<std::string> polled;
+    std::vector<int> steps;
+    for (int i = 0; i < 22; ++i) {
+        engine().pollTick();
+        polled.push_back(link().nextCommand);
+        steps.push_back(link().pollStep);
+        link().nextCommand.clear();
+        EXPECT_EQ(fullReads, i >= 15 ? 1 : 0) << "after poll " << i;
+    }
+    std::vector<std::string> want = kFullRead;
+    for (int i = 0; i < 3; ++i) {
+        want.push_back("VA~FR0");
+        want.push_back("VA~FR1");
+    }
+    EXPECT_EQ(polled, want);
+    EXPECT_EQ(steps, (std::vector<int>{-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 14, 15, 14, 15, 14}));
+}
+
+TEST_F(LinkTest, TablesPollWaitsForAFreeSlot)
+{
+    engine(WindowKind::Tables);
+    link().nextCommand = "VA~KEY1";
+    engine().pollTick();
+    EXPECT_EQ(link().nextCommand, "VA~KEY1");
+    EXPECT_EQ(link().pollStep, -2);
+}
+
+TEST_F(LinkTest, TablesWithoutFrequencyPollingStillDoesTheFullRead)
+{
+    for (const char* value : {"0", "2"}) {
+        SCOPED_TRACE(value);
+        AppSettings.FrqPoling = value;
+        eng.reset();
+        int fullReads = 0;
+        engine(WindowKind::Tables).onFullReadDone = [&fullReads] { ++fullReads; };
+        std::vector<std::string> polled;
+        std::vector<int> steps;
+        for (int i = 0; i < 22; ++i) {
+            engine().pollTick();
+            if (!link().nextCommand.empty())
+                polled.push_back(link().nextCommand);
+            steps.push_back(link().pollStep);
+            link().nextCommand.clear();
+        }
+        EXPECT_EQ(polled, kFullRead);
+        EXPECT_EQ(fullReads, 1);
+        EXPECT_EQ(steps.back(), 14) << "pollStep goes on advancing";
+        EXPECT_EQ(steps[16], 15);
+    }
+}
+
+TEST_F(LinkTest, FrequencyPollingSwitchedOnLaterResumesFrequencyPolls)
+{
+    AppSettings.FrqPoling = "0";
+    engine(WindowKind::Tables);
+    for (int i = 0; i < 17; ++i) {
+        engine().pollTick();
+        link().nextCommand.clear();
+    }
+    EXPECT_EQ(link().pollStep, 15);
+    AppSettings.FrqPoling = "1";
+    engine().pollTick();
+    EXPECT_EQ(link().nextCommand, "VA~FR1");
+}
+
+TEST_F(LinkTest, PollsThroughTheTickAnsweredByAReceiver)
+{
+    // The tables window's whole first read, one transaction at a time.
+    engine(WindowKind::Tables);
+    for (int round = 0; round < 16; ++round) {
+        engine().pollTick();
+        engine().tick();  // sends
+        port.answer(link().pendingCommand, "r" + std::to_string(round));
+        engine().tick();  // reads
+    }
+    EXPECT_EQ(port.lines(), kFullRead);
+    ASSERT_EQ(replies.size(), 16u);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(replies[i], Reply(kFullRead[i], "r" + std::to_string(i)));
+}
+
+// ---- bytes of any value, split anywhere ---------------------------------------------
+
+// A stream of echo/reply pairs whose lines hold any byte but CR and LF, each ended by
+// CR LF, answered in a loop (the reply handler reopens the wait for the echo). Delivered
+// in one read or in random pieces, the same replies must come out.
+TEST_F(LinkTest, RandomSplitsGiveTheSameRepliesAsOneRead)
+{
+    std::mt19937 rng(20240613);
+    auto randomLine = [&rng] {
+        std::string s;
+        const int n = static_cast<int>(rng() % 12);
+        for (int i = 0; i < n; ++i) {
+            char c;
+            do
+                c = static_cast<char>(rng() & 0xFF);
+            while (c == '\r' || c == '\n');
+            s.push_back(c);
+        }
+        return s;
+    };
+    for (int trial = 0; trial < 50; ++trial) {
+        SCOPED_TRACE(trial);
+        std::string stream;
+        for (int i = 0; i < 40; ++i) {
+            if (rng() % 4 == 0)
+                stream += randomLine() + "\r\n";  // noise while awaiting the echo
+            stream += "VA~FR0\r\n" + randomLine() + "\r\n";
+        }
+
+        auto run = [&](bool split) {
+            FakeSerialPort p;
+            p.opened = true;
+            FakeClock c;
+            LinkEngine e(WindowKind::Tables, p, c);
+            Replies got;
+            e.onReply = [&](const std::string& cmd, const std::string& r) {
+                got.emplace_back(cmd, r);
+                e.link().linkState = 1;
+            };
+            e.link().pendingCommand = "VA~FR0";
+            e.link().linkState = 1;
+            std::size_t pos = 0;
+            while (pos < stream.size()) {
+                const std::size_t len = split ? 1 + rng() % 9 : stream.size();
+                p.push(stream.substr(pos, len));
+                pos += len;
+                e.tick();
+                EXPECT_EQ(e.link().rxBuffer.find('\r'), std::string::npos);
+                if (split && rng() % 3 == 0)
+                    e.tick();  // a tick with nothing waiting now and then
+            }
+            // A last read ending right after a CR leaves that line's LF waiting.
+            EXPECT_TRUE(e.link().rxBuffer.empty() || e.link().rxBuffer == "\n") << e.link().rxBuffer;
+            return got;
+        };
+        const Replies whole = run(false);
+        EXPECT_EQ(whole.size(), 40u);
+        EXPECT_EQ(run(true), whole);
+    }
+}
+
+// Any bytes at all (lone CRs and LFs included), split anywhere: nothing crashes, every
+// complete line is taken in the tick that reads it, and the state stays in range.
+TEST_F(LinkTest, RandomBytesSplitAnywhereNeverBreakTheLink)
+{
+    std::mt19937 rng(7);
+    const std::string alphabet = std::string("\r\n\0", 3) + "VA~FR0x\xFF";
+    engine(WindowKind::Tables);
+    for (int i = 0; i < 3000; ++i) {
+        std::string chunk;
+        const int n = static_cast<int>(rng() % 16);
+        for (int k = 0; k < n; ++k)
+            chunk.push_back(rng() % 2 ? alphabet[rng() % alphabet.size()] : static_cast<char>(rng() & 0xFF));
+        port.push(chunk);
+        if (rng() % 5 == 0)
+            engine().addCommand("VA~FR0");
+        if (rng() % 3 == 0)
+            engine().pollTick();
+        if (rng() % 50 == 0)
+            clock.advance(61);
+        engine().tick();
+        ASSERT_EQ(link().rxBuffer.find('\r'), std::string::npos);
+        ASSERT_GE(link().linkState, 0);
+        ASSERT_LE(link().linkState, 2);
+        ASSERT_FALSE(link().tickBusy);
+        ASSERT_GE(engine().queuedCount(), 0);
+        ASSERT_LT(engine().queuedCount(), PanelLink::QueueSize);
+    }
+}
+
+TEST_F(LinkTest, LongLineWithoutCrWaitsWhole)
+{
+    Send("VA~FR0");
+    const std::string big(1 << 20, 'q');
+    port.push(big);
+    engine().tick();
+    EXPECT_EQ(link().rxBuffer, big);
+    port.push("\r\n");
+    engine().tick();
+    EXPECT_EQ(link().rxBuffer, "");
+    EXPECT_EQ(link().linkState, 1);
+}
+
+} // namespace
