@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -176,4 +177,14 @@ long PtyEndpoint::writeSome(const char* data, size_t size)
         return -1;
     }
     return static_cast<long>(done);
+}
+
+int PtyEndpoint::unreadByClient() const
+{
+    if (slaveFd_ < 0)
+        return -1;
+    int n = 0;
+    if (::ioctl(slaveFd_, FIONREAD, &n) != 0)
+        return -1;
+    return n;
 }

@@ -53,6 +53,10 @@ public:
     // the pty is full), -1 on an error or after hangUp().
     long writeSome(const char* data, size_t size);
 
+    // Bytes written to the master that no client has read yet (FIONREAD on the
+    // endpoint's own slave descriptor); -1 after hangUp().
+    int unreadByClient() const;
+
     const std::string& error() const { return error_; }
 
 private:
