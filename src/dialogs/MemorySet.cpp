@@ -1,0 +1,138 @@
+#include "MemorySet.h"
+
+#include "AppSettings.h"
+#include "Twips.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStringList>
+
+namespace {
+
+constexpr int kClientWidth = 3750;
+constexpr int kClientHeight = 1530;
+
+template <class W>
+W* place(W* w, const QString& name, int left, int top, int width, int height)
+{
+    w->setObjectName(name);
+    w->setGeometry(TwipsRect(left, top, width, height));
+    return w;
+}
+
+// What of the settings file's separators a text holds, named for the user.
+QStringList separatorsIn(const QString& text)
+{
+    QStringList found;
+    if (text.contains(QLatin1Char('|')))
+        found << QStringLiteral("\"|\"");
+    if (text.contains(QLatin1Char('=')))
+        found << QStringLiteral("\"=\"");
+    if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
+        found << QStringLiteral("a line break");
+    return found;
+}
+
+QString listed(const QStringList& items)
+{
+    if (items.size() == 1)
+        return items.first();
+    return QStringList(items.mid(0, items.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" or ")
+        + items.last();
+}
+
+} // namespace
+
+MemorySet::MemorySet(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("MemorySet"));
+    setWindowTitle(QStringLiteral("Memory Setting"));
+    setFixedSize(TwipsToPx(kClientWidth), TwipsToPx(kClientHeight));
+
+    // Created in tab order: the focus starts in the title box.
+    lblLabels[0] = place(new QLabel(QStringLiteral("Title"), this), QStringLiteral("lblLabels_0"), 105, 150, 1080, 270);
+    Text1 = place(new QLineEdit(this), QStringLiteral("Text1"), 1290, 135, 2325, 345);
+    lblLabels[1] = place(new QLabel(QStringLiteral("Frequency"), this), QStringLiteral("lblLabels_1"), 105, 540, 1080, 270);
+    Text2 = place(new QLineEdit(this), QStringLiteral("Text2"), 1290, 525, 1845, 345);
+    cmdOK = place(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("cmdOK"), 495, 1020, 1140, 390);
+    cmdCancel = place(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cmdCancel"), 2100, 1020, 1140, 390);
+    lblLabels[2] = place(new QLabel(QStringLiteral("MHz"), this), QStringLiteral("lblLabels_2"), 3240, 720, 360, 270);
+
+    // Below the buttons; the dialog grows to show it only while there is something to say.
+    lblHint = place(new QLabel(this), QStringLiteral("lblHint"), 105, kClientHeight, kClientWidth - 210, 0);
+    lblHint->setWordWrap(true);
+    QPalette p = lblHint->palette();
+    p.setColor(QPalette::WindowText, QColor(192, 0, 0));
+    lblHint->setPalette(p);
+    lblHint->hide();
+
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    // Cancel, Esc and the close box all reject: nothing is stored.
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Text1, &QLineEdit::textChanged, this, [this] { checkTexts(); });
+    connect(Text2, &QLineEdit::textChanged, this, [this] { checkTexts(); });
+
+    Form_Load();
+    Text1->setFocus(Qt::OtherFocusReason);
+
+    // Centred on the screen, not on the window that opened it.
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void MemorySet::Form_Load()
+{
+    if (const PresetSlot* slot = AppSettings.slot(MemIndex)) {
+        loadedTitle_ = slot->title();
+        loadedFrequency_ = slot->frequency();
+    }
+    shownTitle_ = QString::fromStdString(loadedTitle_);
+    shownFrequency_ = QString::fromStdString(loadedFrequency_);
+    Text1->setText(shownTitle_);
+    Text2->setText(shownFrequency_);
+    checkTexts();
+}
+
+QString MemorySet::refusal(const QString& title, const QString& frequency)
+{
+    QStringList lines;
+    const QStringList inTitle = separatorsIn(title);
+    const QStringList inFrequency = separatorsIn(frequency);
+    if (!inTitle.isEmpty())
+        lines << QStringLiteral("The title cannot contain %1.").arg(listed(inTitle));
+    if (!inFrequency.isEmpty())
+        lines << QStringLiteral("The frequency cannot contain %1.").arg(listed(inFrequency));
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Text the settings file cannot keep is not stored cut short: OK waits until it is changed.
+void MemorySet::checkTexts()
+{
+    const QString hint = refusal(Text1->text(), Text2->text());
+    cmdOK->setEnabled(hint.isEmpty());
+    lblHint->setText(hint);
+    const int hintHeight = hint.isEmpty() ? 0 : lblHint->heightForWidth(lblHint->width()) + TwipsToPx(120);
+    lblHint->resize(lblHint->width(), hintHeight);
+    lblHint->setVisible(!hint.isEmpty());
+    setFixedSize(TwipsToPx(kClientWidth), TwipsToPx(kClientHeight) + hintHeight);
+}
+
+void MemorySet::cmdOK_Click()
+{
+    if (!refusal(Text1->text(), Text2->text()).isEmpty())
+        return;
+    if (PresetSlot* slot = AppSettings.slot(MemIndex)) {
+        const std::string title = Text1->text() == shownTitle_ ? loadedTitle_ : Text1->text().toStdString();
+        const std::string frequency =
+            Text2->text() == shownFrequency_ ? loadedFrequency_ : Text2->text().toStdString();
+        slot->set(title, frequency);
+    }
+    accept();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The memory setting dialog: a new title and frequency for preset slot MemIndex.
+// OK stores both in AppSettings (the caller recaptions the preset button when exec()
+// returns Accepted); Cancel, Esc and the close box store nothing.
+#include <QDialog>
+
+#include <array>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class MemorySet : public QDialog {
+    Q_OBJECT
+public:
+    explicit MemorySet(QWidget* parent = nullptr);
+
+    // A settings line is key=title|frequency: "|", "=" or a line break inside a field
+    // would come back cut or split at the next load. Returns the hint naming what the
+    // texts hold of these, empty when they can be stored.
+    static QString refusal(const QString& title, const QString& frequency);
+
+private:
+    void Form_Load();
+    void cmdOK_Click();
+    void checkTexts();
+
+    std::array<QLabel*, 3> lblLabels{};
+    QLineEdit* Text1 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QLabel* lblHint = nullptr;
+
+    // What the slot held and how it was shown: an untouched box keeps the slot's own
+    // bytes, even where they are no valid UTF-8.
+    std::string loadedTitle_, loadedFrequency_;
+    QString shownTitle_, shownFrequency_;
+};

@@ -1,0 +1,132 @@
+#pragma once
+// The tables window: both receive sides side by side, each with its frequency box,
+// volume and squelch bars, and a lower panel with mode, tone squelch and preset controls.
+// Control arrays carry their element index in the object name ("Text2_1", "List2_7").
+#include "LinkDriver.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+#include <string>
+
+class ClickLabel;
+class FrequencyBox;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+class Form4 : public QMainWindow {
+    Q_OBJECT
+public:
+    Form4(LinkServices services, std::string settingsPath, QWidget* parent = nullptr);
+    ~Form4() override;
+
+    LinkDriver& driver() { return *driver_; }
+
+    // Window fields, read by tests and by nothing else outside.
+    int editingSide() const { return editingSide_; }
+    int focusClicks(int side) const { return focusClicks_.at(side); }
+    bool volFromReply() const { return volFromReply_; }
+    bool sqlFromReply() const { return sqlFromReply_; }
+    bool listFromReply() const { return listFromReply_; }
+    int savedVolume(int side) const { return savedVolume_.at(side); }
+
+    // Colours of the two sides.
+    static QColor sideColour(int side);
+
+signals:
+    // "Panel operation": the caller closes this window and opens the other one.
+    void switchRequested(int mode);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Layout (Form4Layout.cpp)
+    void buildControls();
+    void buildMenus();
+    void buildSidePanel(int side);
+    void buildToneFrame(int side);
+
+    // Lifecycle (Form4.cpp)
+    void Form_Load();
+    void resetWindowFields();
+
+    // Receiver state display (ReplyDisplay.cpp)
+    void showReply(const std::string& command, const std::string& reply);
+    void selectListFromReply(int index, int position);
+    void markRefusal(const std::string& reply);
+
+    // Frequency entry (FrequencyEntry.cpp)
+    void connectFrequencyEntry();
+    void Text2_GotFocus(int side);
+    void Text2_MouseUp(int side);
+    void Text2_LostFocus(int side);
+    void Text2_Enter(int side);
+
+    // Volume, squelch and mute (VolumeSquelchMute.cpp)
+    void connectVolumeSquelchMute();
+    void HScrollVOL_Change(int side, int value);
+    void HScrollSQL_Change(int side, int value);
+    void Command2_Click();
+
+    // Mode, tone squelch, output and side tabs (ModeToneOutput.cpp)
+    void connectModeToneOutput();
+    void List2_Click(int index);
+    void Option1_Click(int index);
+    void Option2_Click(int index);
+    void Label1_Click(int side);
+
+    // Presets (Presets.cpp)
+    void connectPresets();
+    void Command1_Click(int index);
+    void editPreset(int index);
+    void recallPreset(int index);
+
+    std::unique_ptr<LinkDriver> driver_;
+    std::string settingsPath_;
+
+    // Window fields
+    bool volFromReply_ = false;
+    bool sqlFromReply_ = false;
+    bool listFromReply_ = false;
+    int editingSide_ = -1;
+    std::array<int, 2> focusClicks_{};
+    std::array<int, 2> savedVolume_{};
+
+    // Controls, indexed as their arrays
+    std::array<ClickLabel*, 2> Label1{};
+    std::array<QLabel*, 2> Label2{};
+    std::array<ClickLabel*, 2> Label3{};
+    std::array<FrequencyBox*, 2> Text2{};
+    std::array<ClickLabel*, 2> LabelVol{};
+    std::array<ClickLabel*, 2> LabelSql{};
+    std::array<QScrollBar*, 2> HScrollVOL{};
+    std::array<QScrollBar*, 2> HScrollSQL{};
+    QLabel* Label6 = nullptr;
+    std::array<QGroupBox*, 2> Frame3{};
+    std::array<QGroupBox*, 2> Frame2{};
+    std::array<QListWidget*, 10> List2{};      // 1 and 6 unused
+    std::array<QRadioButton*, 10> Option2{};
+    std::array<QPushButton*, 20> Command1{};
+    std::array<QCheckBox*, 2> Check1{};
+    std::array<QLabel*, 9> Label5{};           // 1 unused
+    QLabel* Label4 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    std::array<QRadioButton*, 3> Option1{};
+
+    // Menus
+    QAction* FrontPanel = nullptr;
+    QAction* Detail = nullptr;
+    QAction* Poling = nullptr;
+    QAction* Version = nullptr;
+    std::array<QAction*, 17> COM{};           // 1..16
+};

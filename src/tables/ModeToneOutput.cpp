@@ -1,0 +1,97 @@
+// Mode, tone, DCS and train lists, tone squelch type and output buttons, and the side tabs.
+#include "ClickLabel.h"
+#include "Commands.h"
+#include "Form4.h"
+#include "ToneLists.h"
+#include "Twips.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+
+void Form4::connectModeToneOutput()
+{
+    for (int index : {0, 2, 3, 4, 5, 7, 8, 9}) {
+        // Selection, not the current row: a list that merely gains the focus moves its
+        // current row without selecting anything, and must not send.
+        connect(List2[index], &QListWidget::itemSelectionChanged, this, [this, index] { List2_Click(index); });
+    }
+    // An option button "clicks" when it becomes selected, by the user or by a reply;
+    // one that is selected already stays silent.
+    for (int index = 0; index < 3; ++index)
+        connect(Option1[index], &QRadioButton::toggled, this, [this, index](bool on) {
+            if (on)
+                Option1_Click(index);
+        });
+    for (int index = 0; index < 10; ++index)
+        connect(Option2[index], &QRadioButton::toggled, this, [this, index](bool on) {
+            if (on)
+                Option2_Click(index);
+        });
+    for (int side = 0; side < 2; ++side) {
+        connect(Label1[side], &ClickLabel::clicked, this, [this, side] { Label1_Click(side); });
+        connect(Label3[side], &ClickLabel::clicked, this, [this, side] { Label1_Click(side); });
+    }
+}
+
+void Form4::List2_Click(int index)
+{
+    if (listFromReply_)
+        return;
+    const QList<QListWidgetItem*> selected = List2[index]->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const int position = List2[index]->row(selected.first());
+    const int side = index / 5;
+    switch (index % 5) {
+    case 0:
+        driver_->addCommand(cmd::SetMode(side, selected.first()->text().toStdString()));
+        break;
+    case 2:
+        driver_->addCommand(cmd::SetTone(side, position));
+        driver_->addCommand(cmd::ToneQuery(side));
+        break;
+    case 3:
+        driver_->addCommand(cmd::SetDcs(side, position));
+        driver_->addCommand(cmd::DcsQuery(side));
+        break;
+    case 4:
+        driver_->addCommand(cmd::SetTrain(side, position));
+        driver_->addCommand(cmd::TrainQuery(side));
+        break;
+    default:
+        break;
+    }
+}
+
+void Form4::Option1_Click(int index)
+{
+    static const char* const lines[3][2] = {
+        {cmd::DetectorOff, cmd::IqOff},  // Audio
+        {cmd::IqOff, cmd::DetectorOn},   // DET
+        {cmd::DetectorOff, cmd::IqOn},   // IQ
+    };
+    driver_->addCommand(lines[index][0]);
+    driver_->addCommand(lines[index][1]);
+}
+
+void Form4::Option2_Click(int index)
+{
+    const auto word = lists::SquelchTypeWords[index % 5];
+    driver_->addCommand(cmd::SetSquelchType(index / 5, std::string(word)));
+}
+
+void Form4::Label1_Click(int side)
+{
+    const int other = 1 - side;
+    Label1[side]->resize(Label1[side]->width(), TwipsToPx(2295));
+    Label1[other]->resize(Label1[other]->width(), TwipsToPx(2175));
+    Label2[side]->show();
+    Label2[other]->hide();
+    QPalette p = Label6->palette();
+    p.setColor(QPalette::Window, sideColour(side));
+    Label6->setPalette(p);
+    Frame3[side]->show();
+    Frame3[other]->hide();
+}

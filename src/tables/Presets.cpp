@@ -1,0 +1,44 @@
+// Ten preset buttons per side: a click recalls the preset's frequency, or, with the side's
+// Memory box ticked, opens the memory setting dialog for it.
+#include "AppSettings.h"
+#include "Commands.h"
+#include "Form4.h"
+#include "MemorySet.h"
+#include "TextValue.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+void Form4::connectPresets()
+{
+    for (int index = 0; index < 20; ++index)
+        connect(Command1[index], &QPushButton::clicked, this, [this, index] { Command1_Click(index); });
+}
+
+void Form4::Command1_Click(int index)
+{
+    const int side = index <= 9 ? 0 : 1;
+    if (Check1[side]->isChecked())
+        editPreset(index);
+    else
+        recallPreset(index);
+}
+
+void Form4::editPreset(int index)
+{
+    MemIndex = index;
+    MemorySet dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        Command1[index]->setText(QString::fromStdString(AppSettings.slot(index)->title()));
+    Check1[0]->setChecked(false);
+    Check1[1]->setChecked(false);
+}
+
+void Form4::recallPreset(int index)
+{
+    const int side = index <= 9 ? 0 : 1;
+    driver_->addCommand(cmd::SetFrequency(side, AppSettings.slot(index)->frequency()));
+    driver_->addCommand(cmd::ModeQuery(side));
+    if (NumberValue(AppSettings.FrqPoling) == 0)
+        driver_->addCommand(cmd::FrequencyQuery(side));
+}

@@ -1,0 +1,110 @@
+#pragma once
+// A tables window on a fake port and a fake clock. Its timers are stopped: the tests run
+// the link ticks by hand and read what the window queued.
+#include "AppSettings.h"
+#include "FakePort.h"
+#include "Form4.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TablesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppSettings.setDefaults();
+        AppSettings.ComPort = "1";
+        MemIndex = 0;
+        ASSERT_TRUE(dir.isValid());
+    }
+
+    void TearDown() override { delete window.data(); }
+
+    std::string settingsPath() const { return dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString(); }
+
+    Form4& open()
+    {
+        LinkServices s;
+        s.makePort = [this] {
+            auto p = std::make_unique<FakeSerialPort>();
+            port = p.get();
+            return p;
+        };
+        s.notify = [this](const QString& text) { notes.push_back(text); };
+        s.clock = clock;
+        s.settlePasses = 3;
+        window = new Form4(s, settingsPath());
+        window->driver().Timer1().stop();
+        window->driver().Timer2().stop();
+        return *window;
+    }
+
+    // Shown and active, so that focus moves as it does for a user.
+    Form4& openShown()
+    {
+        open();
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        return *window;
+    }
+
+    template <class W = QWidget>
+    W* find(const QString& name) const
+    {
+        W* w = window->findChild<W*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+
+    LinkEngine& engine() { return window->driver().engine(); }
+    PanelLink& link() { return engine().link(); }
+
+    // Everything waiting to be sent, in order: the send slot, then the ring.
+    std::vector<std::string> queued()
+    {
+        std::vector<std::string> out;
+        const PanelLink& l = link();
+        if (!l.nextCommand.empty())
+            out.push_back(l.nextCommand);
+        for (int i = l.queueRead; i != l.queueWrite; i = (i + 1) % PanelLink::QueueSize)
+            out.push_back(l.commandQueue[i]);
+        return out;
+    }
+
+    void clearQueue()
+    {
+        link().nextCommand.clear();
+        link().queueRead = link().queueWrite;
+    }
+
+    // One whole transaction through the link tick: the command goes out, the receiver
+    // echoes it and answers. Whatever was queued before is dropped first.
+    void feed(const std::string& command, const std::string& reply)
+    {
+        clearQueue();
+        link().nextCommand = command;
+        engine().tick();
+        ASSERT_FALSE(port->lines().empty());
+        ASSERT_EQ(port->lines().back(), command);
+        port->answer(command, reply);
+        engine().tick();
+        ASSERT_EQ(link().linkState, 0);
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    FakeSerialPort* port = nullptr;
+    QPointer<Form4> window;
+    std::vector<QString> notes;
+};
+
+using Lines = std::vector<std::string>;
