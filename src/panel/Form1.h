@@ -1,0 +1,52 @@
+#pragma once
+// The front panel window: the receiver's front as a picture whose keys, knobs and side
+// keys can be pressed, with both sides' polled frequencies on its display.
+#include "LinkDriver.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <string>
+
+class QAction;
+class QLabel;
+class Overlay;
+class PanelPicture;
+
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // services: pieces given by the caller (tests); the rest are the program's defaults.
+    // settingsPath: the file that the close steps write.
+    Form1(LinkServices services, std::string settingsPath, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    LinkDriver& driver() { return *driver_; }
+
+signals:
+    // The user asked for the other panel window (2: tables window).
+    void switchRequested(int mode);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void load();
+    void placeOnScreen();
+
+    void Image1_MouseDown(QPoint pixel);
+    void Image1_MouseMove(QPoint pixel);
+    void showReply(const std::string& command, const std::string& reply);
+
+    std::string settingsPath_;
+    LinkDriver* driver_ = nullptr;
+
+    PanelPicture* Image1 = nullptr;
+    std::array<QLabel*, 2> Text2{};
+    std::array<Overlay*, 12> overlays_{};
+
+    QAction* Poling = nullptr;
+    std::array<QAction*, 17> COM{};
+};

@@ -1,0 +1,24 @@
+#pragma once
+// One knob or side-key overlay: a small picture, hidden until the pointer is over its
+// part of the panel. While shown it takes the pointer's moves and presses itself.
+#include "KeyMap.h"
+
+#include <QLabel>
+
+class Overlay : public QLabel {
+    Q_OBJECT
+public:
+    Overlay(const OverlaySpec& spec, QWidget* parent = nullptr);
+
+    const OverlaySpec& spec() const { return spec_; }
+
+signals:
+    void pressed();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    const OverlaySpec& spec_;
+};

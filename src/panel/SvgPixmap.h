@@ -1,0 +1,8 @@
+#pragma once
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+// Renders an SVG resource into a pixmap of exactly the given size. A missing or broken
+// picture gives a transparent pixmap, so the window still opens.
+QPixmap SvgPixmap(const QString& resource, QSize size);

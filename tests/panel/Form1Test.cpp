@@ -1,0 +1,502 @@
+#include "PanelFixture.h"
+
+#include "LinkDriver.h"
+#include "frmAbout.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <set>
+
+namespace {
+
+using Commands = std::vector<std::string>;
+using Names = std::set<std::string>;
+
+const char* const kOverlayNames[] = {"Image2_0", "Image2_1", "Image2_2", "Image2_3", "Image3_0", "Image3_1",
+                                     "Image3_2", "Image3_3", "Image4_0", "Image4_1", "Image5_0", "Image5_1"};
+
+class Form1Test : public PanelFixture {
+protected:
+    Names shownOverlays()
+    {
+        Names shown;
+        for (const char* name : kOverlayNames)
+            if (child<QWidget>(QString::fromLatin1(name))->isVisible())
+                shown.insert(name);
+        return shown;
+    }
+    QString field(int i) { return child<QLabel>(QStringLiteral("Text2_%1").arg(i))->text(); }
+    QAction* action(const char* name) { return child<QAction>(QString::fromLatin1(name)); }
+
+    // One frequency poll by hand: the poll timer fills the slot, a tick sends it, the
+    // receiver answers with bytes, a tick reads them.
+    void answerPoll(const std::string& bytes)
+    {
+        LinkEngine& engine = form->driver().engine();
+        engine.pollTick();
+        engine.tick();
+        port->push(engine.link().pendingCommand + "\r\n" + bytes);
+        engine.tick();
+    }
+};
+
+// ---- Key map: presses on the picture ----
+
+TEST_F(Form1Test, PressOnThePictureQueuesTheKeyUnderThePointer)
+{
+    struct Case {
+        int column, row;
+        const char* command;  // "" for none
+    };
+    const Case cases[] = {
+        {64, 309, "VA~KEY1"},   {95, 328, "VA~KEY1"},   {63, 309, ""},        {64, 308, ""},
+        {96, 320, ""},          {200, 320, "VA~KEY."},  {120, 360, "VA~KEY5"}, {230, 430, "VA~KEYVPM"},
+        {240, 315, "VA~KEYMAIN"}, {160, 200, ""},      {300, 600, ""},
+    };
+    open();
+    for (const Case& c : cases) {
+        const Commands before = queued();
+        click(c.column, c.row);
+        Commands expected = before;
+        if (*c.command)
+            expected.push_back(c.command);
+        EXPECT_EQ(queued(), expected) << c.column << "," << c.row;
+    }
+}
+
+TEST_F(Form1Test, AnyButtonAndAnyModifierPressTheKey)
+{
+    struct Case {
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers mods;
+    };
+    const Case cases[] = {{Qt::LeftButton, {}},
+                          {Qt::RightButton, {}},
+                          {Qt::MiddleButton, {}},
+                          {Qt::LeftButton, Qt::ShiftModifier},
+                          {Qt::LeftButton, Qt::ControlModifier},
+                          {Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier}};
+    open();
+    for (const Case& c : cases)
+        click(120, 360, c.button, c.mods);
+    EXPECT_EQ(queued(), Commands(std::size(cases), "VA~KEY5"));
+}
+
+TEST_F(Form1Test, TwoPressesQueueTwiceInPressOrder)
+{
+    open();
+    click(120, 360);  // 5
+    click(120, 360);  // 5 again, at once: a double click still counts as two presses
+    click(66, 350);   // 4
+    EXPECT_EQ(queued(), (Commands{"VA~KEY5", "VA~KEY5", "VA~KEY4"}));
+}
+
+// ---- Overlays: moves over the picture ----
+
+TEST_F(Form1Test, MovesShowTheOverlayUnderThePointerAndHideTheRest)
+{
+    struct Case {
+        const char* what;
+        std::vector<QPoint> moves;
+        Names shown;
+    };
+    const Case cases[] = {
+        {"left knob, lower ring, left half", {{80, 80}}, {"Image2_0"}},
+        {"left knob, lower ring, right half", {{150, 80}}, {"Image3_0"}},
+        {"off every overlay hides all", {{80, 80}, {10, 10}}, {}},
+        {"upper side key", {{15, 210}}, {"Image5_0"}},
+        {"lower side key", {{15, 320}}, {"Image5_1"}},
+        {"left knob top", {{130, 20}}, {"Image4_0"}},
+        {"right knob top", {{240, 20}}, {"Image4_1"}},
+        {"right knob, upper ring, right half", {{280, 50}}, {"Image3_3"}},
+        {"the left edge of an overlay is outside it", {{77, 80}}, {}},
+        {"row 71 across the left knob, left", {{80, 71}}, {"Image2_0", "Image2_1"}},
+        {"row 71 across the left knob, right", {{150, 71}}, {"Image3_0", "Image3_1"}},
+        {"column 187 in the upper rings", {{187, 50}}, {"Image3_1", "Image2_3"}},
+        {"column 240 in the right lower ring", {{240, 90}}, {"Image2_2", "Image3_2"}},
+        {"a key shows nothing", {{80, 80}, {120, 360}}, {}},
+        // The shown overlay takes the moves over it: at column 77 the picture would hide it.
+        {"moves inside a shown overlay change nothing", {{80, 80}, {77, 90}}, {"Image2_0"}},
+        {"leaving over the menu bar keeps it shown", {{15, 210}, {15, -5}}, {"Image5_0"}},
+        {"over the frequency field nothing changes", {{80, 80}, {100, 180}}, {"Image2_0"}},
+    };
+    for (const Case& c : cases) {
+        open();
+        EXPECT_EQ(shownOverlays(), Names{}) << "at open";
+        for (const QPoint& p : c.moves)
+            moveTo(p.x(), p.y());
+        EXPECT_EQ(shownOverlays(), c.shown) << c.what;
+        delete form.data();
+    }
+}
+
+// ---- Dials and side keys: presses on shown overlays ----
+
+TEST_F(Form1Test, PressOnEachShownOverlayQueuesItsCommand)
+{
+    struct Case {
+        const char* overlay;
+        QPoint at;
+        const char* command;
+    };
+    const Case cases[] = {
+        {"Image2_0", {100, 90}, "VA~DIAL0LD"}, {"Image2_1", {100, 50}, "VA~DIAL0UD"},
+        {"Image2_2", {210, 90}, "VA~DIAL1LD"}, {"Image2_3", {210, 50}, "VA~DIAL1UD"},
+        {"Image3_0", {160, 90}, "VA~DIAL0LU"}, {"Image3_1", {160, 50}, "VA~DIAL0UU"},
+        {"Image3_2", {265, 90}, "VA~DIAL1LU"}, {"Image3_3", {265, 50}, "VA~DIAL1UU"},
+        {"Image4_0", {130, 20}, "VA~KEYL"},    {"Image4_1", {240, 20}, "VA~KEYR"},
+        {"Image5_0", {15, 215}, "VA~KEYF"},    {"Image5_1", {15, 320}, "VA~KEYMONI"},
+    };
+    open();
+    for (const Case& c : cases) {
+        moveTo(c.at.x(), c.at.y());
+        ASSERT_EQ(shownOverlays(), Names{c.overlay});
+        const Commands before = queued();
+        click(c.at.x(), c.at.y());
+        Commands expected = before;
+        expected.push_back(c.command);
+        EXPECT_EQ(queued(), expected) << c.overlay;
+        EXPECT_EQ(shownOverlays(), Names{c.overlay}) << "a press leaves the overlay shown";
+    }
+}
+
+TEST_F(Form1Test, OverlayPressIgnoresButtonModifiersAndRepeats)
+{
+    open();
+    moveTo(15, 320);
+    click(15, 320, Qt::RightButton);
+    click(20, 330, Qt::LeftButton, Qt::ShiftModifier);
+    click(5, 300, Qt::MiddleButton);
+    EXPECT_EQ(queued(), Commands(3, "VA~KEYMONI"));
+}
+
+TEST_F(Form1Test, PressOnAKnobBeforeAnyMoveReachesThePictureAndQueuesNothing)
+{
+    open();
+    QWidget* picture = child<QWidget>(QStringLiteral("Image1"));
+    for (const QPoint p : {QPoint(100, 90), QPoint(130, 20), QPoint(15, 215)})
+        QTest::mouseClick(picture, Qt::LeftButton, {}, p);
+    EXPECT_EQ(queued(), Commands{});
+    EXPECT_EQ(shownOverlays(), Names{});
+}
+
+TEST_F(Form1Test, OnTheOnePixelOverlapOnlyTheTopOverlayTakesThePress)
+{
+    open();
+    moveTo(80, 71);
+    ASSERT_EQ(shownOverlays(), (Names{"Image2_0", "Image2_1"}));
+    click(80, 71);
+    EXPECT_EQ(queued(), Commands{"VA~DIAL0LD"});
+}
+
+// ---- Window ----
+
+TEST_F(Form1Test, LayoutAndMenus)
+{
+    open();
+    EXPECT_EQ(form->objectName(), QStringLiteral("Form1"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("VQ-R30"));
+    EXPECT_TRUE(form->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_FALSE(form->windowIcon().isNull());
+    EXPECT_EQ(form->centralWidget()->size(), QSize(316, 625));
+    EXPECT_EQ(form->centralWidget()->mapToGlobal(QPoint(0, 0)), QPoint(25, 62));
+
+    auto* image1 = child<QLabel>(QStringLiteral("Image1"));
+    EXPECT_EQ(image1->geometry(), QRect(0, 0, 318, 629));
+    EXPECT_EQ(image1->pixmap().size(), QSize(318, 629));
+    for (int i = 0; i < 2; ++i) {
+        QLabel* f = child<QLabel>(QStringLiteral("Text2_%1").arg(i));
+        EXPECT_EQ(f->geometry(), QRect(88, 168 + 32 * i, 161, 33));
+        EXPECT_EQ(f->text(), QString());
+        EXPECT_EQ(f->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(f->palette().color(QPalette::Window), QColor(142, 138, 97));
+        EXPECT_EQ(f->font().pointSize(), 24);
+        EXPECT_EQ(f->font().family(), QString::fromUtf8("ＭＳ ゴシック"));
+        // The fields lie above every overlay.
+        EXPECT_EQ(form->centralWidget()->childAt(100, 180 + 32 * i), f);
+    }
+    struct Geometry {
+        const char* name;
+        QRect rect;
+    };
+    for (const Geometry& g : {Geometry{"Image2_0", {77, 71, 55, 39}}, Geometry{"Image2_2", {187, 71, 53, 39}},
+                              Geometry{"Image3_3", {240, 32, 55, 39}}, Geometry{"Image4_1", {219, 10, 45, 22}},
+                              Geometry{"Image5_1", {0, 296, 31, 48}}}) {
+        auto* overlay = child<QLabel>(QString::fromLatin1(g.name));
+        EXPECT_EQ(overlay->geometry(), g.rect) << g.name;
+        EXPECT_EQ(overlay->pixmap().size(), g.rect.size()) << g.name;
+    }
+
+    QStringList bar;
+    for (QAction* a : form->menuBar()->actions())
+        bar << a->text();
+    EXPECT_EQ(bar, (QStringList{"Panel operation", "Tables", "Settings", "Help"}));
+    EXPECT_FALSE(action("FrontPanel")->isEnabled());
+    EXPECT_TRUE(action("Detail")->isEnabled());
+
+    QStringList settings;
+    for (QAction* a : action("Settings")->menu()->actions())
+        settings << a->text();
+    EXPECT_EQ(settings, (QStringList{"COM port", "Freq. Read suspend"}));
+    QStringList ports;
+    for (QAction* a : action("Port")->menu()->actions()) {
+        ports << a->text();
+        EXPECT_TRUE(a->isCheckable());
+    }
+    QStringList expectedPorts;
+    for (int i = 1; i <= 16; ++i)
+        expectedPorts << QStringLiteral("COM%1").arg(i);
+    EXPECT_EQ(ports, expectedPorts);
+    EXPECT_EQ(action("Help")->menu()->actions(), QList<QAction*>{action("Version")});
+    EXPECT_EQ(action("Version")->text(), QStringLiteral("Version"));
+}
+
+TEST_F(Form1Test, EveryResizeIsUndoneAndMaximizeIsNotOffered)
+{
+    open();
+    const QSize windowSize = form->size();
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    for (const QSize s : {QSize(800, 900), QSize(100, 100), QSize(316, 625)}) {
+        form->resize(s);
+        EXPECT_EQ(form->size(), windowSize);
+        EXPECT_EQ(form->centralWidget()->size(), QSize(316, 625));
+    }
+    form->showMinimized();
+    form->showNormal();
+    EXPECT_EQ(form->centralWidget()->size(), QSize(316, 625));
+    EXPECT_EQ(form->size(), windowSize);
+}
+
+// ---- Load steps ----
+
+TEST_F(Form1Test, LoadSetsWinModeAndThePollingMark)
+{
+    struct Case {
+        const char* frqPoling;
+        bool checked;
+    };
+    for (const Case& c : {Case{"0", true}, Case{"1", false}, Case{"2", false}, Case{"", true}}) {
+        AppSettings.setDefaults();
+        AppSettings.WinMode = "4";
+        AppSettings.FrqPoling = c.frqPoling;
+        open();
+        EXPECT_EQ(AppSettings.WinMode, "1");
+        EXPECT_TRUE(action("Poling")->isCheckable());
+        EXPECT_EQ(action("Poling")->isChecked(), c.checked) << "FrqPoling=" << c.frqPoling;
+        delete form.data();
+    }
+}
+
+TEST_F(Form1Test, LoadOpensTheSavedPort)
+{
+    struct Case {
+        const char* comPort;
+        bool fails;
+        int checked;         // COM entry checked after load, 0 none
+        int opened;          // port number opened, 0 none
+        const char* after;   // ComPort after load
+        size_t messages;
+    };
+    const Case cases[] = {
+        {"", false, 0, 0, "", 0},
+        {"0", false, 0, 0, "0", 0},
+        {"3", false, 3, 3, "3", 0},
+        {"2.5", false, 2, 2, "2", 0},
+        {"3", true, 0, 0, "", 1},
+    };
+    for (const Case& c : cases) {
+        AppSettings.setDefaults();
+        AppSettings.ComPort = c.comPort;
+        portFails = c.fails;
+        messages.clear();
+        open();
+        SCOPED_TRACE(std::string("ComPort=") + c.comPort + (c.fails ? " failing" : ""));
+        for (int i = 1; i <= 16; ++i)
+            EXPECT_EQ(child<QAction>(QStringLiteral("COM_%1").arg(i))->isChecked(), i == c.checked) << i;
+        ASSERT_NE(port, nullptr);
+        EXPECT_EQ(port->isOpen(), c.opened > 0);
+        if (c.opened) {
+            EXPECT_EQ(port->number, c.opened);
+            EXPECT_EQ(port->settings, "57600,N,8,1");
+        }
+        EXPECT_EQ(form->driver().Timer1().isActive(), c.opened > 0);
+        EXPECT_EQ(form->driver().Timer2().isActive(), c.opened > 0);
+        if (c.opened) {
+            EXPECT_EQ(form->driver().Timer1().interval(), 200);
+            EXPECT_EQ(form->driver().Timer2().interval(), 500);
+        }
+        EXPECT_EQ(AppSettings.ComPort, c.after);
+        ASSERT_EQ(messages.size(), c.messages);
+        if (c.messages) {
+            EXPECT_EQ(messages[0], QString::fromUtf8(kPortUnusableMessage));
+        }
+        delete form.data();
+    }
+}
+
+// ---- Menus ----
+
+TEST_F(Form1Test, PortMenuOpensThePickedPortAndReopeningBlanksTheFields)
+{
+    AppSettings.ComPort = "1";
+    open();
+    form->driver().Timer1().stop();
+    form->driver().Timer2().stop();
+    answerPoll("145.500000\r\n");
+    ASSERT_EQ(field(0), QStringLiteral("145.500000"));
+    form->driver().addCommand("VA~KEY5");
+
+    action("COM_4")->trigger();
+    EXPECT_EQ(port->number, 4);
+    EXPECT_TRUE(port->isOpen());
+    EXPECT_EQ(AppSettings.ComPort, "4");
+    for (int i = 1; i <= 16; ++i)
+        EXPECT_EQ(child<QAction>(QStringLiteral("COM_%1").arg(i))->isChecked(), i == 4) << i;
+    EXPECT_EQ(field(0), QStringLiteral("."));
+    EXPECT_EQ(field(1), QStringLiteral("."));
+    EXPECT_EQ(queued(), Commands{}) << "a reopen drops what was queued";
+}
+
+TEST_F(Form1Test, FreqReadSuspendTogglesPolling)
+{
+    struct Case {
+        const char* before;
+        const char* after;
+        bool checked;
+    };
+    for (const Case& c : {Case{"1", "0", true}, Case{"0", "1", false}, Case{"7", "0", true}}) {
+        AppSettings.setDefaults();
+        AppSettings.FrqPoling = c.before;
+        open();
+        action("Poling")->trigger();
+        EXPECT_EQ(AppSettings.FrqPoling, c.after) << c.before;
+        EXPECT_EQ(action("Poling")->isChecked(), c.checked) << c.before;
+        delete form.data();
+    }
+}
+
+TEST_F(Form1Test, TablesAsksForTheTablesWindowAndPanelOperationDoesNothing)
+{
+    open();
+    QSignalSpy spy(form.data(), &Form1::switchRequested);
+    action("Detail")->trigger();
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 2);
+    action("FrontPanel")->trigger();  // disabled: no effect
+    EXPECT_EQ(spy.size(), 1);
+}
+
+TEST_F(Form1Test, VersionOpensTheAboutBoxModally)
+{
+    open();
+    // The box lives only while shown: look at it from inside its own event loop.
+    QString name;
+    QWidget* opener = nullptr;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        name = box->objectName();
+        opener = box->parentWidget();
+        modal = box->isModal();
+        if (auto* about = qobject_cast<frmAbout*>(box))
+            about->reject();
+    });
+    action("Version")->trigger();  // returns once the box is closed
+    EXPECT_EQ(name, QStringLiteral("frmAbout"));
+    EXPECT_EQ(opener, form.data());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(modal);
+}
+
+// ---- Replies ----
+
+TEST_F(Form1Test, FrequencyRepliesAreShownAsReceived)
+{
+    AppSettings.ComPort = "1";
+    open();
+    form->driver().Timer1().stop();
+    form->driver().Timer2().stop();
+
+    answerPoll("  145.500000 \r\n");
+    EXPECT_EQ(port->lines().back(), "VA~FR0");
+    EXPECT_EQ(field(0), QStringLiteral("  145.500000 "));
+    EXPECT_EQ(field(1), QString());
+
+    answerPoll("0430.125000\r\n");
+    EXPECT_EQ(port->lines().back(), "VA~FR1");
+    EXPECT_EQ(field(1), QStringLiteral("0430.125000"));
+
+    // Any byte shows as a character; markup stays text.
+    answerPoll(std::string("<b>\xB5\x01 ", 6) + "\r\n");
+    EXPECT_EQ(field(0), QString::fromLatin1("<b>\xB5\x01 ", 6));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("Text2_0"))->textFormat(), Qt::PlainText);
+
+    answerPoll("\r\n");
+    EXPECT_EQ(field(1), QString()) << "an empty reply empties the field";
+    EXPECT_EQ(field(0), QString::fromLatin1("<b>\xB5\x01 ", 6));
+}
+
+TEST_F(Form1Test, RepliesToKeysChangeNeitherField)
+{
+    AppSettings.ComPort = "1";
+    AppSettings.FrqPoling = "0";
+    open();
+    form->driver().Timer1().stop();
+    form->driver().Timer2().stop();
+    LinkEngine& engine = form->driver().engine();
+
+    for (const std::string key : {"VA~KEY5", "VA~DIAL0UU", "VA~KEYMONI", "VA~KEY."}) {
+        form->driver().addCommand(key);
+        engine.tick();  // queue -> slot
+        engine.tick();  // sent
+        ASSERT_EQ(engine.link().pendingCommand, key);
+        port->push(key + "\r\n145.500000\r\n");
+        engine.tick();
+        EXPECT_EQ(engine.link().linkState, 0) << key << ": the reply was taken";
+    }
+    EXPECT_EQ(field(0), QString());
+    EXPECT_EQ(field(1), QString());
+}
+
+// ---- Close steps ----
+
+TEST_F(Form1Test, CloseClosesThePortStopsTheTimersAndSavesTheSettings)
+{
+    AppSettings.ComPort = "3";
+    AppSettings.FrqPoling = "0";
+    AppSettings.WinMode = "4";
+    open();
+    FakeSerialPort* p = port;
+    ASSERT_TRUE(p->isOpen());
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(p->isOpen());
+    EXPECT_FALSE(form->driver().Timer1().isActive());
+    EXPECT_FALSE(form->driver().Timer2().isActive());
+    QFile file(QString::fromStdString(settingsPath));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("ComPort=3\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("FrqPoling=0\r\n"));
+    EXPECT_TRUE(text.contains("WinMode=1\r\n"));
+}
+
+TEST_F(Form1Test, AFailedSaveDoesNotKeepTheWindowOpen)
+{
+    settingsPath = dir.filePath(QStringLiteral("missing-folder/r30rmtpad.ini")).toStdString();
+    open();
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(settingsPath)));
+}
+
+}  // namespace
