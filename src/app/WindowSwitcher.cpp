@@ -1,0 +1,89 @@
+#include "WindowSwitcher.h"
+
+#include "Form1.h"
+#include "Form4.h"
+#include "TextValue.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Visible windows, oldest first: the order in which their native windows were made.
+std::vector<QWidget*> OpenWindows()
+{
+    const QWindowList order = QGuiApplication::topLevelWindows();
+    std::vector<QWidget*> open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowHandle())
+            open.push_back(w);
+    std::sort(open.begin(), open.end(), [&order](QWidget* a, QWidget* b) {
+        return order.indexOf(a->windowHandle()) < order.indexOf(b->windowHandle());
+    });
+    return open;
+}
+
+}  // namespace
+
+WindowSwitcher::WindowSwitcher(std::string settingsPath, LinkServices services, QObject* parent)
+    : QObject(parent), settingsPath_(std::move(settingsPath)), services_(std::move(services))
+{
+}
+
+int WindowSwitcher::startMode(const std::string& winMode)
+{
+    return NumberValue(winMode) == 1 ? 1 : 2;
+}
+
+void WindowSwitcher::SwitchWindow(int mode)
+{
+    switching_ = true;
+
+    std::vector<QWidget*> open = OpenWindows();
+    if (!open.empty()) {
+        const QString first = open.front()->objectName();
+        if (first == QLatin1String("Form1") || first == QLatin1String("Form4"))
+            open.front()->close();  // its close steps run here
+    }
+
+    // Wait for every window to go, without spinning: each pass sleeps until an event
+    // comes or the wake-up timer fires.
+    while (!OpenWindows().empty()) {
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.start(50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+    QMainWindow* window = nullptr;
+    if (mode == 1) {
+        auto* form = new Form1(services_, settingsPath_);
+        // Queued: the window must not be closed inside its own menu handler.
+        connect(form, &Form1::switchRequested, this, &WindowSwitcher::SwitchWindow, Qt::QueuedConnection);
+        window = form;
+    } else {
+        auto* form = new Form4(services_, settingsPath_);
+        connect(form, &Form4::switchRequested, this, &WindowSwitcher::SwitchWindow, Qt::QueuedConnection);
+        window = form;
+    }
+    connect(window, &QObject::destroyed, this, &WindowSwitcher::windowGone);
+    current_ = window;
+    currentRaw_ = window;
+    switching_ = false;
+    window->show();
+}
+
+void WindowSwitcher::windowGone(QObject* window)
+{
+    if (window != currentRaw_)
+        return;  // a window that a switch already replaced
+    currentRaw_ = nullptr;
+    if (!switching_)
+        emit lastWindowClosed();
+}

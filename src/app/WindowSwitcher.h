@@ -1,0 +1,41 @@
+#pragma once
+// Opens the front panel window or the tables window and lets each replace itself by the
+// other. The program ends when a panel window closes while no switch is under way.
+#include "LinkDriver.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <string>
+
+#include <QMainWindow>
+
+class WindowSwitcher : public QObject {
+    Q_OBJECT
+public:
+    // settingsPath and services are handed to every window it opens.
+    explicit WindowSwitcher(std::string settingsPath, LinkServices services = {}, QObject* parent = nullptr);
+
+    // 1 for a saved WinMode whose number is 1, else 2 (the tables window).
+    static int startMode(const std::string& winMode);
+
+    // Closes the open panel window, waits until no window is open, then opens the front
+    // panel window for mode 1 and the tables window for any other mode.
+    void SwitchWindow(int mode);
+
+    // The panel window opened last, while it exists.
+    QMainWindow* current() const { return current_; }
+
+signals:
+    // The open panel window went away and nothing replaces it: time to end.
+    void lastWindowClosed();
+
+private:
+    void windowGone(QObject* window);
+
+    std::string settingsPath_;
+    LinkServices services_;
+    QPointer<QMainWindow> current_;
+    QObject* currentRaw_ = nullptr;  // compared with destroyed(), when QPointer is already null
+    bool switching_ = false;
+};

@@ -1,0 +1,28 @@
+// VARIMO VQ-R30 Control Panel: loads the settings from the program folder and opens the
+// panel window they name.
+#include "AppSettings.h"
+#include "SvgPixmap.h"
+#include "UiFonts.h"
+#include "WindowSwitcher.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // A switch closes the only window before it opens the next one.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(QIcon(SvgPixmap(QStringLiteral(":/assets/icon.svg"), QSize(64, 64))));
+    InstallFontSubstitutes();
+
+    const std::string folder = QCoreApplication::applicationDirPath().toStdString();
+    const std::string settingsPath = SettingsPath(folder);
+    LoadSettings(settingsPath);
+
+    WindowSwitcher switcher(settingsPath);
+    QObject::connect(&switcher, &WindowSwitcher::lastWindowClosed, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    switcher.SwitchWindow(WindowSwitcher::startMode(AppSettings.WinMode));
+    return QApplication::exec();
+}

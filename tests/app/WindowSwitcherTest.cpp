@@ -1,0 +1,154 @@
+#include "WindowSwitcher.h"
+
+#include "AppSettings.h"
+#include "FakePort.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class WindowSwitcherTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppSettings.setDefaults();
+        ASSERT_TRUE(dir.isValid());
+        settingsPath = dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString();
+        LinkServices s;
+        s.makePort = [this] {
+            auto p = std::make_unique<FakeSerialPort>();
+            ports.push_back(p.get());
+            return p;
+        };
+        s.notify = [this](const QString& text) { messages.push_back(text); };
+        s.clock = std::make_shared<FakeClock>();
+        s.settlePasses = 2;
+        switcher = std::make_unique<WindowSwitcher>(settingsPath, s);
+    }
+
+    void TearDown() override
+    {
+        if (QMainWindow* w = switcher->current()) {
+            w->setAttribute(Qt::WA_DeleteOnClose, false);
+            delete w;
+        }
+        switcher.reset();
+        // Closed windows go with the next deferred-delete pass.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QString currentName() const { return switcher->current() ? switcher->current()->objectName() : QString(); }
+
+    QByteArray settingsFile() const
+    {
+        QFile f(QString::fromStdString(settingsPath));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    void choose(const char* actionName)
+    {
+        auto* action = switcher->current()->findChild<QAction*>(QString::fromLatin1(actionName));
+        ASSERT_NE(action, nullptr) << actionName;
+        action->trigger();
+    }
+
+    QTemporaryDir dir;
+    std::string settingsPath;
+    std::vector<FakeSerialPort*> ports;  // the last one belongs to the open window
+    std::vector<QString> messages;
+    std::unique_ptr<WindowSwitcher> switcher;
+};
+
+TEST_F(WindowSwitcherTest, StartOpensTheWindowThatWinModeNames)
+{
+    struct Case {
+        const char* winMode;
+        const char* window;
+    };
+    const Case cases[] = {{"1", "Form1"}, {" 1", "Form1"},  {"1.0", "Form1"}, {"2", "Form4"}, {"4", "Form4"},
+                          {"0", "Form4"}, {"abc", "Form4"}, {"", "Form4"},    {"-1", "Form4"}};
+    for (const Case& c : cases) {
+        AppSettings.setDefaults();
+        AppSettings.WinMode = c.winMode;
+        switcher->SwitchWindow(WindowSwitcher::startMode(AppSettings.WinMode));
+        ASSERT_NE(switcher->current(), nullptr) << c.winMode;
+        EXPECT_EQ(currentName(), QString::fromLatin1(c.window)) << "WinMode=" << c.winMode;
+        EXPECT_TRUE(switcher->current()->isVisible());
+        EXPECT_EQ(AppSettings.WinMode, c.window == std::string("Form1") ? "1" : "4");
+
+        QSignalSpy ended(switcher.get(), &WindowSwitcher::lastWindowClosed);
+        QPointer<QMainWindow> window = switcher->current();
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(ended.size(), 1) << "closing the only window ends the program";
+    }
+}
+
+TEST_F(WindowSwitcherTest, SwitchingEachWayWritesTheClosingWindowsWinMode)
+{
+    AppSettings.ComPort = "2";
+    switcher->SwitchWindow(1);
+    ASSERT_EQ(currentName(), QStringLiteral("Form1"));
+    QSignalSpy ended(switcher.get(), &WindowSwitcher::lastWindowClosed);
+    FakeSerialPort* firstPort = ports.back();
+    ASSERT_TRUE(firstPort->isOpen());
+
+    QPointer<QMainWindow> panel = switcher->current();
+    choose("Detail");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentName() == QLatin1String("Form4"); }, 5000));
+    EXPECT_TRUE(settingsFile().contains("WinMode=1\r\n"));
+    EXPECT_TRUE(settingsFile().contains("ComPort=2\r\n"));
+    EXPECT_EQ(AppSettings.WinMode, "4") << "the tables window sets it in memory only";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.isNull(); }, 5000)) << "the closed window goes away";
+    EXPECT_TRUE(ports.back()->isOpen()) << "the tables window opened the same port again";
+    EXPECT_EQ(ports.back()->number, 2);
+
+    QPointer<QMainWindow> tables = switcher->current();
+    choose("FrontPanel");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentName() == QLatin1String("Form1"); }, 5000));
+    EXPECT_TRUE(settingsFile().contains("WinMode=4\r\n"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tables.isNull(); }, 5000));
+    EXPECT_EQ(ended.size(), 0) << "a switch does not end the program";
+    EXPECT_TRUE(messages.empty());
+
+    switcher->current()->close();
+    EXPECT_TRUE(settingsFile().contains("WinMode=1\r\n"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ended.size(), 1);
+}
+
+TEST_F(WindowSwitcherTest, AnotherFirstWindowIsLeftOpenAndWaitedFor)
+{
+    QWidget other;
+    other.setObjectName(QStringLiteral("Other"));
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+
+    bool panelBeforeOtherClosed = true;
+    bool otherStillOpen = false;
+    QTimer::singleShot(0, [&] {
+        otherStillOpen = other.isVisible();
+        panelBeforeOtherClosed = switcher->current() != nullptr;
+        other.close();  // the user closes it
+    });
+    switcher->SwitchWindow(1);
+    EXPECT_TRUE(otherStillOpen) << "a window that is not a panel window is not closed";
+    EXPECT_FALSE(panelBeforeOtherClosed);
+    EXPECT_EQ(currentName(), QStringLiteral("Form1"));
+}
+
+}  // namespace
