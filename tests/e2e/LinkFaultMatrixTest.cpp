@@ -1,0 +1,159 @@
+// Link faults against the whole tables window: for each fault the window keeps ticking,
+// the link goes on where it can, and once the fault is gone the next frequency the
+// receiver reports shows up on screen.
+#include "Commands.h"
+#include "TablesWindowRig.h"
+
+#include <QScrollBar>
+
+#include <functional>
+
+namespace e2e {
+namespace {
+
+struct LinkFault {
+    const char* name;
+    // Seconds without a reply before a command is given up while the fault lasts (the
+    // real minute would make every silent case a minute long).
+    double replyTimeout;
+    std::function<void(FaultyReceiver&)> inject;
+    // Waits for what the fault should lead to and checks it; runs in the test body.
+    std::function<void(TablesWindowRig&)> during;
+    std::function<void(FaultyReceiver&, Form4&)> clear;
+};
+
+// The link gives commands up and sends the next ones: the poll cycle moves on.
+void MovesOnByTimeouts(TablesWindowRig& t)
+{
+    const int seen = t.receiver->commandsSeen();
+    const size_t handled = t.replies.size();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return t.receiver->commandsSeen() >= seen + 4; }, kDeadlineMs))
+        << "commands sent while the receiver does not answer: " << t.receiver->commandsSeen() - seen;
+    EXPECT_EQ(t.replies.size(), handled) << "a reply was handled without its echo and reply";
+}
+
+void ClearModelFaults(FaultyReceiver& r, Form4&)
+{
+    r.model().faults = SimFaults{};
+    r.delayMs = 0;
+    r.noiseBytes = 0;
+}
+
+class LinkFaultMatrix : public TablesWindowRig, public ::testing::WithParamInterface<LinkFault> {};
+
+const LinkFault kLinkFaults[] = {
+    {"SilentReceiver", 0.3,
+     [](FaultyReceiver& r) {
+         r.model().faults.noEcho = true;
+         r.model().faults.noReply = true;
+     },
+     MovesOnByTimeouts,
+     ClearModelFaults},
+    {"MissingEcho", 0.3, [](FaultyReceiver& r) { r.model().faults.noEcho = true; },
+     // Reply lines without their echo are not taken for replies.
+     MovesOnByTimeouts,
+     ClearModelFaults},
+    {"MissingReply", 0.3, [](FaultyReceiver& r) { r.model().faults.noReply = true; },
+     MovesOnByTimeouts,
+     ClearModelFaults},
+    {"SlowReplyLongerThanATick", 60.0, [](FaultyReceiver& r) { r.delayMs = 160; },
+     [](TablesWindowRig& t) {
+         // Slow is not lost: every command gets its reply, and none is sent before the
+         // previous one has been answered.
+         const size_t handled = t.replies.size();
+         const int seen = t.receiver->commandsSeen();
+         EXPECT_TRUE(QTest::qWaitFor([&] { return t.replies.size() >= handled + 6; }, kDeadlineMs));
+         EXPECT_EQ(t.receiver->overlaps(), 0);
+         EXPECT_LE(t.receiver->commandsSeen() - seen, static_cast<int>(t.replies.size() - handled) + 1);
+     },
+     ClearModelFaults},
+    {"CrOnlyLineEnds", 60.0, [](FaultyReceiver& r) { r.model().faults.crOnly = true; },
+     [](TablesWindowRig& t) {
+         // The reader takes a CR and the character after it as the line end, so a reply
+         // that follows its echo at once loses its first character; the link itself
+         // keeps its pace without a single timeout.
+         const size_t handled = t.replies.size();
+         ASSERT_TRUE(QTest::qWaitFor([&] { return t.replies.size() >= handled + 6; }, kDeadlineMs));
+         const std::string full = ReceiverModel::formatFrequency(t.receiver->model().side(0).frequencyHz);
+         EXPECT_TRUE(QTest::qWaitFor([&] { return t.replyTo(cmd::FrequencyQuery(0)) == full.substr(1); }, kDeadlineMs))
+             << t.replyTo(cmd::FrequencyQuery(0));
+     },
+     ClearModelFaults},
+    {"NgReplies", 60.0, [](FaultyReceiver& r) { r.model().faults.ngSettings = true; },
+     [](TablesWindowRig& t) {
+         // A refused setting is answered, the receiver keeps its volume, and the link
+         // goes on with the next command.
+         const int volume = t.receiver->model().side(0).volume;
+         t.form->findChild<QScrollBar*>(QStringLiteral("HScrollVOL_0"))->setValue(volume + 7);
+         const std::string set = cmd::SetVolume(0, volume + 7);
+         ASSERT_TRUE(QTest::qWaitFor([&] { return t.replyTo(set) == "NG"; }, kDeadlineMs)) << t.replyTo(set);
+         EXPECT_EQ(t.receiver->model().side(0).volume, volume);
+         const size_t handled = t.replies.size();
+         EXPECT_TRUE(QTest::qWaitFor([&] { return t.replies.size() >= handled + 2; }, kDeadlineMs));
+     },
+     ClearModelFaults},
+    {"LineNoise", 0.3, [](FaultyReceiver& r) { r.noiseBytes = 24; },
+     [](TablesWindowRig& t) {
+         // Noise spoils some lines; the rest still get through and nothing stalls.
+         const size_t handled = t.replies.size();
+         const int seen = t.receiver->commandsSeen();
+         EXPECT_TRUE(QTest::qWaitFor(
+             [&] { return t.receiver->commandsSeen() >= seen + 12 && t.replies.size() >= handled + 3; }, 2 * kDeadlineMs))
+             << "sent " << t.receiver->commandsSeen() - seen << ", replies " << t.replies.size() - handled;
+     },
+     ClearModelFaults},
+    {"HangUpMidTransaction", 0.3, [](FaultyReceiver& r) { r.hangUpAtCommand = r.commandsSeen() + 1; },
+     [](TablesWindowRig& t) {
+         // The cable is pulled while a command waits for its answer: the port closes, the
+         // window shows no stale frequency, and each command the link then tries to
+         // write brings the no-port message, not a flood of them.
+         ASSERT_TRUE(QTest::qWaitFor([&] { return t.receiver->hungUp() && !t.form->driver().port().isOpen(); },
+                                     kDeadlineMs));
+         EXPECT_EQ(t.shown(0), QStringLiteral("."));
+         QElapsedTimer since;
+         since.start();
+         EXPECT_TRUE(QTest::qWaitFor([&] { return !t.notes.empty(); }, kDeadlineMs));
+         QTest::qWait(600);
+         EXPECT_LE(static_cast<double>(t.notes.size()), 2 + since.elapsed() / 300.0);
+         for (const QString& note : t.notes)
+             EXPECT_EQ(note, QString::fromUtf8(kNoPortMessage));
+         t.notes.clear();
+     },
+     [](FaultyReceiver& r, Form4& form) {
+         // The cable goes back in and the user picks the port again.
+         r.hangUpAtCommand = 0;
+         ASSERT_TRUE(r.plugInAgain()) << r.error();
+         form.driver().comClick(kPort);
+     }},
+};
+
+TEST_P(LinkFaultMatrix, WindowStaysResponsiveAndLinkRecovers)
+{
+    const LinkFault& fault = GetParam();
+    openWindow();
+    ASSERT_TRUE(form->driver().port().isOpen());
+    ASSERT_TRUE(waitForSteadyLink()) << "MAIN shows " << shown(0).toStdString();
+
+    form->driver().engine().replyTimeout = fault.replyTimeout;
+    fault.inject(*receiver);
+    watch->restart();
+    fault.during(*this);
+    // A fault phase of at least a second says something about the timers.
+    if (watch->elapsedMs() < 1000)
+        QTest::qWait(static_cast<int>(1000 - watch->elapsedMs()));
+    const double expectedTicks = watch->elapsedMs() / 50.0;
+    EXPECT_GE(watch->ticks(), expectedTicks / 3) << "link ticks over " << watch->elapsedMs() << " ms";
+    EXPECT_LT(watch->longestGapMs(), 1500) << "the event loop was held up";
+
+    fault.clear(*receiver, *form);
+    receiver->model().side(0).frequencyHz = 438'125'000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(0) == asShown(438'125'000); }, kDeadlineMs))
+        << "MAIN shows " << shown(0).toStdString();
+    EXPECT_TRUE(notes.empty()) << notes.front().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, LinkFaultMatrix, ::testing::ValuesIn(kLinkFaults),
+                         [](const ::testing::TestParamInfo<LinkFault>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace e2e
