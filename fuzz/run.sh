@@ -1,0 +1,69 @@
+#!/bin/bash
+# Builds the libFuzzer targets and runs each for a bounded time.
+#
+#   fuzz/run.sh [SECONDS]          (default 30 seconds per target)
+#
+# Targets: settings_fuzz (load, save, load the settings file) and tick_fuzz (queue, polls
+# and link tick against a reference transcription of the specification). They are built
+# with clang++-14 -fsanitize=fuzzer,address,undefined straight from the engine sources into
+# build-fuzz/ (or $VQ_FUZZ_BUILD). Each run starts from a scratch copy of its seed corpus
+# in fuzz/corpus-run/, so the committed corpus under fuzz/corpus/ does not grow; crash
+# inputs land in build-fuzz/artifacts/. Exits non-zero if a build fails or a target finds
+# a crash, a leak or a sanitizer report.
+set -u
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+SECONDS_EACH=${1:-30}
+OUT=${VQ_FUZZ_BUILD:-$ROOT/build-fuzz}
+CXX=${VQ_FUZZ_CXX:-clang++-14}
+SCRATCH=$ROOT/fuzz/corpus-run
+
+case $SECONDS_EACH in
+    ''|*[!0-9]*) echo "fuzz/run.sh: SECONDS must be a whole number" >&2; exit 2 ;;
+esac
+if ! command -v "$CXX" >/dev/null 2>&1; then
+    echo "fuzz/run.sh: $CXX not found (Debian packages clang-14 and libclang-rt-14-dev)" >&2
+    exit 2
+fi
+
+mkdir -p "$OUT/artifacts" "$SCRATCH"
+
+FLAGS=(-std=c++20 -g -O1 -fno-omit-frame-pointer
+       -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
+       -Wall -Wextra -Werror)
+INCLUDES=(-I"$ROOT/src/settings" -I"$ROOT/src/link" -I"$ROOT/src/link/qt" -I"$ROOT/tests/support")
+ENGINE=("$ROOT/src/settings/AppSettings.cpp" "$ROOT/src/link/TextValue.cpp"
+        "$ROOT/src/link/Commands.cpp" "$ROOT/src/link/PanelLink.cpp")
+
+status=0
+for target in settings_fuzz tick_fuzz; do
+    echo "== building $target"
+    if ! "$CXX" "${FLAGS[@]}" "${INCLUDES[@]}" "$ROOT/fuzz/$target.cpp" "${ENGINE[@]}" -o "$OUT/$target"; then
+        echo "fuzz/run.sh: building $target failed" >&2
+        exit 1
+    fi
+done
+
+for target in settings_fuzz tick_fuzz; do
+    name=${target%_fuzz}
+    corpus=$SCRATCH/$name
+    rm -rf "$corpus"
+    mkdir -p "$corpus"
+    cp -r "$ROOT/fuzz/corpus/$name/." "$corpus/"
+    echo "== running $target for ${SECONDS_EACH}s"
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$OUT/$target" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$OUT/artifacts/$target-" "$corpus" \
+        >"$OUT/$target.log" 2>&1
+    rc=$?
+    grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb|stat::new_units_added)' "$OUT/$target.log"
+    echo "   corpus: $(ls "$corpus" | wc -l) inputs (started from $(ls "$ROOT/fuzz/corpus/$name" | wc -l))"
+    if [ $rc -ne 0 ]; then
+        echo "fuzz/run.sh: $target failed (exit $rc); log: $OUT/$target.log" >&2
+        tail -40 "$OUT/$target.log" >&2
+        status=1
+    else
+        echo "   $target: no crash"
+    fi
+done
+exit $status
