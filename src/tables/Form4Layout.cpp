@@ -133,6 +133,9 @@ void Form4::buildControls()
             // not at every pixel on the way, which would flood the send queue.
             bar->setTracking(false);
             bar->setFocusPolicy(Qt::StrongFocus);
+            // A scroll bar's keys and wheel run "down the page"; these are level controls:
+            // Left/Down lower the value, Right/Up and the wheel turned up raise it.
+            bar->setInvertedControls(false);
             bar->installEventFilter(this);
         }
     }

@@ -4,6 +4,7 @@
 #include "AppSettings.h"
 #include "FakePort.h"
 #include "Form4.h"
+#include "TypeText.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -108,3 +109,4 @@ protected:
 };
 
 using Lines = std::vector<std::string>;
+

@@ -1,0 +1,171 @@
+// Typing a frequency: focus, the select-all click, Enter and what it queues, and the
+// polled frequency held back while a box is being edited.
+#include "TablesFixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class FrequencyEntry : public TablesTest {
+protected:
+    // Shown, active, both boxes enabled by a frequency reply.
+    void prepare()
+    {
+        openShown();
+        feed("VA~FR0", "145.000000");
+        feed("VA~FR1", "433.000000");
+        clearQueue();
+    }
+
+    QLineEdit* box(int side) { return find<QLineEdit>(QStringLiteral("Text2_%1").arg(side)); }
+
+    void clickInto(QLineEdit* b, QPoint at = {})
+    {
+        if (at.isNull())
+            at = b->rect().center();
+        QTest::mouseClick(b, Qt::LeftButton, {}, at);
+    }
+};
+
+struct EnterCase {
+    int side;
+    const char* typed;  // UTF-8
+    const char* polling;
+    Lines sent;
+};
+
+class EnterQueues : public FrequencyEntry, public ::testing::WithParamInterface<EnterCase> {};
+
+TEST_P(EnterQueues, TheTuningLines)
+{
+    const EnterCase& c = GetParam();
+    AppSettings.FrqPoling = c.polling;
+    prepare();
+    QLineEdit* b = box(c.side);
+    clickInto(b);
+    ASSERT_TRUE(b->hasFocus());
+    ASSERT_EQ(b->selectedText(), b->text()) << "the first click selects everything";
+    // Typing replaces the selection, as for a user.
+    TypeText(b, QString::fromUtf8(c.typed));
+    if (!*c.typed)
+        QTest::keyClick(b, Qt::Key_Delete);
+    EXPECT_EQ(b->text(), QString::fromUtf8(c.typed));
+    EXPECT_TRUE(queued().empty());
+
+    QTest::keyClick(b, Qt::Key_Return);
+    EXPECT_EQ(queued(), c.sent);
+    EXPECT_TRUE(find("Command2")->hasFocus());
+    EXPECT_EQ(window->editingSide(), -1);
+    EXPECT_EQ(window->focusClicks(c.side), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnterQueues,
+    ::testing::Values(EnterCase{0, "145.5", "1", {"VA~FW00145500000", "VA~MOD0"}},
+                      EnterCase{0, "145.5", "0", {"VA~FW00145500000", "VA~MOD0", "VA~FR0"}},
+                      EnterCase{1, "145", "1", {"VA~FW10145000000", "VA~MOD1"}},
+                      EnterCase{1, "430.0", "0", {"VA~FW10430000000", "VA~MOD1", "VA~FR1"}},
+                      EnterCase{0, "1234.56789", "1", {"VA~FW01234567890", "VA~MOD0"}},
+                      EnterCase{0, ".5", "1", {"VA~FW00000500000", "VA~MOD0"}},
+                      EnterCase{0, "12345.5", "1", {"VA~FW02345500000", "VA~MOD0"}},
+                      EnterCase{0, "145.1234567", "1", {"VA~FW00145123456", "VA~MOD0"}},
+                      EnterCase{0, "", "1", {"VA~FW00000000000", "VA~MOD0"}},
+                      EnterCase{0, "145.5a", "1", {"VA~FW001455a0000", "VA~MOD0"}},
+                      EnterCase{1, "abc", "2", {"VA~FW10000000000", "VA~MOD1"}},
+                      // A character typed after the point goes in whole, never cut in two.
+                      EnterCase{0, "145.\xef\xbc\x95", "1", {"VA~FW00145\xef\xbc\x95" "00000", "VA~MOD0"}}));
+
+TEST_F(FrequencyEntry, KeysOtherThanEnterQueueNothing)
+{
+    prepare();
+    QLineEdit* b = box(0);
+    clickInto(b);
+    QTest::keyClicks(b, QStringLiteral("12a ."));
+    for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Escape, Qt::Key_Left, Qt::Key_Home, Qt::Key_F5})
+        QTest::keyClick(b, key);
+    EXPECT_TRUE(queued().empty());
+    EXPECT_EQ(window->editingSide(), 0);
+}
+
+TEST_F(FrequencyEntry, TabFocusShowsTheSideAndTheFirstClickSelectsAll)
+{
+    prepare();
+    QLineEdit* b = box(1);
+    b->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(window->editingSide(), 1);
+    EXPECT_EQ(window->focusClicks(1), 1);
+    EXPECT_FALSE(find("Frame3_1")->isHidden());
+    EXPECT_TRUE(find("Frame3_0")->isHidden());
+
+    // A press on selected text arms a drag, which a plain release would cancel by
+    // deselecting; the select-all must come after that.
+    clickInto(b);
+    EXPECT_EQ(b->selectedText(), QStringLiteral("433.000000"));
+    EXPECT_EQ(window->focusClicks(1), 2);
+
+    // A second click only places the cursor.
+    clickInto(b, QPoint(b->width() - 8, b->height() / 2));
+    EXPECT_FALSE(b->hasSelectedText());
+    EXPECT_EQ(window->focusClicks(1), 2);
+    EXPECT_TRUE(queued().empty());
+}
+
+TEST_F(FrequencyEntry, LeavingTheBoxEndsTheEditing)
+{
+    prepare();
+    clickInto(box(0));
+    EXPECT_EQ(window->editingSide(), 0);
+    clickInto(box(1));
+    EXPECT_EQ(window->editingSide(), 1);
+    EXPECT_EQ(window->focusClicks(0), 0);
+    EXPECT_EQ(window->focusClicks(1), 2);
+    find("HScrollSQL_0")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(window->editingSide(), -1);
+    EXPECT_EQ(window->focusClicks(1), 0);
+    EXPECT_FALSE(find("Frame3_0")->isHidden()) << "the bar's side is shown";
+}
+
+TEST_F(FrequencyEntry, PolledFrequencyWaitsWhileItsBoxIsEdited)
+{
+    prepare();
+    QLineEdit* b = box(0);
+    clickInto(b);
+    QTest::keyClicks(b, QStringLiteral("118.1"));
+    feed("VA~FR0", "145.000000");
+    EXPECT_EQ(b->text(), QStringLiteral("118.1"));
+    feed("VA~FR1", "433.500000");
+    EXPECT_EQ(box(1)->text(), QStringLiteral("433.500000"));
+
+    QTest::keyClick(b, Qt::Key_Return);
+    feed("VA~FR0", "118.100000");
+    EXPECT_EQ(b->text(), QStringLiteral("118.100000"));
+}
+
+TEST_F(FrequencyEntry, WindowLosingActivationDoesNotEndTheEditing)
+{
+    prepare();
+    clickInto(box(0));
+    ASSERT_EQ(window->editingSide(), 0);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(window->editingSide(), 0);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(window->editingSide(), 0);
+    EXPECT_EQ(window->focusClicks(0), 2) << "no new select-all click";
+}
+
+TEST_F(FrequencyEntry, DisabledBoxTakesNoFocus)
+{
+    openShown();
+    QLineEdit* b = box(0);
+    clickInto(b);
+    EXPECT_FALSE(b->hasFocus());
+    EXPECT_EQ(window->editingSide(), -1);
+    EXPECT_TRUE(queued().empty());
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+// Preset buttons: recall, and editing through the memory setting dialog.
+#include "MemorySet.h"
+#include "TablesFixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+class Presets : public TablesTest {
+protected:
+    QPushButton* preset(int index) { return find<QPushButton>(QStringLiteral("Command1_%1").arg(index)); }
+    QCheckBox* memory(int side) { return find<QCheckBox>(QStringLiteral("Check1_%1").arg(side)); }
+
+    // Clicks a preset; a dialog it opens modally is handed to `act` once it shows.
+    void clickPreset(int index, std::function<void(MemorySet&)> act = {})
+    {
+        dialogSeen = false;
+        if (act)
+            whenModal(std::move(act), 200);
+        QTest::mouseClick(find(QStringLiteral("Label3_%1").arg(index / 10)), Qt::LeftButton);
+        QTest::mouseClick(preset(index), Qt::LeftButton);
+    }
+
+    void whenModal(std::function<void(MemorySet&)> act, int triesLeft)
+    {
+        QTimer::singleShot(triesLeft == 200 ? 0 : 10, window, [this, act, triesLeft] {
+            if (auto* d = qobject_cast<MemorySet*>(QApplication::activeModalWidget())) {
+                dialogSeen = true;
+                act(*d);
+            } else if (triesLeft > 0) {
+                whenModal(act, triesLeft - 1);
+            }
+        });
+    }
+
+    static QLineEdit* box(MemorySet& d, const char* name) { return d.findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    static void retype(MemorySet& d, const char* name, const char* text)
+    {
+        QLineEdit* b = box(d, name);
+        b->selectAll();
+        QTest::keyClick(b, Qt::Key_Delete);
+        TypeText(b, QString::fromUtf8(text));
+    }
+    static void press(MemorySet& d, const char* button)
+    {
+        QTest::mouseClick(d.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+    }
+
+    bool dialogSeen = false;
+};
+
+struct RecallCase {
+    int index;
+    const char* frequency;  // slot text, nullptr: the default
+    const char* polling;
+    Lines sent;
+};
+
+class Recalls : public Presets, public ::testing::WithParamInterface<RecallCase> {};
+
+TEST_P(Recalls, QueueTheSidesTuningLines)
+{
+    const RecallCase& c = GetParam();
+    AppSettings.FrqPoling = c.polling;
+    if (c.frequency)
+        AppSettings.slot(c.index)->set("X", c.frequency);
+    openShown();
+    clickPreset(c.index);
+    EXPECT_EQ(queued(), c.sent);
+    EXPECT_FALSE(dialogSeen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Recalls,
+    ::testing::Values(RecallCase{0, nullptr, "1", {"VA~FW00145000000", "VA~MOD0"}},
+                      RecallCase{0, nullptr, "0", {"VA~FW00145000000", "VA~MOD0", "VA~FR0"}},
+                      RecallCase{19, "430", "1", {"VA~FW10430000000", "VA~MOD1"}},
+                      RecallCase{10, "1234.56789", "0", {"VA~FW11234567890", "VA~MOD1", "VA~FR1"}},
+                      RecallCase{9, ".5", "1", {"VA~FW00000500000", "VA~MOD0"}},
+                      RecallCase{4, "12345.5", "1", {"VA~FW02345500000", "VA~MOD0"}},
+                      RecallCase{14, "145.1234567", "1", {"VA~FW10145123456", "VA~MOD1"}},
+                      RecallCase{5, "abc", "1", {"VA~FW00000000000", "VA~MOD0"}},
+                      RecallCase{15, "", "1", {"VA~FW10000000000", "VA~MOD1"}}));
+
+TEST_F(Presets, SlotWithoutFrequencyFieldRecallsZero)
+{
+    AppSettings.pm[1].fields = {"Solo"};
+    openShown();
+    clickPreset(1);
+    EXPECT_EQ(queued(), (Lines{"VA~FW00000000000", "VA~MOD0"}));
+}
+
+TEST_F(Presets, OtherSidesMemoryBoxDoesNotMatter)
+{
+    openShown();
+    memory(0)->setChecked(true);
+    clickPreset(13);
+    EXPECT_EQ(queued(), (Lines{"VA~FW10145000000", "VA~MOD1"}));
+    EXPECT_FALSE(dialogSeen);
+    EXPECT_TRUE(memory(0)->isChecked());
+}
+
+TEST_F(Presets, CancelChangesNothingAndUnticksBothBoxes)
+{
+    openShown();
+    memory(0)->setChecked(true);
+    memory(1)->setChecked(true);
+    QString shownTitle, shownFrequency;
+    clickPreset(2, [&](MemorySet& d) {
+        shownTitle = box(d, "Text1")->text();
+        shownFrequency = box(d, "Text2")->text();
+        retype(d, "Text1", "Changed");
+        retype(d, "Text2", "99");
+        press(d, "cmdCancel");
+    });
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_EQ(MemIndex, 2);
+    EXPECT_EQ(shownTitle, QStringLiteral("P3"));
+    EXPECT_EQ(shownFrequency, QStringLiteral("145.0"));
+    EXPECT_EQ(AppSettings.pm[2].title(), "P3");
+    EXPECT_EQ(AppSettings.pm[2].frequency(), "145.0");
+    EXPECT_EQ(preset(2)->text(), QStringLiteral("P3"));
+    EXPECT_FALSE(memory(0)->isChecked());
+    EXPECT_FALSE(memory(1)->isChecked());
+    EXPECT_TRUE(queued().empty());
+}
+
+TEST_F(Presets, OkStoresRecaptionsAndTheNextClickRecalls)
+{
+    openShown();
+    memory(1)->setChecked(true);
+    clickPreset(12, [](MemorySet& d) {
+        retype(d, "Text1", "Airport");
+        retype(d, "Text2", "118.1");
+        press(d, "cmdOK");
+    });
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_EQ(AppSettings.ps[2].title(), "Airport");
+    EXPECT_EQ(AppSettings.ps[2].frequency(), "118.1");
+    EXPECT_EQ(preset(12)->text(), QStringLiteral("Airport"));
+    EXPECT_FALSE(memory(1)->isChecked());
+    EXPECT_TRUE(queued().empty());
+
+    clickPreset(12);
+    EXPECT_FALSE(dialogSeen);
+    EXPECT_EQ(queued(), (Lines{"VA~FW10118100000", "VA~MOD1"}));
+
+    // The edit reaches the file when the window closes.
+    window->close();
+    LoadSettings(settingsPath());
+    EXPECT_EQ(AppSettings.ps[2].title(), "Airport");
+    EXPECT_EQ(AppSettings.ps[2].frequency(), "118.1");
+}
+
+TEST_F(Presets, EscAndTheCloseBoxStoreNothing)
+{
+    openShown();
+    const std::function<void(MemorySet&)> closers[] = {
+        [](MemorySet& d) {
+            retype(d, "Text1", "Gone");
+            QTest::keyClick(box(d, "Text1"), Qt::Key_Escape);
+        },
+        [](MemorySet& d) {
+            retype(d, "Text1", "Gone");
+            d.close();
+        },
+    };
+    for (const auto& closer : closers) {
+        memory(0)->setChecked(true);
+        clickPreset(0, closer);
+        EXPECT_TRUE(dialogSeen);
+        EXPECT_EQ(AppSettings.pm[0].title(), "P1");
+        EXPECT_EQ(preset(0)->text(), QStringLiteral("P1"));
+        EXPECT_FALSE(memory(0)->isChecked());
+    }
+}
+
+TEST_F(Presets, SeparatorInATitleIsRefusedUntilItIsGone)
+{
+    openShown();
+    memory(0)->setChecked(true);
+    bool okEnabled = true, stillOpen = false;
+    QString hint;
+    clickPreset(7, [&](MemorySet& d) {
+        retype(d, "Text1", "Ho|me");
+        okEnabled = d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->isEnabled();
+        hint = d.findChild<QLabel*>(QStringLiteral("lblHint"))->text();
+        QTest::keyClick(box(d, "Text1"), Qt::Key_Return);  // the default button is off
+        stillOpen = d.isVisible();
+        retype(d, "Text1", "Home");
+        QTest::keyClick(box(d, "Text1"), Qt::Key_Return);
+    });
+    EXPECT_FALSE(okEnabled);
+    EXPECT_TRUE(hint.contains(QStringLiteral("\"|\""))) << hint.toStdString();
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(AppSettings.pm[7].title(), "Home");
+    EXPECT_EQ(preset(7)->text(), QStringLiteral("Home"));
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+// Replies through the link tick set the controls, and a value read from the receiver is
+// not sent back to it.
+#include "TablesFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace {
+
+struct BarCase {
+    const char* command;
+    const char* reply;
+    const char* bar;
+    const char* label;
+    int value;            // expected bar value
+    const char* caption;  // expected label caption
+};
+
+void PrintTo(const BarCase& c, std::ostream* os) { *os << c.command << " <- \"" << c.reply << "\""; }
+
+class BarReplies : public TablesTest, public ::testing::WithParamInterface<BarCase> {};
+
+TEST_P(BarReplies, SetTheBarAndItsLabelWithoutSending)
+{
+    const BarCase& c = GetParam();
+    open();
+    find<QPushButton>("Command2")->setText(QStringLiteral("Mute(Resume)"));
+    feed(c.command, c.reply);
+    EXPECT_EQ(find<QScrollBar>(c.bar)->value(), c.value);
+    EXPECT_EQ(find<QLabel>(c.label)->text(), QString::fromLatin1(c.caption));
+    EXPECT_TRUE(queued().empty());
+    EXPECT_FALSE(window->volFromReply());
+    EXPECT_FALSE(window->sqlFromReply());
+    // Replies never touch the mute state.
+    EXPECT_EQ(find<QPushButton>("Command2")->text(), QStringLiteral("Mute(Resume)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BarReplies,
+    ::testing::Values(BarCase{"VA~VOL0", "15", "HScrollVOL_0", "LabelVol_0", 15, "VOL 15"},
+                      BarCase{"VA~VOL1", "30", "HScrollVOL_1", "LabelVol_1", 30, "VOL 30"},
+                      BarCase{"VA~VOL0", "31", "HScrollVOL_0", "LabelVol_0", 0, "VOL"},
+                      BarCase{"VA~VOL0", "-1", "HScrollVOL_0", "LabelVol_0", 0, "VOL"},
+                      BarCase{"VA~VOL0", "12.5", "HScrollVOL_0", "LabelVol_0", 12, "VOL 12"},
+                      BarCase{"VA~VOL0", "13.5", "HScrollVOL_0", "LabelVol_0", 14, "VOL 14"},
+                      // the range is tested before rounding
+                      BarCase{"VA~VOL1", "30.4", "HScrollVOL_1", "LabelVol_1", 0, "VOL"},
+                      BarCase{"VA~VOL1", "-0.4", "HScrollVOL_1", "LabelVol_1", 0, "VOL"},
+                      // reads as 0, the bar's value already: not even the label changes
+                      BarCase{"VA~VOL0", "OK", "HScrollVOL_0", "LabelVol_0", 0, "VOL"},
+                      BarCase{"VA~VOL0", "", "HScrollVOL_0", "LabelVol_0", 0, "VOL"},
+                      BarCase{"VA~SQL1", " 7", "HScrollSQL_1", "LabelSql_1", 7, "SQL 7"},
+                      BarCase{"VA~SQL0", "9", "HScrollSQL_0", "LabelSql_0", 9, "SQL 9"},
+                      BarCase{"VA~SQL0", "9.5", "HScrollSQL_0", "LabelSql_0", 0, "SQL"},
+                      BarCase{"VA~SQL0", "10", "HScrollSQL_0", "LabelSql_0", 0, "SQL"},
+                      BarCase{"VA~SQL1", "3abc", "HScrollSQL_1", "LabelSql_1", 3, "SQL 3"},
+                      BarCase{"VA~SQL1", "99999999999999999999999999", "HScrollSQL_1", "LabelSql_1", 0, "SQL"}));
+
+TEST_F(TablesTest, OutOfRangeReplyKeepsTheBarsValue)
+{
+    open();
+    feed("VA~VOL1", "20");
+    feed("VA~VOL1", "31");
+    EXPECT_EQ(find<QScrollBar>("HScrollVOL_1")->value(), 20);
+    EXPECT_EQ(find<QLabel>("LabelVol_1")->text(), QStringLiteral("VOL 20"));
+    // The SUB reply left MAIN alone.
+    EXPECT_EQ(find<QScrollBar>("HScrollVOL_0")->value(), 0);
+}
+
+struct ListCase {
+    const char* command;
+    const char* reply;
+    const char* list;
+    int before;  // selected row before the reply (-1 none)
+    int after;   // selected row after it (-1 none)
+};
+
+int SelectedRow(QListWidget* list)
+{
+    const auto items = list->selectedItems();
+    return items.isEmpty() ? -1 : list->row(items.first());
+}
+
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.command << " <- \"" << c.reply << "\""; }
+
+class ListReplies : public TablesTest, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(ListReplies, SelectTheEntryWithoutSending)
+{
+    const ListCase& c = GetParam();
+    open();
+    auto* list = find<QListWidget>(c.list);
+    if (c.before >= 0) {
+        list->setCurrentRow(c.before);
+        clearQueue();
+    }
+    feed(c.command, c.reply);
+    EXPECT_EQ(SelectedRow(list), c.after);
+    if (c.after < 0) {
+        EXPECT_EQ(list->currentRow(), -1);
+    }
+    EXPECT_TRUE(queued().empty());
+    EXPECT_FALSE(window->listFromReply());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ListReplies,
+    ::testing::Values(ListCase{"VA~MOD0", "WFM", "List2_0", -1, 1}, ListCase{"VA~MOD0", " USB ", "List2_0", 0, 4},
+                      ListCase{"VA~MOD0", "CW", "List2_0", 2, 5}, ListCase{"VA~MOD0", "wfm", "List2_0", 2, 2},
+                      ListCase{"VA~MOD0", "", "List2_0", 3, 3}, ListCase{"VA~MOD1", "WFM", "List2_5", 0, 0},
+                      ListCase{"VA~MOD1", "AM", "List2_5", 0, 1}, ListCase{"VA~MOD1", "FM", "List2_5", -1, 0}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, ListReplies,
+    ::testing::Values(ListCase{"VA~TSQ0", "001", "List2_2", -1, 0},   // 67.0
+                      ListCase{"VA~TSQ0", "039", "List2_2", -1, 38},  // 250.3
+                      ListCase{"VA~TSQ0", "0", "List2_2", 5, -1},     // no tone
+                      ListCase{"VA~TSQ1", "040", "List2_7", 5, 5},
+                      ListCase{"VA~TSQ1", "-1", "List2_7", 5, 5},
+                      ListCase{"VA~TSQ1", " 12 ", "List2_7", 5, 11},
+                      ListCase{"VA~TSQ1", "+2", "List2_7", -1, 1},
+                      ListCase{"VA~DCS0", "000", "List2_3", 7, 0},
+                      ListCase{"VA~DCS1", "103", "List2_8", -1, 103},  // 754
+                      ListCase{"VA~DCS1", "104", "List2_8", 3, 3},
+                      ListCase{"VA~DCS0", "-1", "List2_3", 3, -1},
+                      ListCase{"VA~DCS0", "-2", "List2_3", 3, 3},
+                      ListCase{"VA~DCS0", "5.5", "List2_3", 3, 3},
+                      ListCase{"VA~DCS0", "abc", "List2_3", 3, 3},
+                      ListCase{"VA~DCS0", "12abc", "List2_3", 3, 3},
+                      ListCase{"VA~DCS0", "", "List2_3", 3, 3},
+                      ListCase{"VA~TRN1", "028", "List2_9", -1, 28},  // JR(2280)
+                      ListCase{"VA~TRN1", "029", "List2_9", 4, 4},
+                      ListCase{"VA~TRN0", "99999999999999999999999", "List2_4", 4, 4},
+                      ListCase{"VA~TRN0", "-99999999999999999999999", "List2_4", 4, 4}));
+
+TEST_F(TablesTest, ListReplyScrollsTheEntryIntoView)
+{
+    openShown();
+    auto* list = find<QListWidget>("List2_3");
+    feed("VA~DCS0", "100");
+    const QRect item = list->visualItemRect(list->item(100));
+    EXPECT_TRUE(list->viewport()->rect().intersects(item));
+}
+
+TEST_F(TablesTest, SquelchTypeReplySelectsTheButtonAndSendsItBackOnlyWhenItChanges)
+{
+    open();
+    struct Step {
+        const char* command;
+        const char* reply;
+        const char* checked;  // button selected afterwards
+        Lines sent;
+    };
+    const Step steps[] = {
+        {"VA~ST0", "TSQ", "Option2_0", {"VA~ST0TSQ"}},   // nothing was selected
+        {"VA~ST0", "SQ", "Option2_1", {"VA~ST0SQ"}},     // RTSQ
+        {"VA~ST0", "SQ", "Option2_1", {}},               // already selected
+        {"VA~ST0", "sq", "Option2_1", {}},               // unknown word
+        {"VA~ST0", " OFF ", "Option2_4", {"VA~ST0OFF"}},
+        {"VA~ST1", "TRAIN", "Option2_8", {"VA~ST1TRAIN"}},
+        {"VA~ST1", "NG", "Option2_8", {}},
+        {"VA~ST1", "DCS", "Option2_7", {"VA~ST1DCS"}},
+    };
+    for (const Step& s : steps) {
+        feed(s.command, s.reply);
+        EXPECT_TRUE(find<QRadioButton>(s.checked)->isChecked()) << s.command << " " << s.reply;
+        EXPECT_EQ(queued(), s.sent) << s.command << " " << s.reply;
+    }
+    // The other side kept its own button.
+    EXPECT_TRUE(find<QRadioButton>("Option2_4")->isChecked());
+}
+
+TEST_F(TablesTest, FrequencyReplyShowsTheLineAndEnablesTheBox)
+{
+    open();
+    auto* main = find<QLineEdit>("Text2_0");
+    auto* sub = find<QLineEdit>("Text2_1");
+    feed("VA~FR0", "145.500000");
+    EXPECT_EQ(main->text(), QStringLiteral("145.500000"));
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_FALSE(sub->isEnabled());
+    EXPECT_EQ(sub->text(), QStringLiteral("   -SUB-"));
+    // Shown as it came, blanks and all; odd bytes do no harm.
+    feed("VA~FR1", "  0433.125 ");
+    EXPECT_EQ(sub->text(), QStringLiteral("  0433.125 "));
+    EXPECT_TRUE(sub->isEnabled());
+    feed("VA~FR1", std::string("\xff\xfe\x01", 3));
+    EXPECT_FALSE(sub->text().isEmpty());
+    feed("VA~FR0", "");
+    EXPECT_EQ(main->text(), QString());
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_TRUE(queued().empty());
+}
+
+TEST_F(TablesTest, SettingRepliesAreNotReadButNgIsMarked)
+{
+    open();
+    auto* label4 = find<QLabel>("Label4");
+    const auto volume = find<QScrollBar>("HScrollVOL_0")->value();
+
+    feed("VA~VOL005", "OK");
+    EXPECT_EQ(find<QScrollBar>("HScrollVOL_0")->value(), volume);
+    EXPECT_EQ(label4->text(), QString());  // the echo's toggle, nothing more
+
+    feed("VA~FW00145500000", "NG");
+    EXPECT_EQ(label4->text(), QStringLiteral("X"));
+    // The next echo puts the indicator back to work.
+    feed("VA~FR0", "145.500000");
+    EXPECT_EQ(label4->text(), QStringLiteral("."));
+
+    // A query's reply is read, never marked.
+    feed("VA~MOD0", "NG");
+    EXPECT_EQ(label4->text(), QString());
+    feed("VA~KEY5", "ng");
+    EXPECT_EQ(label4->text(), QStringLiteral("."));
+    EXPECT_TRUE(queued().empty());
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// Volume and squelch bars, their labels and the mute button.
+#include "TablesFixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+
+class Bars : public TablesTest {
+protected:
+    QScrollBar* bar(const char* name) { return find<QScrollBar>(QString::fromLatin1(name)); }
+    QPushButton* mute() { return find<QPushButton>("Command2"); }
+    QString caption() { return mute()->text(); }
+    // The poll cycle's step 13: the whole state has been read once.
+    void finishFullRead()
+    {
+        link().pollStep = 13;
+        link().nextCommand.clear();
+        engine().pollTick();
+        clearQueue();
+    }
+};
+
+struct MoveCase {
+    const char* bar;
+    const char* label;
+    int value;
+    const char* caption;
+    const char* sent;
+};
+
+class BarMoves : public Bars, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(BarMoves, QueueTheSettingAndShowTheValue)
+{
+    const MoveCase& c = GetParam();
+    open();
+    bar(c.bar)->triggerAction(QAbstractSlider::SliderToMinimum);
+    clearQueue();
+    bar(c.bar)->setValue(c.value);
+    EXPECT_EQ(find<QLabel>(QString::fromLatin1(c.label))->text(), QString::fromLatin1(c.caption));
+    EXPECT_EQ(queued(), Lines{c.sent});
+    // The same value again is no change.
+    bar(c.bar)->setValue(c.value);
+    EXPECT_EQ(queued().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BarMoves,
+                         ::testing::Values(MoveCase{"HScrollVOL_1", "LabelVol_1", 7, "VOL 7", "VA~VOL107"},
+                                           MoveCase{"HScrollVOL_0", "LabelVol_0", 30, "VOL 30", "VA~VOL030"},
+                                           MoveCase{"HScrollVOL_0", "LabelVol_0", 12, "VOL 12", "VA~VOL012"},
+                                           MoveCase{"HScrollSQL_0", "LabelSql_0", 9, "SQL 9", "VA~SQL009"},
+                                           MoveCase{"HScrollSQL_1", "LabelSql_1", 1, "SQL 1", "VA~SQL101"}));
+
+TEST_F(Bars, ArrowClickAndKeysMoveTheBarAsAUserDoes)
+{
+    openShown();
+    QScrollBar* vol = bar("HScrollVOL_1");
+    // The right arrow at the bar's end, a page step in the trough, then the keyboard.
+    QTest::mouseClick(vol, Qt::LeftButton, {}, QPoint(vol->width() - 4, vol->height() / 2));
+    EXPECT_EQ(vol->value(), 1);
+    EXPECT_FALSE(find("Frame3_1")->isHidden()) << "the bar's focus shows its side";
+    QTest::mouseClick(vol, Qt::LeftButton, {}, QPoint(vol->width() - 30, vol->height() / 2));
+    EXPECT_EQ(vol->value(), 6);
+    QTest::keyClick(vol, Qt::Key_Left);
+    EXPECT_EQ(vol->value(), 5);
+    EXPECT_EQ(queued(), (Lines{"VA~VOL101", "VA~VOL106", "VA~VOL105"}));
+    EXPECT_EQ(find<QLabel>("LabelVol_1")->text(), QStringLiteral("VOL 5"));
+}
+
+TEST_F(Bars, LabelClicksSelectTheirSide)
+{
+    openShown();
+    QTest::mouseClick(find("LabelSql_1"), Qt::LeftButton);
+    EXPECT_FALSE(find("Frame3_1")->isHidden());
+    EXPECT_TRUE(find("Frame3_0")->isHidden());
+    QTest::mouseClick(find("LabelVol_0"), Qt::LeftButton);
+    EXPECT_FALSE(find("Frame3_0")->isHidden());
+    EXPECT_TRUE(find("Frame3_1")->isHidden());
+    EXPECT_TRUE(queued().empty());
+}
+
+TEST_F(Bars, MuteDoesNothingUntilTheFullRead)
+{
+    open();
+    feed("VA~VOL0", "12");
+    QTest::mouseClick(mute(), Qt::LeftButton);
+    EXPECT_EQ(caption(), QStringLiteral("-"));
+    EXPECT_EQ(bar("HScrollVOL_0")->value(), 12);
+    EXPECT_TRUE(queued().empty());
+}
+
+TEST_F(Bars, MuteAndResumeSendOnlyTheBarsThatChange)
+{
+    open();
+    feed("VA~VOL0", "12");
+    feed("VA~VOL1", "0");
+    finishFullRead();
+    ASSERT_EQ(caption(), QStringLiteral("Mute"));
+
+    QTest::mouseClick(mute(), Qt::LeftButton);
+    EXPECT_EQ(queued(), Lines{"VA~VOL000"});
+    EXPECT_EQ(caption(), QStringLiteral("Mute(Resume)"));
+    EXPECT_EQ(window->savedVolume(0), 12);
+    EXPECT_EQ(window->savedVolume(1), 0);
+    EXPECT_EQ(find<QLabel>("LabelVol_0")->text(), QStringLiteral("VOL 0"));
+
+    clearQueue();
+    QTest::mouseClick(mute(), Qt::LeftButton);
+    EXPECT_EQ(queued(), Lines{"VA~VOL012"});
+    EXPECT_EQ(caption(), QStringLiteral("Mute"));
+    EXPECT_EQ(bar("HScrollVOL_0")->value(), 12);
+}
+
+TEST_F(Bars, VolumeMovedWhileMutedEndsTheMute)
+{
+    open();
+    feed("VA~VOL0", "12");
+    feed("VA~VOL1", "8");
+    finishFullRead();
+    QTest::mouseClick(mute(), Qt::LeftButton);
+    EXPECT_EQ(queued(), (Lines{"VA~VOL000", "VA~VOL100"}));
+    clearQueue();
+
+    bar("HScrollVOL_0")->setValue(5);
+    EXPECT_EQ(queued(), Lines{"VA~VOL005"});
+    EXPECT_EQ(caption(), QStringLiteral("Mute"));
+
+    // A later click mutes again and saves what the bars show now.
+    clearQueue();
+    QTest::mouseClick(mute(), Qt::LeftButton);
+    EXPECT_EQ(queued(), Lines{"VA~VOL000"});
+    EXPECT_EQ(window->savedVolume(0), 5);
+    EXPECT_EQ(window->savedVolume(1), 0);
+}
+
+TEST_F(Bars, SquelchMovedWhileMutedKeepsTheMute)
+{
+    open();
+    feed("VA~VOL0", "4");
+    finishFullRead();
+    QTest::mouseClick(mute(), Qt::LeftButton);
+    clearQueue();
+    bar("HScrollSQL_0")->setValue(3);
+    EXPECT_EQ(queued(), Lines{"VA~SQL003"});
+    EXPECT_EQ(caption(), QStringLiteral("Mute(Resume)"));
+}
+
+TEST_F(Bars, ReopenedPortWhileMutedReadsTheReceiverAgain)
+{
+    open();
+    feed("VA~VOL0", "12");
+    finishFullRead();
+    QTest::mouseClick(mute(), Qt::LeftButton);
+    ASSERT_EQ(caption(), QStringLiteral("Mute(Resume)"));
+
+    window->driver().comClick(1);
+    window->driver().Timer1().stop();
+    window->driver().Timer2().stop();
+    EXPECT_EQ(link().pollStep, -2);
+    EXPECT_EQ(caption(), QStringLiteral("Mute(Resume)"));
+    feed("VA~VOL0", "9");
+    finishFullRead();
+    EXPECT_EQ(caption(), QStringLiteral("Mute"));
+    EXPECT_EQ(bar("HScrollVOL_0")->value(), 9);
+
+    // The next click mutes from the receiver's volume; nothing of the old one comes back.
+    QTest::mouseClick(mute(), Qt::LeftButton);
+    EXPECT_EQ(window->savedVolume(0), 9);
+}
+
+} // namespace
