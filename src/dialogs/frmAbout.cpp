@@ -7,8 +7,11 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QSvgRenderer>
+
+#include <algorithm>
 
 #ifndef VQ_VERSION_MAJOR
 #error "VQ_VERSION_MAJOR/MINOR/PATCH come from the project version"
@@ -30,15 +33,23 @@ QPixmap RenderPicture(const QString& resource, QSize size)
     return pixmap;
 }
 
-// The notes are long for their boxes; step the font down until the wrapped text fits.
+// Texts are long for their boxes in some fonts; step the font down until the text fits:
+// wrapped within the height, or on one line within the width.
+bool Fits(const QLabel* label)
+{
+    if (label->wordWrap())
+        return label->heightForWidth(label->width()) <= label->height();
+    const QFontMetrics metrics(label->font());
+    return metrics.horizontalAdvance(label->text()) <= label->contentsRect().width()
+        && metrics.height() <= label->contentsRect().height();
+}
+
 void FitText(QLabel* label)
 {
     QFont font = label->font();
-    for (qreal pt = font.pointSizeF(); pt >= 6.0; pt -= 0.5) {
+    for (qreal pt = font.pointSizeF(); pt >= 6.0 && !Fits(label); pt -= 0.5) {
         font.setPointSizeF(pt);
         label->setFont(font);
-        if (label->heightForWidth(label->width()) <= label->height())
-            return;
     }
 }
 
@@ -134,6 +145,7 @@ frmAbout::frmAbout(QWidget* parent)
     setWindowTitle(QString::fromUtf8(kTitle) + QStringLiteral(" Version information"));
     lblVersion->setText(versionLine(VQ_VERSION_MAJOR, VQ_VERSION_MINOR, VQ_VERSION_PATCH));
     lblTitle->setText(QString::fromUtf8(kTitle));
+    FitText(lblTitle);
 }
 
 void frmAbout::showEvent(QShowEvent* event)
@@ -141,12 +153,18 @@ void frmAbout::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    // Centred on the window that opened it.
+    // Centred on the window that opened it, but never pushed off the screen: the front
+    // panel window is narrower than the box and sits near the left edge.
     if (QWidget* opener = parentWidget()) {
         const QRect frame = frameGeometry();
         const QPoint offset = pos() - frame.topLeft();
         QRect target = frame;
         target.moveCenter(opener->window()->frameGeometry().center());
+        if (const QScreen* screen = opener->window()->screen()) {
+            const QRect area = screen->availableGeometry();
+            target.moveLeft(std::max(area.left(), std::min(target.left(), area.right() + 1 - target.width())));
+            target.moveTop(std::max(area.top(), std::min(target.top(), area.bottom() + 1 - target.height())));
+        }
         move(target.topLeft() + offset);
     }
     cmdOK->setFocus();

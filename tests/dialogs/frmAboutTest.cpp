@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -66,6 +67,9 @@ TEST(frmAbout, LayoutFixedSizeAndNothingCutOff)
         EXPECT_TRUE(label->wordWrap()) << name;
         EXPECT_LE(label->heightForWidth(label->width()), label->height()) << name << " does not fit its box";
     }
+    QLabel* title = Label(box, "lblTitle");
+    EXPECT_LE(QFontMetrics(title->font()).horizontalAdvance(title->text()), title->contentsRect().width())
+        << "the title is cut off";
     EXPECT_EQ(Label(box, "lblDescription_1")->geometry(), QRect(120, 80, 379, 91));
     EXPECT_EQ(Label(box, "lblDescription_0")->geometry(), QRect(120, 176, 379, 78));
 
@@ -106,16 +110,37 @@ TEST(frmAbout, EnterEscAndOkClose)
     }
 }
 
-TEST(frmAbout, CentredOnTheOpener)
+TEST(frmAbout, CentredOnTheOpenerAndKeptOnTheScreen)
 {
-    QWidget opener;
-    opener.setGeometry(300, 200, 600, 500);
-    opener.show();
-    frmAbout box(&opener);
-    box.open();
-    const QPoint delta = box.frameGeometry().center() - opener.frameGeometry().center();
-    EXPECT_LE(delta.manhattanLength(), 2) << delta.x() << "," << delta.y();
-    box.accept();
+    QWidget probe;
+    const QRect area = probe.screen()->availableGeometry();
+    ASSERT_GE(area.width(), 600);
+    ASSERT_GE(area.height(), 500);
+    struct Case {
+        const char* what;
+        QRect opener;
+        bool centred;  // else: pushed back onto the screen
+    };
+    const Case cases[] = {
+        {"room all round", QRect(area.center() - QPoint(150, 150), QSize(300, 300)), true},
+        {"narrow opener at the left edge", QRect(area.topLeft() + QPoint(25, 62), QSize(316, 625)), false},
+        {"opener at the bottom right", QRect(area.bottomRight() - QPoint(200, 100), QSize(200, 100)), false},
+    };
+    for (const Case& c : cases) {
+        QWidget opener;
+        opener.setGeometry(c.opener);
+        opener.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&opener));
+        frmAbout box(&opener);
+        box.open();
+        const QRect frame = box.frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << c.what;
+        if (c.centred) {
+            const QPoint delta = frame.center() - opener.frameGeometry().center();
+            EXPECT_LE(delta.manhattanLength(), 2) << c.what << ": " << delta.x() << "," << delta.y();
+        }
+        box.accept();
+    }
 }
 
 }  // namespace
