@@ -1,4 +1,4 @@
-// Micro-benchmarks of the link tick (Part 2.3): an idle tick, and one tick reading a large
+// Micro-benchmarks of the link tick: an idle tick, and one tick reading a large
 // chunk of echo and reply lines. The chunk ticks run at 16, 64 and 256 KiB and fit a
 // complexity curve: line taking must stay linear in the bytes read.
 #include "AppSettings.h"

@@ -4,7 +4,7 @@
 #   fuzz/run.sh [SECONDS]          (default 30 seconds per target)
 #
 # Targets: settings_fuzz (load, save, load the settings file) and tick_fuzz (queue, polls
-# and link tick against a reference transcription of the specification). They are built
+# and link tick against a plain line-by-line reference model). They are built
 # with clang++-14 -fsanitize=fuzzer,address,undefined straight from the engine sources into
 # build-fuzz/ (or $VQ_FUZZ_BUILD). Each run starts from a scratch copy of its seed corpus
 # in fuzz/corpus-run/, so the committed corpus under fuzz/corpus/ does not grow; crash

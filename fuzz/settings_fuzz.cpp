@@ -1,4 +1,4 @@
-// libFuzzer target: the settings file (Part 1.1).
+// libFuzzer target: the settings file.
 // The input is a settings file. It is loaded, saved and loaded again. The file a save
 // writes is the normal form of what was loaded (only two preset fields are written), so:
 //   - the second load holds exactly what the first load writes: every scalar unchanged,

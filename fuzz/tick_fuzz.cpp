@@ -1,4 +1,4 @@
-// libFuzzer target: the queue, the poll cycles and the link tick (Parts 2.2, 2.3).
+// libFuzzer target: the queue, the poll cycles and the link tick.
 //
 // Input: one header byte, then steps. Each step is a control byte followed by the bytes
 // "received" in that step:
@@ -8,7 +8,7 @@
 //            bit 6: poll tick; bit 7: the clock moves 20 s; 0xFF also resets the link
 // Every step pushes its bytes into a FakeSerialPort and runs one link tick. The engine is
 // checked after every step against a direct, unoptimised transcription of the
-// specification's algorithms (the reference below): the same lines written, the same
+// link's algorithms (the reference below): the same lines written, the same
 // replies in the same order, the same record.
 #include "AppSettings.h"
 #include "FakePort.h"
@@ -28,7 +28,7 @@ using Replies = std::vector<std::pair<std::string, std::string>>;
 
 bool FrqOn(const std::string& v) { return v == "1" || v == "1.0"; }
 
-// The specification's link, step by step, with the mended queue (a full ring drops the newcomer).
+// The link, step by step, unoptimised, with the mended queue (a full ring drops the newcomer).
 struct Reference {
     WindowKind kind;
     bool portOpen = true;

@@ -1,6 +1,6 @@
 #pragma once
 // A VQ-R30 as the panel sees it over the MKC-3 cable (plain C++, no Qt): it takes command
-// lines (Part 2.4 of the specification), echoes each one and answers it with one reply
+// lines, echoes each one and answers it with one reply
 // line, and keeps both sides' state so that what the panel sets can be read back.
 //
 // Framing: a line ends with CR; a LF right after a CR is ignored (also when the CR and
@@ -17,7 +17,7 @@
 //             "VA~TRN<s>" train list position, three digits "000".."028"
 //             "VA~ST<s>"  "TSQ", "SQ", "DCS", "TRAIN" or "OFF"
 //   settings  "OK" with the state changed; "NG" and no change when the argument does not
-//             have the exact form of Part 2.4 (FW ten digits, VOL/SQL two, TSQ/DCS/TRN
+//             have the exact protocol form (FW ten digits, VOL/SQL two, TSQ/DCS/TRN
 //             three), is out of range (frequency 0.1..1300 MHz, volume 0..30, squelch 0..9,
 //             tone 1..39, DCS 0..103, train 0..28), names a mode the side does not know
 //             (SUB knows FM and AM only) or an unknown tone squelch type; "NG" to every

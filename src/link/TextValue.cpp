@@ -59,14 +59,24 @@ std::string TrimSpaces(const std::string& text)
 
 namespace {
 
-// Whole MHz in decimal; huge values keep their digits rather than an exponent form.
-std::string wholeNumberText(double m)
+// The whole number a text begins with, in decimal, taken digit by digit so that
+// any length keeps its last digits exactly (a double would round or overflow).
+std::string leadingWholeNumber(const std::string& text)
 {
-    if (std::fabs(m) < 9.0e18)
-        return std::to_string(static_cast<long long>(m));
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.0f", m);
-    return buf;
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    while (i < text.size() && text[i] == '0')
+        ++i;
+    std::string digits;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+        digits.push_back(text[i++]);
+    if (digits.empty())
+        return "0";
+    return negative ? "-" + digits : digits;
 }
 
 // First `count` characters of UTF-8 text, never splitting a character.
@@ -86,8 +96,7 @@ std::string firstChars(const std::string& text, std::size_t count)
 std::string FrequencyField(const std::string& text)
 {
     const auto point = text.find('.');
-    const double m = NumberValue(point == std::string::npos ? text : text.substr(0, point + 1));
-    std::string mhz = "0000" + wholeNumberText(m);
+    std::string mhz = "0000" + leadingWholeNumber(point == std::string::npos ? text : text.substr(0, point));
     mhz = mhz.substr(mhz.size() - 4);
     if (point == std::string::npos)
         return mhz + "000000";

@@ -1,4 +1,4 @@
-// Part 2.4: every command line the program builds, letter for letter.
+// Every command line the program builds, letter for letter.
 #include "Commands.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ TEST_P(CommandTable, BuildsTheExactLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Part2_4, CommandTable,
+    AllCommands, CommandTable,
     ::testing::Values(
         // queries
         CommandCase{"FrequencyQuery 0", cmd::FrequencyQuery(0), "VA~FR0"},

@@ -1,4 +1,4 @@
-// Parts 2.2 and 2.3: the send queue, the poll cycles and the link tick, run by hand
+// The send queue, the poll cycles and the link tick, run by hand
 // against a fake port and a fake clock.
 #include "AppSettings.h"
 #include "FakePort.h"
@@ -71,7 +71,7 @@ protected:
     int noPorts = 0;
 };
 
-// ---- framing and matching (Part 2.3) ------------------------------------------------
+// ---- framing and matching -------------------------------------------------------
 
 TEST_F(LinkTest, EchoAndReplyInOneReadAreBothHandledInOneTick)
 {
@@ -239,7 +239,7 @@ TEST_F(LinkTest, ReplyHandlerMayQueueAndTheSameTickRefills)
     EXPECT_EQ(engine().queuedCount(), 0);
 }
 
-// ---- timeout (Part 2.3) -------------------------------------------------------------
+// ---- timeout --------------------------------------------------------------------
 
 TEST_F(LinkTest, SixtySecondsWithoutReplyAbandonsTheCommand)
 {
@@ -297,7 +297,7 @@ TEST_F(LinkTest, ArrivingCharactersBlockSendsAndTheTimeout)
     EXPECT_EQ(port.lines(), (std::vector<std::string>{"VA~FR0", "VA~FR1"}));
 }
 
-// ---- sending and the queue (Part 2.2) -----------------------------------------------
+// ---- sending and the queue ------------------------------------------------------
 
 TEST_F(LinkTest, VqCommandWritesTheTextAndOneCr)
 {
@@ -526,7 +526,7 @@ TEST(LinkConstants, PeriodsAndStartSteps)
     EXPECT_EQ(PanelLink::QueueSize, 100);
 }
 
-// ---- poll cycles (Part 2.2) ---------------------------------------------------------
+// ---- poll cycles ----------------------------------------------------------------
 
 TEST_F(LinkTest, FrontPanelAlternatesFrequencyPolls)
 {

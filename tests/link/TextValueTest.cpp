@@ -1,5 +1,5 @@
 // Number value of a text, rounding, fixed digits and the ten-digit frequency field
-// (Overview "Shared types and helpers", Parts 2.4, 4.3 and 4.6).
+// as typed frequencies, presets and replies use them.
 #include "TextValue.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +89,7 @@ TEST(TrimSpaces, RemovesOnlyOuterSpaces)
     EXPECT_EQ(TrimSpaces("x"), "x");
 }
 
-// Every row of the tables of Parts 4.3 and 4.6, and the edge cases named there.
+// Typed frequencies and preset texts, with the odd inputs users produce.
 struct FieldCase {
     std::string text;
     std::string field;
@@ -103,13 +103,13 @@ TEST_P(FrequencyFieldTable, Converts)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Parts4_3And4_6, FrequencyFieldTable,
+    TypedAndPresetTexts, FrequencyFieldTable,
     ::testing::Values(
-        // Part 4.3
+        // typed into a frequency box
         FieldCase{"145.5", "0145500000"}, FieldCase{"145", "0145000000"}, FieldCase{"1234.56789", "1234567890"},
         FieldCase{".5", "0000500000"}, FieldCase{"12345.5", "2345500000"}, FieldCase{"145.1234567", "0145123456"},
         FieldCase{"", "0000000000"}, FieldCase{"145.5a", "01455a0000"},
-        // Part 4.6
+        // stored in presets
         FieldCase{"145.0", "0145000000"}, FieldCase{"430", "0430000000"},
         // text not beginning with a digit: 0000 for the MHz part
         FieldCase{"abc", "0000000000"}, FieldCase{"abc.5", "0000500000"}, FieldCase{"x145.5", "0000500000"},
@@ -129,6 +129,9 @@ TEST(FrequencyField, HugeOrOddInputDoesNotCrash)
         EXPECT_GE(f.size(), 10u);
     }
     EXPECT_EQ(FrequencyField("-5.5"), "00-5500000");
+    // Far more whole digits than a double holds: the last four are still exact.
+    EXPECT_EQ(FrequencyField(std::string(400, '9') + "1234.5"), "1234500000");
+    EXPECT_EQ(FrequencyField("123456789012345678901234.5"), "1234500000");
 }
 
 } // namespace

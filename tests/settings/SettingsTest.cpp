@@ -1,4 +1,4 @@
-// Part 1.1: the settings record and its file r30rmtpad.ini.
+// The settings record and its file r30rmtpad.ini.
 #include "AppSettings.h"
 #include "TempDir.h"
 
@@ -236,7 +236,7 @@ TEST_P(SettingsScalarLines, Reads)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Part1_1, SettingsScalarLines,
+    ScalarLines, SettingsScalarLines,
     ::testing::Values(
         LineCase{"EmptyValue", "ComPort=\r\n", "", "1", "1"},
         LineCase{"Plain", "ComPort=3\r\nFrqPoling=0\r\nWinMode=4\r\n", "3", "0", "4"},
@@ -292,7 +292,7 @@ TEST_P(SettingsPresetLines, ReadsAndSaves)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Part1_1, SettingsPresetLines,
+    PresetLines, SettingsPresetLines,
     ::testing::Values(
         PresetCase{"Plain", "pm_3=Home|433.500", 3, {"Home", "433.500"}, "pm_3=Home|433.500"},
         PresetCase{"SubSlot", "ps_9=Air|118.1", 19, {"Air", "118.1"}, "ps_9=Air|118.1"},
