@@ -1,10 +1,28 @@
 #!/bin/sh
-# Builds everything and runs every test through CTest. Non-zero on any failure.
+# Builds everything and runs every test through CTest, then the same suite built with
+# AddressSanitizer and UBSan, then each fuzz target for a bounded time.
+# Non-zero on any failure.
+#   VQ_QUICK=1 ./test.sh     only the plain build and its tests
+#   VQ_FUZZ_SECONDS=N        seconds per fuzz target (default 30)
 set -e
 cd "$(dirname "$0")"
 ./scripts/deps.sh
 
-BUILD=${VQ_BUILD_DIR:-build}
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD"
-ctest --test-dir "$BUILD" --output-on-failure -j2 --timeout 300
+echo "== build and test"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build
+ctest --test-dir build --output-on-failure -j2 --timeout 300
+
+[ -n "$VQ_QUICK" ] && exit 0
+
+echo "== build and test with AddressSanitizer and UBSan"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVQ_SANITIZE=ON >/dev/null
+cmake --build build-asan
+# Leaks inside the system's font and display libraries are theirs, not ours.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+LSAN_OPTIONS="suppressions=$(pwd)/tests/support/lsan.supp:print_suppressions=0" \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-asan --output-on-failure -j2 --timeout 600 -LE bench
+
+echo "== fuzz"
+./fuzz/run.sh "${VQ_FUZZ_SECONDS:-30}"
