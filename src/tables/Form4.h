@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
+class CaptionFrame;
 class ClickLabel;
 class FrequencyBox;
 class QAction;
 class QCheckBox;
-class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -111,8 +111,8 @@ private:
     std::array<QScrollBar*, 2> HScrollVOL{};
     std::array<QScrollBar*, 2> HScrollSQL{};
     QLabel* Label6 = nullptr;
-    std::array<QGroupBox*, 2> Frame3{};
-    std::array<QGroupBox*, 2> Frame2{};
+    std::array<CaptionFrame*, 2> Frame3{};
+    std::array<CaptionFrame*, 2> Frame2{};
     std::array<QListWidget*, 10> List2{};      // 1 and 6 unused
     std::array<QRadioButton*, 10> Option2{};
     std::array<QPushButton*, 20> Command1{};
@@ -120,7 +120,7 @@ private:
     std::array<QLabel*, 9> Label5{};           // 1 unused
     QLabel* Label4 = nullptr;
     QPushButton* Command2 = nullptr;
-    QGroupBox* Frame1 = nullptr;
+    CaptionFrame* Frame1 = nullptr;
     std::array<QRadioButton*, 3> Option1{};
 
     // Menus

@@ -1,4 +1,5 @@
 // Where every control of the tables window sits, what it says and what colour it has.
+#include "CaptionFrame.h"
 #include "ClickLabel.h"
 #include "Form4.h"
 #include "FrequencyBox.h"
@@ -8,7 +9,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -145,11 +145,12 @@ void Form4::buildControls()
     Frame3[1]->hide();
 
     Label4 = place(new QLabel(QStringLiteral("."), client), QStringLiteral("Label4"), 240, 5400, 255, 255);
-    Label4->setFont(sized(14));
+    // A face with a small ascent: in this 17-pixel box the dot (or X) must stay in sight.
+    Label4->setFont(sized(14, kConsoleFont));
 
     Command2 = place(new QPushButton(QStringLiteral("-"), client), QStringLiteral("Command2"), 4560, 5520, 1815, 375);
 
-    Frame1 = place(new QGroupBox(QStringLiteral("Output"), client), QStringLiteral("Frame1"), 8040, 5400, 2655, 615);
+    Frame1 = place(new CaptionFrame(QStringLiteral("Output"), client), QStringLiteral("Frame1"), 8040, 5400, 2655, 615);
     Option1[0] = place(new QRadioButton(QStringLiteral("Audio"), Frame1), indexed("Option1", 0), 240, 240, 735, 255);
     Option1[1] = place(new QRadioButton(QStringLiteral("DET"), Frame1), indexed("Option1", 1), 1200, 240, 735, 255);
     Option1[2] = place(new QRadioButton(QStringLiteral("IQ"), Frame1), indexed("Option1", 2), 2040, 240, 495, 255);
@@ -161,7 +162,7 @@ void Form4::buildControls()
 void Form4::buildSidePanel(int side)
 {
     QWidget* client = centralWidget();
-    auto* frame = place(new QGroupBox(client), indexed("Frame3", side), 360, 2400, 10335, 2775);
+    auto* frame = place(new CaptionFrame(QString(), client), indexed("Frame3", side), 360, 2400, 10335, 2775);
     fill(frame, sideColour(side));
     Frame3[side] = frame;
 
@@ -192,7 +193,7 @@ void Form4::buildSidePanel(int side)
 
 void Form4::buildToneFrame(int side)
 {
-    auto* frame = place(new QGroupBox(QStringLiteral("TSQ/DCS"), Frame3[side]), indexed("Frame2", side), 1080, 0, 5055, 2535);
+    auto* frame = place(new CaptionFrame(QStringLiteral("TSQ/DCS"), Frame3[side]), indexed("Frame2", side), 1080, 0, 5055, 2535);
     fill(frame, sideColour(side));
     Frame2[side] = frame;
 

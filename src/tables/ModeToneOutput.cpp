@@ -5,7 +5,7 @@
 #include "ToneLists.h"
 #include "Twips.h"
 
-#include <QGroupBox>
+#include "CaptionFrame.h"
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>

@@ -1,11 +1,11 @@
 // The tables window as it opens: where everything sits, what it says, the lists, the
 // menus, the load state, and what closing leaves behind.
+#include "CaptionFrame.h"
 #include "TablesFixture.h"
 #include "Twips.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -83,7 +83,7 @@ QString CaptionOf(QWidget* w)
         return b->text();
     if (auto* e = qobject_cast<QLineEdit*>(w))
         return e->text();
-    if (auto* g = qobject_cast<QGroupBox*>(w))
+    if (auto* g = qobject_cast<CaptionFrame*>(w))
         return g->title();
     return QStringLiteral("?");
 }
