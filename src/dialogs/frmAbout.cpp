@@ -1,15 +1,14 @@
 #include "frmAbout.h"
 
+#include "SvgPixmap.h"
 #include "Twips.h"
 
 #include <QFrame>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QSvgRenderer>
 
 #include <algorithm>
 
@@ -20,18 +19,6 @@
 namespace {
 
 constexpr const char* kTitle = "VARIMO VQ-R30 Control Panel";
-
-QPixmap RenderPicture(const QString& resource, QSize size)
-{
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(resource);
-    if (renderer.isValid()) {
-        QPainter painter(&pixmap);
-        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    }
-    return pixmap;
-}
 
 // Texts are long for their boxes in some fonts; step the font down until the text fits:
 // wrapped within the height, or on one line within the width.
@@ -96,7 +83,7 @@ frmAbout::frmAbout(QWidget* parent)
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(TwipsRect(240, 120, 1185, 2205));
-    Image1->setPixmap(RenderPicture(QStringLiteral(":/assets/about.svg"), Image1->size()));
+    Image1->setPixmap(SvgPixmap(QStringLiteral(":/assets/about.svg"), Image1->size()));
 
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));

@@ -182,7 +182,7 @@ void Form1::Image1_MouseMove(QPoint pixel)
     const int x = PxToTwips(pixel.x());
     const int y = PxToTwips(pixel.y());
     for (Overlay* overlay : overlays_)
-        overlay->setVisible(OverlayCovers(overlay->spec(), x, y));
+        overlay->setVisible(OverlayCovers(overlay->place(), x, y));
 }
 
 void Form1::showReply(const std::string& command, const std::string& reply)

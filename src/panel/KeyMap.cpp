@@ -8,7 +8,7 @@ const char* KeyCommandAt(int x, int y)
     return nullptr;
 }
 
-bool OverlayCovers(const OverlaySpec& overlay, int x, int y)
+bool OverlayCovers(const OverlayPlace& overlay, int x, int y)
 {
     return overlay.left < x && x < overlay.left + overlay.width && overlay.top < y
         && y < overlay.top + overlay.height;

@@ -33,7 +33,7 @@ inline constexpr std::array<PanelKey, 17> kPanelKeys{{
 const char* KeyCommandAt(int x, int y);
 
 // One of the twelve overlays of the knobs and side keys.
-struct OverlaySpec {
+struct OverlayPlace {
     const char* name;     // object name, e.g. "Image2_0" for Image2(0)
     int left, top, width, height;
     const char* picture;  // resource of the picture, drawn at its own size
@@ -41,7 +41,7 @@ struct OverlaySpec {
 };
 
 // Image2(0..3), Image3(0..3), Image4(0..1), Image5(0..1).
-inline constexpr std::array<OverlaySpec, 12> kOverlays{{
+inline constexpr std::array<OverlayPlace, 12> kOverlays{{
     {"Image2_0", 1162, 1059, 825, 585, ":/assets/img2_0.svg", "VA~DIAL0LD"},
     {"Image2_1", 1148, 486, 825, 585, ":/assets/img2_1.svg", "VA~DIAL0UD"},
     {"Image2_2", 2811, 1070, 795, 585, ":/assets/img2_2.svg", "VA~DIAL1LD"},
@@ -57,4 +57,4 @@ inline constexpr std::array<OverlaySpec, 12> kOverlays{{
 }};
 
 // Whether a pointer at (x, y) twips lies strictly inside the overlay's rectangle.
-bool OverlayCovers(const OverlaySpec& overlay, int x, int y);
+bool OverlayCovers(const OverlayPlace& overlay, int x, int y);

@@ -5,12 +5,12 @@
 
 #include <QMouseEvent>
 
-Overlay::Overlay(const OverlaySpec& spec, QWidget* parent) : QLabel(parent), spec_(spec)
+Overlay::Overlay(const OverlayPlace& place, QWidget* parent) : QLabel(parent), place_(place)
 {
-    setObjectName(QString::fromLatin1(spec.name));
-    const QRect rect = TwipsRect(spec.left, spec.top, spec.width, spec.height);
+    setObjectName(QString::fromLatin1(place.name));
+    const QRect rect = TwipsRect(place.left, place.top, place.width, place.height);
     setGeometry(rect);
-    setPixmap(SvgPixmap(QString::fromLatin1(spec.picture), rect.size()));
+    setPixmap(SvgPixmap(QString::fromLatin1(place.picture), rect.size()));
     // Moves over a shown overlay must stop here, not fall through to the panel picture.
     setMouseTracking(true);
     hide();

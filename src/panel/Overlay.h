@@ -8,9 +8,9 @@
 class Overlay : public QLabel {
     Q_OBJECT
 public:
-    Overlay(const OverlaySpec& spec, QWidget* parent = nullptr);
+    Overlay(const OverlayPlace& place, QWidget* parent = nullptr);
 
-    const OverlaySpec& spec() const { return spec_; }
+    const OverlayPlace& place() const { return place_; }
 
 signals:
     void pressed();
@@ -20,5 +20,5 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    const OverlaySpec& spec_;
+    const OverlayPlace& place_;
 };

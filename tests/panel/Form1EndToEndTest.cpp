@@ -4,6 +4,7 @@
 #include "Form1.h"
 #include "PtyEndpoint.h"
 #include "ReceiverModel.h"
+#include "ModelPump.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -21,37 +22,6 @@
 namespace {
 
 constexpr int kDeadlineMs = 15000;
-
-// What the panel writes goes to the model; the model's echo and reply go back.
-class ModelPump {
-public:
-    ModelPump(PtyEndpoint& pty, ReceiverModel& model)
-        : pty_(pty), model_(model), notifier_(pty.masterFd(), QSocketNotifier::Read)
-    {
-        QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { pump(); });
-    }
-
-private:
-    void pump()
-    {
-        std::string in;
-        if (pty_.readSome(in) < 0) {
-            notifier_.setEnabled(false);
-            return;
-        }
-        const std::string out = model_.receive(in);
-        for (size_t done = 0; done < out.size();) {
-            const long n = pty_.writeSome(out.data() + done, out.size() - done);
-            if (n <= 0)
-                break;
-            done += static_cast<size_t>(n);
-        }
-    }
-
-    PtyEndpoint& pty_;
-    ReceiverModel& model_;
-    QSocketNotifier notifier_;
-};
 
 TEST(Form1EndToEnd, ShowsBothFrequenciesAndSendsClicks)
 {

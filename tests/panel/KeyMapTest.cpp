@@ -65,7 +65,7 @@ TEST(KeyMap, BoundsAreExclusiveInTwips)
 
 TEST(KeyMap, OverlaysLieApartFromTheKeys)
 {
-    for (const OverlaySpec& o : kOverlays)
+    for (const OverlayPlace& o : kOverlays)
         for (const PanelKey& k : kPanelKeys) {
             const bool apart = o.left + o.width <= k.left || k.right <= o.left || o.top + o.height <= k.top
                 || k.bottom <= o.top;

@@ -4,6 +4,7 @@
 #include "LinkDriver.h"
 #include "PtyEndpoint.h"
 #include "ReceiverModel.h"
+#include "ModelPump.h"
 
 #include <QElapsedTimer>
 #include <QSocketNotifier>
@@ -24,38 +25,6 @@
 namespace {
 
 constexpr int kDeadlineMs = 5000;
-
-// Feeds what the panel writes to the model and writes the model's answer back.
-class ModelPump {
-public:
-    ModelPump(PtyEndpoint& pty, ReceiverModel& model)
-        : pty_(pty), model_(model), notifier_(pty.masterFd(), QSocketNotifier::Read)
-    {
-        QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { pump(); });
-    }
-
-private:
-    void pump()
-    {
-        std::string in;
-        if (pty_.readSome(in) < 0) {
-            notifier_.setEnabled(false);
-            return;
-        }
-        const std::string out = model_.receive(in);
-        size_t done = 0;
-        while (done < out.size()) {
-            const long n = pty_.writeSome(out.data() + done, out.size() - done);
-            if (n <= 0)
-                break;  // the answers are tiny; a full pty would mean a stuck panel
-            done += static_cast<size_t>(n);
-        }
-    }
-
-    PtyEndpoint& pty_;
-    ReceiverModel& model_;
-    QSocketNotifier notifier_;
-};
 
 double CpuSeconds()
 {

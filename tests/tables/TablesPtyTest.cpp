@@ -4,6 +4,7 @@
 #include "Form4.h"
 #include "PtyEndpoint.h"
 #include "ReceiverModel.h"
+#include "ModelPump.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,38 +28,6 @@ namespace {
 
 // The full read alone takes sixteen poll ticks of half a second.
 constexpr int kDeadlineMs = 20000;
-
-// Hands what the window writes to the model and writes the model's answers back.
-class ModelPump {
-public:
-    ModelPump(PtyEndpoint& pty, ReceiverModel& model)
-        : pty_(pty), model_(model), notifier_(pty.masterFd(), QSocketNotifier::Read)
-    {
-        QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { pump(); });
-    }
-
-private:
-    void pump()
-    {
-        std::string in;
-        if (pty_.readSome(in) < 0) {
-            notifier_.setEnabled(false);
-            return;
-        }
-        const std::string out = model_.receive(in);
-        size_t done = 0;
-        while (done < out.size()) {
-            const long n = pty_.writeSome(out.data() + done, out.size() - done);
-            if (n <= 0)
-                break;
-            done += static_cast<size_t>(n);
-        }
-    }
-
-    PtyEndpoint& pty_;
-    ReceiverModel& model_;
-    QSocketNotifier notifier_;
-};
 
 int SelectedRow(QListWidget* list)
 {
