@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 
 // Focus that only follows the window being (de)activated or a menu popping up is no
-// move from one control to another; the handlers of focus changes ignore it.
+// move from one control to another: the box that had the focus gets it back.
 inline bool MovesBetweenControls(Qt::FocusReason reason)
 {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
@@ -26,13 +26,17 @@ protected:
     void focusInEvent(QFocusEvent* event) override
     {
         QLineEdit::focusInEvent(event);
-        if (MovesBetweenControls(event->reason()))
+        // A click into the box of an inactive window gives the focus only as the window
+        // becomes active; that is a move into the box all the same.
+        if (MovesBetweenControls(event->reason()) || !keptFocus_)
             emit focusGained();
+        keptFocus_ = false;
     }
     void focusOutEvent(QFocusEvent* event) override
     {
         QLineEdit::focusOutEvent(event);
-        if (MovesBetweenControls(event->reason()))
+        keptFocus_ = !MovesBetweenControls(event->reason());
+        if (!keptFocus_)
             emit focusLost();
     }
     void mouseReleaseEvent(QMouseEvent* event) override
@@ -40,4 +44,7 @@ protected:
         QLineEdit::mouseReleaseEvent(event);
         emit mouseReleased();
     }
+
+private:
+    bool keptFocus_ = false;  // lost the focus only to another window or a menu
 };

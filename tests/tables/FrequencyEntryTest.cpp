@@ -158,6 +158,24 @@ TEST_F(FrequencyEntry, WindowLosingActivationDoesNotEndTheEditing)
     EXPECT_EQ(window->focusClicks(0), 2) << "no new select-all click";
 }
 
+TEST_F(FrequencyEntry, ClickIntoInactiveWindowStartsTheEditing)
+{
+    prepare();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    // The click makes the box the window's focus widget; the focus itself arrives as
+    // the window becomes active.
+    box(0)->setFocus(Qt::MouseFocusReason);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(box(0)->hasFocus());
+    EXPECT_EQ(window->editingSide(), 0);
+    QTest::mouseRelease(box(0), Qt::LeftButton, {}, box(0)->rect().center());
+    EXPECT_EQ(box(0)->selectedText(), box(0)->text()) << "the first click selects everything";
+}
+
 TEST_F(FrequencyEntry, DisabledBoxTakesNoFocus)
 {
     openShown();
