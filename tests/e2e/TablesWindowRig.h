@@ -6,8 +6,8 @@
 #include "FaultyReceiver.h"
 #include "Form4.h"
 #include "SerialPort.h"
+#include "TickWatch.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -44,37 +44,6 @@ inline std::string ReadFile(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-// Counts the link ticks and the longest gap between two of them.
-class TickWatch {
-public:
-    explicit TickWatch(QTimer& timer)
-    {
-        clock_.start();
-        QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
-            const qint64 now = clock_.elapsed();
-            if (ticks_ > 0)
-                longestGapMs_ = std::max(longestGapMs_, now - last_);
-            last_ = now;
-            ++ticks_;
-        });
-    }
-    void restart()
-    {
-        ticks_ = 0;
-        longestGapMs_ = 0;
-        clock_.restart();
-    }
-    int ticks() const { return ticks_; }
-    qint64 longestGapMs() const { return longestGapMs_; }
-    qint64 elapsedMs() const { return clock_.elapsed(); }
-
-private:
-    QElapsedTimer clock_;
-    qint64 last_ = 0;
-    qint64 longestGapMs_ = 0;
-    int ticks_ = 0;
-};
 
 // Members are public: the fault tables reach them from their rows.
 class TablesWindowRig : public ::testing::Test {
