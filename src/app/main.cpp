@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPixmapCache>
 
 int main(int argc, char** argv)
 {
@@ -15,6 +16,9 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(SvgPixmap(QStringLiteral(":/assets/icon.svg"), QSize(64, 64))));
     InstallFontSubstitutes();
+    // Each window switch caches the style's pictures afresh; a small cache keeps a long
+    // session's memory flat instead of filling Qt's default 10 MB.
+    QPixmapCache::setCacheLimit(1024);
 
     const std::string folder = QCoreApplication::applicationDirPath().toStdString();
     const std::string settingsPath = SettingsPath(folder);

@@ -10,8 +10,10 @@
 #include "frmAbout.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -40,7 +42,9 @@ Form1::Form1(LinkServices services, std::string settingsPath, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("VQ-R30"));
-    setWindowIcon(QIcon(SvgPixmap(QStringLiteral(":/assets/icon.svg"), QSize(64, 64))));
+    // The application's icon, drawn once in main, serves every window.
+    if (QApplication::windowIcon().isNull())
+        setWindowIcon(QIcon(SvgPixmap(QStringLiteral(":/assets/icon.svg"), QSize(64, 64))));
 
     // The settings file lives in the program folder, so its folder is where COMn links are.
     const QString programFolder = QFileInfo(QString::fromStdString(settingsPath_)).absolutePath();

@@ -57,7 +57,10 @@ void Form4::showReply(const std::string& command, const std::string& reply)
         if (command == cmd::FrequencyQuery(side)) {
             // What the user is typing wins over the receiver's report.
             if (editingSide_ != side) {
-                Text2[side]->setText(QString::fromStdString(reply));
+                // An unchanged frequency needs no repaint: it comes back twice a second.
+                const QString text = QString::fromStdString(reply);
+                if (Text2[side]->text() != text)
+                    Text2[side]->setText(text);
                 Text2[side]->setEnabled(true);
             }
             return;

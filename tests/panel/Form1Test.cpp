@@ -231,7 +231,9 @@ TEST_F(Form1Test, LayoutAndMenus)
                               Geometry{"Image5_1", {0, 296, 31, 48}}}) {
         auto* overlay = child<QLabel>(QString::fromLatin1(g.name));
         EXPECT_EQ(overlay->geometry(), g.rect) << g.name;
+        overlay->show();  // drawn when first lit
         EXPECT_EQ(overlay->pixmap().size(), g.rect.size()) << g.name;
+        overlay->hide();
     }
 
     QStringList bar;
