@@ -277,15 +277,15 @@ std::string ReceiverModel::key(const std::string& name)
     return kNg;
 }
 
-std::string ReceiverModel::dial(const std::string& spec)
+std::string ReceiverModel::dial(const std::string& step)
 {
-    if (spec.size() != 3 || (spec[0] != '0' && spec[0] != '1') || (spec[1] != 'L' && spec[1] != 'U')
-        || (spec[2] != 'D' && spec[2] != 'U'))
+    if (step.size() != 3 || (step[0] != '0' && step[0] != '1') || (step[1] != 'L' && step[1] != 'U')
+        || (step[2] != 'D' && step[2] != 'U'))
         return kNg;
     entry_.clear();
-    Side& d = sides_[spec[0] - '0'];
-    int dir = spec[2] == 'U' ? 1 : -1;
-    if (spec[1] == 'U') {
+    Side& d = sides_[step[0] - '0'];
+    int dir = step[2] == 'U' ? 1 : -1;
+    if (step[1] == 'U') {
         long long f = d.frequencyHz + dir * kDialStepHz;
         if (f < kMinFrequencyHz)
             f = kMinFrequencyHz;

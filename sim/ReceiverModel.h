@@ -102,7 +102,7 @@ public:
 
 private:
     std::string key(const std::string& name);
-    std::string dial(const std::string& spec);
+    std::string dial(const std::string& step);
     std::string query(const std::string& word, int s);
     std::string setting(const std::string& word, int s, const std::string& arg);
 
