@@ -21,16 +21,7 @@ bin="$build/bin"
 ini="$bin/r30rmtpad.ini"
 # A first start talks to the simulator on COM1; an existing settings file is the user's.
 if [ ! -e "$ini" ]; then
-    {
-        printf 'ComPort=1\r\nFrqPoling=1\r\nWinMode=1\r\n'
-        for side in pm ps; do
-            i=0
-            while [ $i -lt 10 ]; do
-                printf '%s_%d=P%d|145.0\r\n' "$side" $i $((i + 1))
-                i=$((i + 1))
-            done
-        done
-    } >"$ini"
+    sh scripts/write-settings.sh "$ini" 1 1
     echo "run.sh: wrote $ini (COM1)"
 fi
 

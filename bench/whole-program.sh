@@ -99,13 +99,9 @@ set_up() {
 
 # The settings file with the port and the window; CR LF as the program writes it.
 write_settings() {
-    local config=$1 mode i
+    local config=$1 mode
     case $config in front) mode=1 ;; tables) mode=4 ;; *) return ;; esac
-    {
-        printf 'ComPort=1\r\nFrqPoling=1\r\nWinMode=%s\r\n' "$mode"
-        for i in 0 1 2 3 4 5 6 7 8 9; do printf 'pm_%d=P%d|145.0\r\n' "$i" $((i + 1)); done
-        for i in 0 1 2 3 4 5 6 7 8 9; do printf 'ps_%d=P%d|145.0\r\n' "$i" $((i + 1)); done
-    } >"$WORK/$config/r30rmtpad.ini"
+    sh "$ROOT/scripts/write-settings.sh" "$WORK/$config/r30rmtpad.ini" 1 "$mode"
 }
 
 command_of() {

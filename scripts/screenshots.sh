@@ -54,16 +54,7 @@ unset WAYLAND_DISPLAY
 wait_for 50 xdpyinfo || fail "Xvfb did not start"
 
 settings() {  # $1: WinMode
-    {
-        printf 'ComPort=1\r\nFrqPoling=1\r\nWinMode=%s\r\n' "$1"
-        for side in pm ps; do
-            i=0
-            while [ $i -lt 10 ]; do
-                printf '%s_%d=P%d|145.0\r\n' "$side" $i $((i + 1))
-                i=$((i + 1))
-            done
-        done
-    } >"$work/r30rmtpad.ini"
+    sh scripts/write-settings.sh "$work/r30rmtpad.ini" 1 "$1"
 }
 
 "$build/bin/vqr30-sim" --port 1 --dir "$work" >"$simlog" 2>&1 &
