@@ -170,9 +170,15 @@ void Form1::load()
 
 void Form1::closeEvent(QCloseEvent* event)
 {
+    closeSteps();
+    driver_->deleteWindowWhenSettled(this);
+    event->accept();
+}
+
+void Form1::closeSteps()
+{
     driver_->shutdown();
     SaveSettings(settingsPath_);
-    event->accept();
 }
 
 void Form1::Image1_MouseDown(QPoint pixel)

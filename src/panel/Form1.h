@@ -23,6 +23,9 @@ public:
 
     LinkDriver& driver() { return *driver_; }
 
+    // Port closed, timers stopped, settings written: what closing the window does.
+    void closeSteps();
+
 signals:
     // The user asked for the other panel window (2: tables window).
     void switchRequested(int mode);

@@ -89,9 +89,15 @@ void Form4::Form_Load()
 
 void Form4::closeEvent(QCloseEvent* event)
 {
+    closeSteps();
+    driver_->deleteWindowWhenSettled(this);
+    event->accept();
+}
+
+void Form4::closeSteps()
+{
     driver_->shutdown();
     SaveSettings(settingsPath_);
-    event->accept();
 }
 
 bool Form4::eventFilter(QObject* watched, QEvent* event)

@@ -29,6 +29,9 @@ public:
 
     LinkDriver& driver() { return *driver_; }
 
+    // Port closed, timers stopped, settings written: what closing the window does.
+    void closeSteps();
+
     // Window fields, read by tests and by nothing else outside.
     int editingSide() const { return editingSide_; }
     int focusClicks(int side) const { return focusClicks_.at(side); }

@@ -306,6 +306,32 @@ TEST_F(LinkDriverTest, VanishedDeviceResetsLinkAndNextSendAsksForAPort)
     EXPECT_EQ(port->lines(), std::vector<std::string>{"VA~KEY7"});
 }
 
+// Clicks made while the cable was out, or before any port was open, must not retune the
+// receiver when a port is picked later.
+TEST_F(LinkDriverTest, CommandsQueuedWithoutAPortNeverReachTheReceiver)
+{
+    for (const bool vanishedFirst : {true, false}) {
+        SCOPED_TRACE(vanishedFirst ? "after a vanished port" : "before any port was open");
+        make();
+        if (vanishedFirst) {
+            driver->comClick(3);
+            port->vanish();
+        }
+        driver->addCommand("VA~KEY1");
+        fireTimer1();  // into nextCommand
+        driver->addCommand("VA~KEY2");
+        driver->addCommand("VA~KEY3");
+
+        driver->comClick(3);
+        ASSERT_TRUE(port->opened);
+        driver->addCommand("VA~KEY9");
+        for (int i = 0; i < 4; ++i)
+            fireTimer1();
+        EXPECT_EQ(port->lines(), std::vector<std::string>{"VA~KEY9"});
+        notes.clear();
+    }
+}
+
 TEST_F(LinkDriverTest, FailedPickAfterVanishShowsOnlyThePortMessage)
 {
     make();

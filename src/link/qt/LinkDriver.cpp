@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QWidget>
 
 #include <algorithm>
 #include <climits>
@@ -46,7 +47,7 @@ LinkDriver::LinkDriver(WindowKind kind, LinkServices services, QObject* parent)
 {
     port_ = services_.makePort();
     engine_ = std::make_unique<LinkEngine>(kind_, *port_, *services_.clock);
-    engine_->onNoPort = [this] { services_.notify(QString::fromUtf8(kNoPortMessage)); };
+    engine_->onNoPort = [this] { notify(QString::fromUtf8(kNoPortMessage)); };
     port_->onVanished = [this] { resetLink(); };
     // No interval and not started: nothing fires before the first successful open.
     connect(&timer1_, &QTimer::timeout, this, [this] { engine_->tick(); });
@@ -76,6 +77,20 @@ void LinkDriver::comClick(int index)
         OpenPort(index);
 }
 
+void LinkDriver::notify(const QString& text)
+{
+    NestedLoop loop(*this);
+    services_.notify(text);
+}
+
+void LinkDriver::deleteWindowWhenSettled(QWidget* window)
+{
+    if (!inNestedLoop() || !window->testAttribute(Qt::WA_DeleteOnClose))
+        return;
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    connect(this, &LinkDriver::settled, window, &QObject::deleteLater, Qt::SingleShotConnection);
+}
+
 void LinkDriver::resetLink()
 {
     engine_->reset();
@@ -93,10 +108,15 @@ void LinkDriver::OpenPort(int n)
         timer2_.stop();
         resetLink();
         port_->close();
-        for (int i = 0; i < services_.settlePasses; ++i)
+        NestedLoop loop(*this);
+        const int passes = services_.settlePasses;
+        for (int i = 0; i < passes && call == openCalls_; ++i)
             QCoreApplication::processEvents();
         if (call != openCalls_)
             return;
+    } else {
+        // Clicks made while no port was open must not retune the receiver later.
+        engine_->reset();
     }
 
     port_->setCommPort(n);
@@ -105,10 +125,6 @@ void LinkDriver::OpenPort(int n)
     port_->setDTREnable(true);
     port_->setRTSEnable(true);
     if (port_->open()) {
-        // A command "sent" while no port was open (after the device vanished) never left;
-        // waiting a minute for its echo would hold up the port just picked.
-        if (!wasOpen)
-            engine_->link().linkState = 0;
         timer1_.start(LinkEngine::tickPeriodMs(kind_));
         timer2_.start(LinkEngine::PollPeriodMs);
         AppSettings.ComPort = std::to_string(n);
@@ -117,7 +133,9 @@ void LinkDriver::OpenPort(int n)
     // Forget the port before the box: ticks still running behind it (after a vanished
     // device) then stay quiet instead of stacking the no-port message on top.
     AppSettings.ComPort.clear();
-    services_.notify(QString::fromUtf8(kPortUnusableMessage));
+    notify(QString::fromUtf8(kPortUnusableMessage));
+    if (call != openCalls_)
+        return;  // closed, or another port picked, behind the box
     comClick(0);
 }
 
@@ -129,6 +147,7 @@ void LinkDriver::loadPort()
 
 void LinkDriver::shutdown()
 {
+    ++openCalls_;
     if (port_->isOpen())
         port_->close();
     timer1_.stop();

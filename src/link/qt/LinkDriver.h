@@ -58,8 +58,15 @@ public:
     void OpenPort(int n);
     // Port step of window load: COM click with ComPort rounded (halves to even).
     void loadPort();
-    // Close steps: port closed, both timers stopped.
+    // Close steps: port closed, both timers stopped; an OpenPort pausing below gives up.
     void shutdown();
+
+    // True while OpenPort pauses or a message box is open: events, among them a close of
+    // the window, run with the driver's own code still on the stack.
+    bool inNestedLoop() const { return nestedLoops_ > 0; }
+    // Called from the window's close steps: a window closed inside a nested loop is
+    // deleted only once that loop has returned, so nothing below touches a freed object.
+    void deleteWindowWhenSettled(QWidget* window);
 
     // "Freq. Read suspend": check mark shows while FrqPoling is 0.
     static void syncPollingMark(QAction* poling);
@@ -68,8 +75,29 @@ public:
     // The window's part of a reset: frequency boxes to ".", editing state cleared.
     std::function<void()> onReset;
 
+signals:
+    // The last nested loop of the driver has returned.
+    void settled();
+
 private:
     void resetLink();
+    void notify(const QString& text);
+
+    // Counts the nested loops the driver is inside; emits settled() at the last exit.
+    class NestedLoop {
+    public:
+        explicit NestedLoop(LinkDriver& driver) : driver_(driver) { ++driver_.nestedLoops_; }
+        ~NestedLoop()
+        {
+            if (--driver_.nestedLoops_ == 0)
+                emit driver_.settled();
+        }
+        NestedLoop(const NestedLoop&) = delete;
+        NestedLoop& operator=(const NestedLoop&) = delete;
+
+    private:
+        LinkDriver& driver_;
+    };
 
     WindowKind kind_;
     LinkServices services_;
@@ -79,4 +107,5 @@ private:
     QTimer timer2_;
     std::array<QAction*, 17> com_{};
     unsigned openCalls_ = 0;
+    int nestedLoops_ = 0;
 };
