@@ -65,11 +65,13 @@ void WindowSwitcher::SwitchWindow(int mode)
     if (mode == 1) {
         auto* form = new Form1(services_, settingsPath_);
         // Queued: the window must not be closed inside its own menu handler.
-        connect(form, &Form1::switchRequested, this, &WindowSwitcher::SwitchWindow, Qt::QueuedConnection);
+        connect(form, &Form1::switchRequested, this, [this, form](int m) { requestSwitch(form, m); },
+                Qt::QueuedConnection);
         window = form;
     } else {
         auto* form = new Form4(services_, settingsPath_);
-        connect(form, &Form4::switchRequested, this, &WindowSwitcher::SwitchWindow, Qt::QueuedConnection);
+        connect(form, &Form4::switchRequested, this, [this, form](int m) { requestSwitch(form, m); },
+                Qt::QueuedConnection);
         window = form;
     }
     connect(window, &QObject::destroyed, this, &WindowSwitcher::windowGone);
@@ -77,6 +79,22 @@ void WindowSwitcher::SwitchWindow(int mode)
     currentRaw_ = window;
     switching_ = false;
     window->show();
+}
+
+void WindowSwitcher::requestSwitch(const QObject* from, int mode)
+{
+    // Requests queued behind the first one come from a window that is closing or gone.
+    if (switching_ || from != currentRaw_)
+        return;
+    SwitchWindow(mode);
+}
+
+void WindowSwitcher::closeStepsOfCurrent()
+{
+    if (auto* form = qobject_cast<Form1*>(current_.data()))
+        form->closeSteps();
+    else if (auto* tables = qobject_cast<Form4*>(current_.data()))
+        tables->closeSteps();
 }
 
 void WindowSwitcher::windowGone(QObject* window)

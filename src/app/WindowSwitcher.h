@@ -23,6 +23,9 @@ public:
     // panel window for mode 1 and the tables window for any other mode.
     void SwitchWindow(int mode);
 
+    // The open window's close steps, without closing it: for a quit that cannot wait.
+    void closeStepsOfCurrent();
+
     // The panel window opened last, while it exists.
     QMainWindow* current() const { return current_; }
 
@@ -31,6 +34,7 @@ signals:
     void lastWindowClosed();
 
 private:
+    void requestSwitch(const QObject* from, int mode);
     void windowGone(QObject* window);
 
     std::string settingsPath_;

@@ -131,6 +131,37 @@ TEST_F(WindowSwitcherTest, SwitchingEachWayWritesTheClosingWindowsWinMode)
     EXPECT_EQ(ended.size(), 1);
 }
 
+// A busy program gets both clicks before the first switch runs: one switch, not two.
+TEST_F(WindowSwitcherTest, SecondSwitchRequestOfTheSameWindowIsSwallowed)
+{
+    struct Case {
+        int start;
+        const char* action;
+        const char* target;
+        const char* savedMode;
+    };
+    const Case cases[] = {{1, "Detail", "Form4", "WinMode=1\r\n"}, {2, "FrontPanel", "Form1", "WinMode=4\r\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        switcher->SwitchWindow(c.start);
+        ports.clear();
+        choose(c.action);
+        choose(c.action);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return currentName() == QLatin1String(c.target); }, 5000));
+        QPointer<QMainWindow> target = switcher->current();
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_EQ(switcher->current(), target.data()) << "the new window was replaced again";
+        EXPECT_EQ(ports.size(), 1u) << "windows opened by the switch";
+        EXPECT_TRUE(settingsFile().contains(c.savedMode)) << settingsFile().toStdString();
+
+        switcher->current()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(WindowSwitcherTest, AnotherFirstWindowIsLeftOpenAndWaitedFor)
 {
     QWidget other;
