@@ -1,6 +1,7 @@
 // VARIMO VQ-R30 Control Panel: loads the settings from the program folder and opens the
 // panel window they name.
 #include "AppSettings.h"
+#include "QuitSignals.h"
 #include "SvgPixmap.h"
 #include "UiFonts.h"
 #include "WindowSwitcher.h"
@@ -27,6 +28,12 @@ int main(int argc, char** argv)
     WindowSwitcher switcher(settingsPath);
     QObject::connect(&switcher, &WindowSwitcher::lastWindowClosed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    // Logout, kill or Ctrl+C: the open window's close steps save what the user set.
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [&switcher] {
+        switcher.closeStepsOfCurrent();
+        QCoreApplication::exit(0);
+    });
     switcher.SwitchWindow(WindowSwitcher::startMode(AppSettings.WinMode));
     return QApplication::exec();
 }
