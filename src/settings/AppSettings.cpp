@@ -54,6 +54,27 @@ void applyLine(const std::string& line, Settings& s)
     }
 }
 
+// Where a save must write: the file a chain of symbolic links ends in, so a linked
+// settings file (dotfiles, a shared folder) stays linked and its target gets the text.
+std::string LinkTarget(const std::string& path)
+{
+    std::string target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        char buf[4096];
+        const ssize_t n = readlink(target.c_str(), buf, sizeof buf);
+        if (n < 0 || n >= static_cast<ssize_t>(sizeof buf))
+            return target;
+        std::string next(buf, static_cast<std::size_t>(n));
+        if (next.front() != '/') {
+            const auto slash = target.rfind('/');
+            if (slash != std::string::npos)
+                next = target.substr(0, slash + 1) + next;
+        }
+        target = next;
+    }
+    return target;  // a loop: the rename then fails and says so
+}
+
 } // namespace
 
 std::string PresetSlot::title() const { return fields.size() > 0 ? fields[0] : std::string(); }
@@ -134,17 +155,23 @@ bool SaveSettings(const std::string& path, const Settings& s)
 
     // A crash or a full disk while writing must not cost the presets: write a
     // temporary file beside the old one and rename it over only when complete.
-    const std::string tmp = path + ".tmp";
+    const std::string target = LinkTarget(path);
+    const std::string tmp = target + ".tmp";
+    struct stat old {};
+    const bool hadFile = stat(target.c_str(), &old) == 0;
     FILE* f = std::fopen(tmp.c_str(), "wb");
     bool ok = f != nullptr;
     if (ok) {
-        ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        // The user's permissions on the file outlive the rename.
+        if (hadFile)
+            ok = fchmod(fileno(f), old.st_mode & 07777) == 0;
+        ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && ok;
         ok = (std::fflush(f) == 0) && ok;
         ok = (fsync(fileno(f)) == 0) && ok;
         ok = (std::fclose(f) == 0) && ok;
     }
     if (ok)
-        ok = std::rename(tmp.c_str(), path.c_str()) == 0;
+        ok = std::rename(tmp.c_str(), target.c_str()) == 0;
     if (!ok) {
         std::cerr << "vqr30: could not save settings to " << path << ": " << std::strerror(errno) << "\n";
         std::remove(tmp.c_str());

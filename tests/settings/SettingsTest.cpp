@@ -485,6 +485,58 @@ TEST_F(SettingsFile, SaveLeavesNoTemporaryFileBehind)
     EXPECT_EQ(names, std::vector<std::string>{"r30rmtpad.ini"});
 }
 
+// The safe save renames a new file into place; a linked settings file must stay linked,
+// its target must get the text, and the file's permissions must stay the user's.
+TEST_F(SettingsFile, SaveWritesThroughLinksAndKeepsTheFilesMode)
+{
+    struct Case {
+        const char* name;
+        bool relativeLink;
+        bool chained;
+    };
+    const Case cases[] = {{"absolute link", false, false}, {"relative link", true, false}, {"chain of links", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir elsewhere;
+        const std::string target = elsewhere.file("real.ini");
+        WriteBytes(target, "WinMode=4\r\n");
+        ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+        fs::remove(path);
+        std::string linkTo = c.relativeLink ? fs::relative(target, dir.path()).string() : target;
+        if (c.chained) {
+            const std::string middle = dir.file("middle.ini");
+            fs::remove(middle);
+            fs::create_symlink(linkTo, middle);
+            linkTo = "middle.ini";
+        }
+        fs::create_symlink(linkTo, path);
+
+        Settings s;
+        s.setDefaults();
+        ASSERT_TRUE(SaveSettings(path, s));
+
+        EXPECT_TRUE(fs::is_symlink(path)) << "the link was replaced by a plain file";
+        EXPECT_EQ(ReadBytes(target), kDefaultFile);
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_FALSE(fs::exists(target + ".tmp"));
+    }
+}
+
+TEST_F(SettingsFile, NewFileGetsTheUsualModeAndAnOldOneKeepsItsOwn)
+{
+    Settings s;
+    s.setDefaults();
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(SaveSettings(path, s));
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    ASSERT_TRUE(SaveSettings(path, s));
+    ::umask(mask);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 TEST_F(SettingsFile, SaveIntoMissingFolderFailsAndSaysSo)
 {
     Settings s;
