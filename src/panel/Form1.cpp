@@ -5,6 +5,7 @@
 #include "Overlay.h"
 #include "PanelPicture.h"
 #include "SvgPixmap.h"
+#include "TextFit.h"
 #include "Twips.h"
 #include "UiFonts.h"
 #include "frmAbout.h"
@@ -25,6 +26,8 @@ namespace {
 
 constexpr QSize kClientSize(TwipsToPx(4740), TwipsToPx(9375));   // 316 x 625
 constexpr QPoint kClientOnScreen(TwipsToPx(375), TwipsToPx(930));  // 25, 62
+
+QFont FrequencyFont() { return QFont(QString::fromUtf8(kGothicFont), 24); }
 
 QAction* NamedAction(QAction* action, const char* name)
 {
@@ -94,10 +97,12 @@ void Form1::buildControls()
         field->setGeometry(fieldRects[i]);
         // Whatever the receiver sends is shown as it is, never as markup.
         field->setTextFormat(Qt::PlainText);
-        field->setFocusPolicy(Qt::NoFocus);
+        // Read-only text the user can select and copy, as from a text field.
+        field->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        field->setFocusPolicy(Qt::ClickFocus);
         field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         field->setContentsMargins(2, 0, 0, 0);
-        field->setFont(QFont(QString::fromUtf8(kGothicFont), 24));
+        field->setFont(FrequencyFont());
         field->setAutoFillBackground(true);
         QPalette palette = field->palette();
         palette.setColor(QPalette::Window, QColor(142, 138, 97));
@@ -205,5 +210,12 @@ void Form1::showReply(const std::string& command, const std::string& reply)
     if (side < 0)
         return;
     // Latin-1 maps every byte to a character, so nothing the receiver sends is lost.
-    Text2[side]->setText(QString::fromLatin1(reply.data(), static_cast<qsizetype>(reply.size())));
+    const QString text = QString::fromLatin1(reply.data(), static_cast<qsizetype>(reply.size()));
+    // The same text again would only clear a selection the user is about to copy.
+    if (Text2[side]->text() == text)
+        return;
+    // Wider than the field (1 GHz and more): a smaller size shows every digit.
+    QLabel* field = Text2[side];
+    field->setFont(FontFitting(FrequencyFont(), text, field->contentsRect().width(), TextFit::Ink));
+    field->setText(text);
 }

@@ -107,7 +107,7 @@ void Form4::buildControls()
     for (int s = 0; s < 2; ++s) {
         const int x = s == 0 ? 0 : 5400;  // the SUB controls repeat the MAIN ones 5400 to the right
         Text2[s] = place(new FrequencyBox(placeholder[s], client), indexed("Text2", s), 240 + x, 120, 4935, 975);
-        Text2[s]->setFont(sized(48));
+        Text2[s]->setBaseFont(sized(48));
         Text2[s]->setEnabled(false);
 
         Label3[s] = place(new ClickLabel(QString::fromLatin1(sideName[s]), client), indexed("Label3", s), 240 + x,
@@ -168,6 +168,7 @@ void Form4::buildSidePanel(int side)
 
     const int modeLabel = side == 0 ? 0 : 8;
     Label5[modeLabel] = place(new QLabel(QStringLiteral("MODE"), frame), indexed("Label5", modeLabel), 0, 0, 735, 255);
+    fill(Label5[modeLabel], sideColour(side));  // it sits on the frame's corner: the line must not cross it
 
     const int mode = side * 5;
     if (side == 0)

@@ -1,8 +1,9 @@
 #pragma once
-// The frequency text box: a line edit that also reports focus changes and mouse releases
+// The frequency text box: a line edit that keeps its whole text in view and also reports focus changes and mouse releases
 // after its own handling, so a select-all on release is not undone by the release itself.
+#include "FittingLineEdit.h"
+
 #include <QFocusEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 
 // Focus that only follows the window being (de)activated or a menu popping up is no
@@ -12,10 +13,10 @@ inline bool MovesBetweenControls(Qt::FocusReason reason)
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
-class FrequencyBox : public QLineEdit {
+class FrequencyBox : public FittingLineEdit {
     Q_OBJECT
 public:
-    using QLineEdit::QLineEdit;
+    using FittingLineEdit::FittingLineEdit;
 
 signals:
     void focusGained();

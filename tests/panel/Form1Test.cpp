@@ -1,10 +1,12 @@
 #include "PanelFixture.h"
 
 #include "LinkDriver.h"
+#include "TextFit.h"
 #include "frmAbout.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -215,7 +217,6 @@ TEST_F(Form1Test, LayoutAndMenus)
         QLabel* f = child<QLabel>(QStringLiteral("Text2_%1").arg(i));
         EXPECT_EQ(f->geometry(), QRect(88, 168 + 32 * i, 161, 33));
         EXPECT_EQ(f->text(), QString());
-        EXPECT_EQ(f->focusPolicy(), Qt::NoFocus);
         EXPECT_EQ(f->palette().color(QPalette::Window), QColor(142, 138, 97));
         EXPECT_EQ(f->font().pointSize(), 24);
         EXPECT_EQ(f->font().family(), QString::fromUtf8("ＭＳ ゴシック"));
@@ -499,6 +500,50 @@ TEST_F(Form1Test, AFailedSaveDoesNotKeepTheWindowOpen)
     EXPECT_TRUE(form->close());
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(settingsPath)));
+}
+
+// A frequency of 1 GHz and more is wider than the field at its own size: the whole text
+// shows at a smaller size instead of losing a digit.
+TEST_F(Form1Test, FrequencyFieldsShowTheWholeReply)
+{
+    AppSettings.ComPort.assign(1, '1');
+    open();
+    auto* f = child<QLabel>(QStringLiteral("Text2_0"));
+    struct Case {
+        const char* reply;
+        bool ownSize;
+    };
+    for (const Case& c : {Case{"145.500000", true}, Case{"1200.500000", false}, Case{"1240.125000", false},
+                          Case{"3299.999990", false}, Case{"433.125000", true}}) {
+        answerPoll(std::string(c.reply) + "\r\n");
+        answerPoll("433.125000\r\n");  // the other side's poll
+        ASSERT_EQ(field(0), QString::fromLatin1(c.reply));
+        EXPECT_LE(TextWidth(f->font(), f->text(), TextFit::Ink), f->contentsRect().width()) << c.reply;
+        EXPECT_EQ(f->font().pointSizeF() == 24.0, c.ownSize) << c.reply << " at " << f->font().pointSizeF();
+        EXPECT_EQ(f->geometry(), QRect(88, 168, 161, 33)) << "the field keeps its place and size";
+    }
+}
+
+TEST_F(Form1Test, FrequencyCanBeSelectedAndCopiedButNotChanged)
+{
+    AppSettings.ComPort.assign(1, '1');
+    open();
+    answerPoll("1200.500000\r\n");
+    auto* f = child<QLabel>(QStringLiteral("Text2_0"));
+    QTest::mouseClick(f, Qt::LeftButton);
+    EXPECT_TRUE(f->hasFocus());
+    QTest::keyClicks(f, QStringLiteral("99"));
+    QTest::keyClick(f, Qt::Key_Backspace);
+    EXPECT_EQ(f->text(), QStringLiteral("1200.500000"));
+    QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(f->selectedText(), QStringLiteral("1200.500000"));
+    QTest::keyClick(f, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1200.500000"));
+    // A poll bringing the same text keeps the selection for the next copy.
+    answerPoll("433.125000\r\n");
+    answerPoll("1200.500000\r\n");
+    EXPECT_EQ(f->selectedText(), QStringLiteral("1200.500000"));
+    EXPECT_TRUE(queued().empty()) << "typing into the field sends nothing";
 }
 
 }  // namespace

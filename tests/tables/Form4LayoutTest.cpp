@@ -149,6 +149,26 @@ TEST_F(TablesTest, SideColours)
         EXPECT_EQ(find(name)->palette().color(QPalette::WindowText), QColor(64, 64, 64)) << name;
 }
 
+// The side panel's frame runs along its top and left edges, where the MODE caption sits:
+// the caption must cover the line, not be crossed by it.
+TEST_F(TablesTest, ModeCaptionCoversTheFrameLine)
+{
+    openShown();
+    for (int side = 0; side < 2; ++side) {
+        auto* frame = find(QStringLiteral("Frame3_%1").arg(side));
+        auto* caption = find<QLabel>(QStringLiteral("Label5_%1").arg(side == 0 ? 0 : 8));
+        const QImage shot = frame->grab().toImage();
+        const QRgb line = frame->palette().color(QPalette::Dark).rgb();
+        const QRect r = caption->geometry();
+        int linePixels = 0;
+        for (int x = r.left(); x <= r.right(); ++x)
+            linePixels += shot.pixel(x, r.top()) == line;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            linePixels += shot.pixel(r.left(), y) == line;
+        EXPECT_EQ(linePixels, 0) << "side " << side;
+    }
+}
+
 QStringList Entries(QListWidget* list)
 {
     QStringList out;

@@ -1,5 +1,6 @@
 // Replies through the link tick set the controls, and a value read from the receiver is
 // not sent back to it.
+#include "FittingLineEdit.h"
 #include "TablesFixture.h"
 
 #include <QLabel>
@@ -194,6 +195,33 @@ TEST_F(TablesTest, FrequencyReplyShowsTheLineAndEnablesTheBox)
     EXPECT_EQ(main->text(), QString());
     EXPECT_TRUE(main->isEnabled());
     EXPECT_TRUE(queued().empty());
+}
+
+// A frequency of 1 GHz and more is wider than the box at its own size: the whole text
+// shows at a smaller size, where it used to scroll and hide its first digit.
+TEST_F(TablesTest, FrequencyReplyShowsWholeAtAnyWidth)
+{
+    openShown();
+    auto* main = find<FittingLineEdit>("Text2_0");
+    const QRect place = main->geometry();
+    struct Case {
+        std::string reply;
+        bool ownSize;
+    };
+    const Case cases[] = {{"145.500000", true}, {"1200.500000", false}, {"3299.999990", false},
+                          {"0145.500000", false}, {"145.5", true}};
+    for (const Case& c : cases) {
+        feed("VA~FR0", c.reply);
+        ASSERT_EQ(main->text(), QString::fromStdString(c.reply));
+        EXPECT_LE(QFontMetrics(main->font()).horizontalAdvance(main->text()), main->textRoom()) << c.reply;
+        EXPECT_EQ(main->font().pointSizeF() == 48.0, c.ownSize) << c.reply << " at " << main->font().pointSizeF();
+        EXPECT_EQ(main->geometry(), place);
+    }
+    // Whatever the length, nothing of the reply is cut.
+    const std::string huge(40000, '7');
+    feed("VA~FR0", huge);
+    EXPECT_EQ(main->text().size(), 40000);
+    EXPECT_EQ(main->cursorPosition(), 0) << "too long to fit: its beginning shows";
 }
 
 TEST_F(TablesTest, SettingRepliesAreNotReadButNgIsMarked)

@@ -1,0 +1,15 @@
+#pragma once
+// Stepping a font down until a text fits a width: for frequencies of 1 GHz and more,
+// which are wider than the fields made for "145.500000".
+#include <QFont>
+#include <QString>
+
+// How a text's width is taken: its advance (where a line edit puts its cursor) or its
+// ink (what a label shows; the last glyph's spacing may be cut without loss).
+enum class TextFit { Advance, Ink };
+
+// The largest size of `base`, down to minPointSize in half points, at which `text` is no
+// wider than `width`; the smallest when none is.
+QFont FontFitting(const QFont& base, const QString& text, int width, TextFit by = TextFit::Advance,
+                  qreal minPointSize = 6.0);
+int TextWidth(const QFont& font, const QString& text, TextFit by);
