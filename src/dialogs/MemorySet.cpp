@@ -2,13 +2,18 @@
 
 #include "AppSettings.h"
 #include "Twips.h"
+#include "WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
+#include <QWindow>
 #include <QStringList>
+
+#include <limits>
 
 namespace {
 
@@ -78,13 +83,32 @@ MemorySet::MemorySet(QWidget* parent)
     connect(Text1, &QLineEdit::textChanged, this, [this] { checkTexts(); });
     connect(Text2, &QLineEdit::textChanged, this, [this] { checkTexts(); });
 
+    // No length limit: an untouched long title must come back whole from OK.
+    Text1->setMaxLength(std::numeric_limits<int>::max());
+    Text2->setMaxLength(std::numeric_limits<int>::max());
+
     Form_Load();
     Text1->setFocus(Qt::OtherFocusReason);
+}
 
+void MemorySet::keepAbove(QWidget* window)
+{
+    above_ = window;
+    winId();  // the native window, to tie it to the one it must stay above
+    if (window && window->window()->windowHandle())
+        windowHandle()->setTransientParent(window->window()->windowHandle());
+}
+
+void MemorySet::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
     // Centred on the screen, not on the window that opened it.
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QWidget* like = above_ ? above_->window() : nullptr;
+    const QScreen* screen = like ? like->screen() : QGuiApplication::primaryScreen();
     if (screen)
-        move(screen->availableGeometry().center() - rect().center());
+        CentreWindow(this, screen->availableGeometry(), like);
 }
 
 void MemorySet::Form_Load()

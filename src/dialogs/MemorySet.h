@@ -3,6 +3,7 @@
 // OK stores both in AppSettings (the caller recaptions the preset button when exec()
 // returns Accepted); Cancel, Esc and the close box store nothing.
 #include <QDialog>
+#include <QPointer>
 
 #include <array>
 #include <string>
@@ -16,10 +17,17 @@ class MemorySet : public QDialog {
 public:
     explicit MemorySet(QWidget* parent = nullptr);
 
+    // Shown without an owner, the dialog is still kept above `window` (the window
+    // manager's transient hint) and centred on that window's screen.
+    void keepAbove(QWidget* window);
+
     // A settings line is key=title|frequency: "|", "=" or a line break inside a field
     // would come back cut or split at the next load. Returns the hint naming what the
     // texts hold of these, empty when they can be stored.
     static QString refusal(const QString& title, const QString& frequency);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Form_Load();
@@ -37,4 +45,5 @@ private:
     // bytes, even where they are no valid UTF-8.
     std::string loadedTitle_, loadedFrequency_;
     QString shownTitle_, shownFrequency_;
+    QPointer<QWidget> above_;
 };

@@ -2,6 +2,7 @@
 
 #include "SvgPixmap.h"
 #include "Twips.h"
+#include "WindowPlacement.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -143,16 +144,8 @@ void frmAbout::showEvent(QShowEvent* event)
     // Centred on the window that opened it, but never pushed off the screen: the front
     // panel window is narrower than the box and sits near the left edge.
     if (QWidget* opener = parentWidget()) {
-        const QRect frame = frameGeometry();
-        const QPoint offset = pos() - frame.topLeft();
-        QRect target = frame;
-        target.moveCenter(opener->window()->frameGeometry().center());
-        if (const QScreen* screen = opener->window()->screen()) {
-            const QRect area = screen->availableGeometry();
-            target.moveLeft(std::max(area.left(), std::min(target.left(), area.right() + 1 - target.width())));
-            target.moveTop(std::max(area.top(), std::min(target.top(), area.bottom() + 1 - target.height())));
-        }
-        move(target.topLeft() + offset);
+        const QWidget* top = opener->window();
+        CentreWindow(this, top->frameGeometry(), top);
     }
     cmdOK->setFocus();
 }

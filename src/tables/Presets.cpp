@@ -27,9 +27,13 @@ void Form4::Command1_Click(int index)
 void Form4::editPreset(int index)
 {
     MemIndex = index;
-    MemorySet dialog(this);
-    if (dialog.exec() == QDialog::Accepted)
+    MemorySet dialog;
+    dialog.keepAbove(this);
+    if (dialog.exec() == QDialog::Accepted) {
         Command1[index]->setText(QString::fromStdString(AppSettings.slot(index)->title()));
+        // A crash or a power cut before the window closes must not cost the new preset.
+        SaveSettings(settingsPath_);
+    }
     Check1[0]->setChecked(false);
     Check1[1]->setChecked(false);
 }

@@ -1,4 +1,5 @@
 #include "frmAbout.h"
+#include "WindowPlacement.h"
 
 #include <QImage>
 #include <QLabel>
@@ -140,6 +141,36 @@ TEST(frmAbout, CentredOnTheOpenerAndKeptOnTheScreen)
             EXPECT_LE(delta.manhattanLength(), 2) << c.what << ": " << delta.x() << "," << delta.y();
         }
         box.accept();
+    }
+}
+
+// Before its first show a box has no frame of its own; centring its client area would put
+// the whole frame half a title bar too high. The frame it will get is centred instead.
+TEST(WindowPlacement, TheWholeFrameIsCentredAndKeptOnTheScreen)
+{
+    const QRect screen(0, 0, 1280, 1024);
+    struct Case {
+        const char* what;
+        QMargins frame;
+        QRect over;
+        QPoint client;  // where the client area goes
+    };
+    const Case cases[] = {
+        {"no frame", {}, QRect(100, 100, 400, 300), QPoint(200, 150)},
+        {"title bar of 20", QMargins(1, 20, 1, 1), QRect(100, 100, 400, 300), QPoint(200, 159)},
+        {"thick border", QMargins(5, 30, 5, 5), QRect(100, 100, 400, 300), QPoint(200, 162)},
+        {"near the top left", QMargins(1, 20, 1, 1), QRect(0, 0, 100, 60), QPoint(1, 20)},
+        {"near the bottom right", QMargins(1, 20, 1, 1), QRect(1200, 1000, 80, 24), QPoint(1079, 823)},
+    };
+    const QSize client(200, 200);
+    for (const Case& c : cases) {
+        const QPoint at = CentredClientPos(client, c.frame, c.over, screen);
+        EXPECT_EQ(at, c.client) << c.what;
+        const QRect whole = QRect(at, client).marginsAdded(c.frame);
+        EXPECT_TRUE(screen.contains(whole)) << c.what;
+        if (screen.contains(c.over.marginsAdded(QMargins(200, 200, 200, 200)))) {
+            EXPECT_LE((whole.center() - c.over.center()).manhattanLength(), 1) << c.what;
+        }
     }
 }
 

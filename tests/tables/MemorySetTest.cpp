@@ -142,6 +142,19 @@ TEST_F(MemorySetTest, OkWithUntouchedTextKeepsTheSlotsOwnBytes)
     EXPECT_EQ(AppSettings.pm[0].frequency(), "433.0");
 }
 
+TEST_F(MemorySetTest, OkWithUntouchedLongTextsKeepsThemWhole)
+{
+    const std::string longTitle(40000, 'T');
+    const std::string longFrequency = "145." + std::string(39996, '5');
+    AppSettings.pm[4].set(longTitle, longFrequency);
+    openDialog(4);
+    EXPECT_EQ(title()->text().size(), 40000);
+    QTest::keyClick(title(), Qt::Key_Return);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(AppSettings.pm[4].title(), longTitle);
+    EXPECT_EQ(AppSettings.pm[4].frequency(), longFrequency);
+}
+
 TEST_F(MemorySetTest, OkMendsASlotWithoutFrequencyField)
 {
     AppSettings.pm[3].fields = {"Solo"};

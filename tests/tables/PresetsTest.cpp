@@ -6,7 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFile>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -144,6 +147,14 @@ TEST_F(Presets, OkStoresRecaptionsAndTheNextClickRecalls)
     EXPECT_EQ(AppSettings.ps[2].title(), "Airport");
     EXPECT_EQ(AppSettings.ps[2].frequency(), "118.1");
     EXPECT_EQ(preset(12)->text(), QStringLiteral("Airport"));
+    {
+        // Already on disk, before the window closes: a crash now loses nothing.
+        Settings onDisk;
+        LoadSettings(settingsPath(), onDisk);
+        EXPECT_EQ(onDisk.ps[2].title(), "Airport");
+        EXPECT_EQ(onDisk.ps[2].frequency(), "118.1");
+        EXPECT_EQ(onDisk.WinMode, "4");
+    }
     EXPECT_FALSE(memory(1)->isChecked());
     EXPECT_TRUE(queued().empty());
 
@@ -156,6 +167,27 @@ TEST_F(Presets, OkStoresRecaptionsAndTheNextClickRecalls)
     LoadSettings(settingsPath());
     EXPECT_EQ(AppSettings.ps[2].title(), "Airport");
     EXPECT_EQ(AppSettings.ps[2].frequency(), "118.1");
+}
+
+// The dialog has no owner window, stays above the tables window and sits in the middle
+// of the screen.
+TEST_F(Presets, DialogIsModalWithoutOwnerAboveTheWindowCentredOnTheScreen)
+{
+    openShown();
+    memory(0)->setChecked(true);
+    clickPreset(3, [this](MemorySet& d) {
+        EXPECT_EQ(d.parentWidget(), nullptr);
+        EXPECT_EQ(QApplication::activeModalWidget(), &d);
+        EXPECT_EQ(d.windowModality(), Qt::ApplicationModal);
+        ASSERT_NE(d.windowHandle(), nullptr);
+        EXPECT_EQ(d.windowHandle()->transientParent(), window->windowHandle());
+        const QRect screen = window->screen()->availableGeometry();
+        EXPECT_LE((d.frameGeometry().center() - screen.center()).manhattanLength(), 2);
+        press(d, "cmdCancel");
+    });
+    EXPECT_TRUE(dialogSeen);
+    QFile file(QString::fromStdString(settingsPath()));
+    EXPECT_FALSE(file.exists()) << "Cancel writes nothing";
 }
 
 TEST_F(Presets, EscAndTheCloseBoxStoreNothing)
