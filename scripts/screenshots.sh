@@ -30,6 +30,8 @@ trap 'exit 1' INT TERM
 
 fail() {
     echo "screenshots.sh: $*" >&2
+    echo "screenshots.sh: the simulator's last lines:" >&2
+    tail -n 8 "$simlog" >&2 || true
     exit 1
 }
 
@@ -152,5 +154,32 @@ wait_for 100 received_since "$mark" "VA~FR1" || fail "the tables window does not
 sleep 1
 xdotool mousemove 790 750
 shot "$tables" tables.png
+
+# ---- Frequencies of 1 GHz and more: typed into the tables window, shown whole in both ----
+tbar=$(( $(geometry "$tables" | cut -d' ' -f4) - 408 ))  # the client area is 408 rows high
+for entry in "180 1200.5 VA~FW01200500000" "540 1240.125 VA~FW11240125000"; do
+    set -- $entry
+    mark=$(wc -l <"$simlog")
+    click_at "$tables" "$1" $((tbar + 40))
+    xdotool type --delay 60 "$2"
+    xdotool key Return
+    wait_for 50 received_since "$mark" "$3" || fail "typing $2 did not send $3"
+    echo "screenshots.sh: typed $2 -> $3"
+done
+mark=$(wc -l <"$simlog")
+wait_for 100 received_since "$mark" "VA~FR1" || fail "the tables window does not poll"
+sleep 1
+xdotool mousemove 790 750
+shot "$tables" tables-ghz.png
+
+click_at "$tables" 45 $((tbar / 2))  # "Panel operation"
+wait_for 100 sh -c "[ \"\$(xdotool search --onlyvisible --name '^VQ-R30\$' | tail -n 1)\" != '$tables' ]" ||
+    fail "the front panel window did not replace the tables window"
+panel=$(window_of '^VQ-R30$')
+mark=$(wc -l <"$simlog")
+wait_for 100 received_since "$mark" "VA~FR1" || fail "no frequency poll reached the simulator"
+sleep 1
+xdotool mousemove 790 750
+shot "$panel" front-panel-ghz.png
 
 echo "screenshots.sh: done"
