@@ -1,6 +1,8 @@
-// VARIMO VQ-R30 Control Panel: loads the settings from the program folder and opens the
+// VARIMO VQ-R30 Control Panel: loads the settings from the settings folder and opens the
 // panel window they name.
 #include "AppSettings.h"
+#include "SettingsFolder.h"
+#include "SettingsFolderQt.h"
 #include "SvgPixmap.h"
 #include "UiFonts.h"
 #include "WindowSwitcher.h"
@@ -8,6 +10,8 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmapCache>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -20,7 +24,10 @@ int main(int argc, char** argv)
     // session's memory flat instead of filling Qt's default 10 MB.
     QPixmapCache::setCacheLimit(1024);
 
-    const std::string folder = QCoreApplication::applicationDirPath().toStdString();
+    const std::string folder = SettingsFolder().toStdString();
+    std::string problem;
+    if (!MakeSettingsFolder(folder, problem))
+        std::fprintf(stderr, "vqr30-panel: %s\n", problem.c_str());
     const std::string settingsPath = SettingsPath(folder);
     LoadSettings(settingsPath);
 

@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "SerialPort.h"
+#include "SettingsFolderQt.h"
 #include "SteadyClock.h"
 #include "TextValue.h"
 
@@ -42,7 +43,7 @@ LinkServices LinkServices::defaults(const QString& programFolder)
 
 LinkDriver::LinkDriver(WindowKind kind, LinkServices services, QObject* parent)
     : QObject(parent), kind_(kind),
-      services_(LinkServices::defaults(QCoreApplication::applicationDirPath(), std::move(services)))
+      services_(LinkServices::defaults(SettingsFolder(), std::move(services)))
 {
     port_ = services_.makePort();
     engine_ = std::make_unique<LinkEngine>(kind_, *port_, *services_.clock);
