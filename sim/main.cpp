@@ -66,6 +66,7 @@ Options:
                     nowhere, the panel cannot open it) until the simulator ends.
   --seed S          seed of the noise generator (default: random; printed at start)
   --help            show this text and exit
+  --version         show the version and exit
 
 Output: a start line "vqr30-sim: COM<n> -> <pty> (link <path>) seed <S>", then, unless
 --quiet, one line per event, time-stamped:
@@ -227,6 +228,9 @@ int parseArgs(int argc, char** argv, Options& opt)
         long n = 0;
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
+            return 1 + 0;
+        } else if (arg == "--version") {
+            std::puts("vqr30-sim " VQ_VERSION);
             return 1 + 0;
         } else if (arg == "--port") {
             if (!needValue(v) || !parseLong(v.c_str(), 1, 255, n))

@@ -1,6 +1,7 @@
 // VARIMO VQ-R30 Control Panel: loads the settings from the settings folder and opens the
 // panel window they name.
 #include "AppSettings.h"
+#include "CommandLine.h"
 #include "SettingsFolder.h"
 #include "SettingsFolderQt.h"
 #include "SvgPixmap.h"
@@ -15,6 +16,10 @@
 
 int main(int argc, char** argv)
 {
+    const CommandLineRequest request = ParseCommandLine(argc, argv);
+    if (request.action != CommandLineRequest::Run)
+        return AnswerCommandLine(request, argc, argv);
+
     QApplication app(argc, argv);
     // A switch closes the only window before it opens the next one.
     QApplication::setQuitOnLastWindowClosed(false);
