@@ -2,7 +2,7 @@
 // panel window they name.
 #include "AppSettings.h"
 #include "CommandLine.h"
-#include "SettingsFolder.h"
+#include "InstanceLock.h"
 #include "SettingsFolderQt.h"
 #include "SvgPixmap.h"
 #include "UiFonts.h"
@@ -11,8 +11,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmapCache>
-
-#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -29,11 +27,11 @@ int main(int argc, char** argv)
     // session's memory flat instead of filling Qt's default 10 MB.
     QPixmapCache::setCacheLimit(1024);
 
-    const std::string folder = SettingsFolder().toStdString();
-    std::string problem;
-    if (!MakeSettingsFolder(folder, problem))
-        std::fprintf(stderr, "vqr30-panel: %s\n", problem.c_str());
-    const std::string settingsPath = SettingsPath(folder);
+    const QString folder = SettingsFolder();
+    InstanceLock lock(folder);
+    if (!lock.claim())
+        return 1;
+    const std::string settingsPath = SettingsPath(folder.toStdString());
     LoadSettings(settingsPath);
 
     WindowSwitcher switcher(settingsPath);
