@@ -6,17 +6,17 @@
 #   VQ_FUZZ_SECONDS=N        seconds per fuzz target (default 30)
 set -e
 cd "$(dirname "$0")"
-./scripts/deps.sh
+./scripts/deps.sh test
 
 echo "== build and test"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
 cmake --build build
 ctest --test-dir build --output-on-failure -j2 --timeout 300
 
 [ -n "$VQ_QUICK" ] && exit 0
 
 echo "== build and test with AddressSanitizer and UBSan"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVQ_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVQ_SANITIZE=ON -DBUILD_TESTING=ON >/dev/null
 cmake --build build-asan
 # Leaks inside the system's font and display libraries are theirs, not ours.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
