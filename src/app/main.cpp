@@ -21,6 +21,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // A switch closes the only window before it opens the next one.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Lets the desktop match the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VQ_APP_ID));
     QApplication::setWindowIcon(QIcon(SvgPixmap(QStringLiteral(":/assets/icon.svg"), QSize(64, 64))));
     InstallFontSubstitutes();
     // Each window switch caches the style's pictures afresh; a small cache keeps a long
