@@ -1,6 +1,7 @@
 #include "LinkDriver.h"
 
 #include "AppSettings.h"
+#include "PortFailure.h"
 #include "SerialPort.h"
 #include "SettingsFolderQt.h"
 #include "SteadyClock.h"
@@ -29,6 +30,12 @@ LinkServices LinkServices::defaults(const QString& programFolder, LinkServices g
 {
     if (!given.makePort)
         given.makePort = [programFolder] { return std::make_unique<SerialPort>(programFolder); };
+    if (!given.notifyWithLine) {
+        if (given.notify)
+            given.notifyWithLine = [notify = given.notify](const QString& text, const QString&) { notify(text); };
+        else
+            given.notifyWithLine = ShowPortFailure;
+    }
     if (!given.notify)
         given.notify = ShowMessage;
     if (!given.clock)
@@ -118,7 +125,7 @@ void LinkDriver::OpenPort(int n)
     // Forget the port before the box: ticks still running behind it (after a vanished
     // device) then stay quiet instead of stacking the no-port message on top.
     AppSettings.ComPort.clear();
-    services_.notify(QString::fromUtf8(kPortUnusableMessage));
+    services_.notifyWithLine(QString::fromUtf8(kPortUnusableMessage), QString::fromStdString(port_->openFailure()));
     comClick(0);
 }
 

@@ -26,6 +26,10 @@ struct LinkServices {
     std::function<std::unique_ptr<SerialPortControl>()> makePort;
     // Shows one of the two messages; default: a modal box with an OK button and the title.
     std::function<void(const QString& text)> notify;
+    // Shows a message with an informative line below it (a port's failure reason);
+    // default: notify's box with the line added, the line also on stderr. A caller that
+    // sets only notify gets the main text through it.
+    std::function<void(const QString& text, const QString& line)> notifyWithLine;
     // Seconds that only move forward; default: a steady clock.
     std::shared_ptr<Clock> clock;
     // Event-processing passes of the pause before a port is opened again.

@@ -40,6 +40,7 @@ public:
     void setRTSEnable(bool on) override;
     bool open() override;
     void close() override;
+    std::string openFailure() const override { return failure_; }
 
     // The device last tried by open().
     QString devicePath() const { return port_.portName(); }
@@ -61,4 +62,5 @@ private:
     unsigned generation_ = 0;
     bool vanishPending_ = false;
     QString lastError_;
+    std::string failure_;
 };
