@@ -1,6 +1,7 @@
 #!/bin/sh
-# Builds everything and runs every test through CTest, then the same suite built with
-# AddressSanitizer and UBSan, then each fuzz target for a bounded time.
+# Builds everything and runs every test through CTest (install and Debian package tests
+# included), then the same suite but those built with AddressSanitizer and UBSan, then
+# each fuzz target for a bounded time.
 # Non-zero on any failure.
 #   VQ_QUICK=1 ./test.sh     only the plain build and its tests
 #   VQ_FUZZ_SECONDS=N        seconds per fuzz target (default 30)
@@ -22,7 +23,7 @@ cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS="suppressions=$(pwd)/tests/support/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j2 --timeout 600 -LE bench
+    ctest --test-dir build-asan --output-on-failure -j2 --timeout 600 -LE 'bench|install'
 
 echo "== fuzz"
 ./fuzz/run.sh "${VQ_FUZZ_SECONDS:-30}"
