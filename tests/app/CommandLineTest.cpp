@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -33,6 +34,9 @@ const ArgsCase kArgsCases[] = {
     {"StrayArgument", {"settings.ini"}, CommandLineRequest::Error},
     {"UnknownOptionBeforeHelp", {"--bad", "--help"}, CommandLineRequest::Error},
 };
+
+// The case's name stands for it in test listings.
+void PrintTo(const ArgsCase& c, std::ostream* os) { *os << c.name; }
 
 class CommandLineArgs : public ::testing::TestWithParam<ArgsCase> {};
 

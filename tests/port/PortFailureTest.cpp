@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -42,6 +43,9 @@ const ReasonCase kReasonCases[] = {
     {"AnythingElseGivesQtsText", QSerialPort::UnsupportedOperationError, true, true, PortProblem::Other,
      "COM3 (/dev/ttyUSB2): Qt says so"},
 };
+
+// The case's name stands for it in test listings.
+void PrintTo(const ReasonCase& c, std::ostream* os) { *os << c.name; }
 
 class PortFailureReason : public ::testing::TestWithParam<ReasonCase> {};
 

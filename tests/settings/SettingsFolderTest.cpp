@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -33,6 +34,9 @@ const FolderCase kFolderCases[] = {
     {"NoHomeAndNoXdgGivesNoFolder", Installed("", ""), ""},
     {"RelativeHomeGivesNoFolder", Installed("", "home/u"), ""},
 };
+
+// The case's name stands for it in test listings.
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingsFolderRule : public ::testing::TestWithParam<FolderCase> {};
 
