@@ -35,7 +35,8 @@ struct LinkServices {
     // Event-processing passes of the pause before a port is opened again.
     int settlePasses = 10001;
 
-    // Fills every empty piece with its default. programFolder locates COMn links.
+    // Fills every empty piece with its default. programFolder is the settings folder,
+    // which holds the COMn links.
     static LinkServices defaults(const QString& programFolder, LinkServices given);
     static LinkServices defaults(const QString& programFolder);
 };

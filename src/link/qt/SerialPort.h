@@ -8,8 +8,9 @@
 #include <optional>
 #include <string>
 
-// Device behind port number n: "COMn" on Windows; elsewhere <programFolder>/COMn when
-// that path exists (a link to the cable or to the simulator's pty), else /dev/ttyUSB<n-1>.
+// Device behind port number n: "COMn" on Windows; elsewhere <programFolder>/COMn (the
+// settings folder) when that path exists (a link to the cable or to the simulator's pty),
+// else /dev/ttyUSB<n-1>.
 // An empty text when no device can stand for n (n < 1 off Windows).
 QString PortDevicePath(int n, const QString& programFolder);
 
