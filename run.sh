@@ -11,7 +11,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     exit 1
 fi
 
-sh scripts/deps.sh
+sh scripts/deps.sh run
 
 build=${VQ_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja >/dev/null

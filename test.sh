@@ -1,28 +1,29 @@
 #!/bin/sh
-# Builds everything and runs every test through CTest, then the same suite built with
-# AddressSanitizer and UBSan, then each fuzz target for a bounded time.
+# Builds everything and runs every test through CTest (install and Debian package tests
+# included), then the same suite but those built with AddressSanitizer and UBSan, then
+# each fuzz target for a bounded time.
 # Non-zero on any failure.
 #   VQ_QUICK=1 ./test.sh     only the plain build and its tests
 #   VQ_FUZZ_SECONDS=N        seconds per fuzz target (default 30)
 set -e
 cd "$(dirname "$0")"
-./scripts/deps.sh
+./scripts/deps.sh test
 
 echo "== build and test"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
 cmake --build build
 ctest --test-dir build --output-on-failure -j2 --timeout 300
 
 [ -n "$VQ_QUICK" ] && exit 0
 
 echo "== build and test with AddressSanitizer and UBSan"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVQ_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVQ_SANITIZE=ON -DBUILD_TESTING=ON >/dev/null
 cmake --build build-asan
 # Leaks inside the system's font and display libraries are theirs, not ours.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS="suppressions=$(pwd)/tests/support/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j2 --timeout 600 -LE bench
+    ctest --test-dir build-asan --output-on-failure -j2 --timeout 600 -LE 'bench|install'
 
 echo "== fuzz"
 ./fuzz/run.sh "${VQ_FUZZ_SECONDS:-30}"

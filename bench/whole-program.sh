@@ -37,7 +37,7 @@ CONFIGS="floor floor-port front tables"
 
 for exe in vqr30-panel vqr30-sim vqr30-floor vq-mapwatch; do
     if [ ! -x "$BIN/$exe" ]; then
-        echo "whole-program: $BIN/$exe is missing (build the targets vqr30-panel vqr30-sim vqr30-floor vq-mapwatch)" >&2
+        echo "whole-program: $BIN/$exe is missing (configure with -DBUILD_TESTING=ON and build the targets vqr30-panel vqr30-sim vqr30-floor vq-mapwatch)" >&2
         exit 2
     fi
 done

@@ -1,12 +1,20 @@
 #!/bin/sh
-# Installs the Debian packages the build, the tests and the program need.
-# Quiet and quick when everything is already there.
+# Installs the Debian packages a build needs. Quiet and quick when everything is there.
+#   scripts/deps.sh          what building and running the program need (./run.sh)
+#   scripts/deps.sh test     that, and the test, benchmark and packaging tools (./test.sh)
 set -e
 PKGS="cmake ninja-build g++ pkg-config
 qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
+fonts-noto-cjk fonts-dejavu-core"
+case "${1:-run}" in
+    run) ;;
+    test) PKGS="$PKGS
 libgtest-dev libgmock-dev libbenchmark-dev
 clang-14 libclang-rt-14-dev
-xvfb xdotool x11-utils libx11-dev imagemagick fonts-noto-cjk fonts-dejavu-core"
+xvfb xauth xdotool x11-utils libx11-dev imagemagick
+desktop-file-utils appstream dpkg-dev file lintian" ;;
+    *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 [ -n "$VQ_EXTRA_PKGS" ] && PKGS="$PKGS $VQ_EXTRA_PKGS"
 
 missing=""

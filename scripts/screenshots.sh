@@ -7,7 +7,7 @@ set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-sh scripts/deps.sh
+sh scripts/deps.sh test
 build=${VQ_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja >/dev/null
 cmake --build "$build" --target vqr30-panel vqr30-sim

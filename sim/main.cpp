@@ -6,6 +6,7 @@
 // See usage() for the options and their behaviour.
 #include "PtyEndpoint.h"
 #include "ReceiverModel.h"
+#include "SettingsFolder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -40,7 +41,9 @@ receives and answers, and removes the link when it ends (Ctrl-C, SIGTERM, SIGHUP
 
 Options:
   --port N          link name COM<N> (1..255, default 1)
-  --dir D           folder for the link (default: the folder of this executable)
+  --dir D           folder for the link (default: the panel's settings folder: this
+                    executable's folder in the build tree or beside an r30rmtpad.ini,
+                    otherwise $XDG_CONFIG_HOME/vqr30-panel, made when missing)
   --quiet           print only the start line, not every line received and answered
   --no-echo         leave out the echo of each command line
   --no-reply        leave out the reply line (the echo still comes)
@@ -63,6 +66,7 @@ Options:
                     nowhere, the panel cannot open it) until the simulator ends.
   --seed S          seed of the noise generator (default: random; printed at start)
   --help            show this text and exit
+  --version         show the version and exit
 
 Output: a start line "vqr30-sim: COM<n> -> <pty> (link <path>) seed <S>", then, unless
 --quiet, one line per event, time-stamped:
@@ -225,6 +229,9 @@ int parseArgs(int argc, char** argv, Options& opt)
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 1 + 0;
+        } else if (arg == "--version") {
+            std::puts("vqr30-sim " VQ_VERSION);
+            return 1 + 0;
         } else if (arg == "--port") {
             if (!needValue(v) || !parseLong(v.c_str(), 1, 255, n))
                 return fail("--port needs a number 1..255");
@@ -354,8 +361,16 @@ int main(int argc, char** argv)
     Options opt;
     if (int r = parseArgs(argc, argv, opt))
         return r - 1;
-    if (opt.dir.empty())
-        opt.dir = exeFolder();
+    if (opt.dir.empty()) {
+        // The panel looks for COMn in its settings folder; an installed simulator must not
+        // write beside its executable either.
+        opt.dir = SettingsFolderFor(exeFolder());
+        std::string problem;
+        if (!MakeSettingsFolder(opt.dir, problem)) {
+            std::fprintf(stderr, "vqr30-sim: %s (see --dir)\n", problem.c_str());
+            return 1;
+        }
+    }
     unsigned long seed = opt.seed ? *opt.seed : static_cast<unsigned long>(std::random_device {}());
 
     if (::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {

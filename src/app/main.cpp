@@ -1,7 +1,10 @@
-// VARIMO VQ-R30 Control Panel: loads the settings from the program folder and opens the
+// VARIMO VQ-R30 Control Panel: loads the settings from the settings folder and opens the
 // panel window they name.
 #include "AppSettings.h"
+#include "CommandLine.h"
+#include "InstanceLock.h"
 #include "QuitSignals.h"
+#include "SettingsFolderQt.h"
 #include "SvgPixmap.h"
 #include "UiFonts.h"
 #include "WindowSwitcher.h"
@@ -12,17 +15,26 @@
 
 int main(int argc, char** argv)
 {
+    const CommandLineRequest request = ParseCommandLine(argc, argv);
+    if (request.action != CommandLineRequest::Run)
+        return AnswerCommandLine(request, argc, argv);
+
     QApplication app(argc, argv);
     // A switch closes the only window before it opens the next one.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Lets the desktop match the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VQ_APP_ID));
     QApplication::setWindowIcon(QIcon(SvgPixmap(QStringLiteral(":/assets/icon.svg"), QSize(64, 64))));
     InstallFontSubstitutes();
     // Each window switch caches the style's pictures afresh; a small cache keeps a long
     // session's memory flat instead of filling Qt's default 10 MB.
     QPixmapCache::setCacheLimit(1024);
 
-    const std::string folder = QCoreApplication::applicationDirPath().toStdString();
-    const std::string settingsPath = SettingsPath(folder);
+    const QString folder = SettingsFolder();
+    InstanceLock lock(folder);
+    if (!lock.claim())
+        return 1;
+    const std::string settingsPath = SettingsPath(folder.toStdString());
     LoadSettings(settingsPath);
 
     WindowSwitcher switcher(settingsPath);

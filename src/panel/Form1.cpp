@@ -49,7 +49,7 @@ Form1::Form1(LinkServices services, std::string settingsPath, QWidget* parent)
     if (QApplication::windowIcon().isNull())
         setWindowIcon(QIcon(SvgPixmap(QStringLiteral(":/assets/icon.svg"), QSize(64, 64))));
 
-    // The settings file lives in the program folder, so its folder is where COMn links are.
+    // COMn links live beside the settings file, in the settings folder.
     const QString programFolder = QFileInfo(QString::fromStdString(settingsPath_)).absolutePath();
     driver_ = new LinkDriver(WindowKind::FrontPanel, LinkServices::defaults(programFolder, std::move(services)),
                              this);

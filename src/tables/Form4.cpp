@@ -4,6 +4,7 @@
 #include "AppSettings.h"
 #include "ClickLabel.h"
 #include "FrequencyBox.h"
+#include "SettingsFolderQt.h"
 #include "frmAbout.h"
 
 #include <QAction>
@@ -21,7 +22,7 @@ Form4::Form4(LinkServices services, std::string settingsPath, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
 
     driver_ = std::make_unique<LinkDriver>(
-        WindowKind::Tables, LinkServices::defaults(QCoreApplication::applicationDirPath(), std::move(services)));
+        WindowKind::Tables, LinkServices::defaults(SettingsFolder(), std::move(services)));
 
     buildControls();
     buildMenus();

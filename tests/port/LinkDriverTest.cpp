@@ -410,3 +410,31 @@ TEST(LinkServicesTest, DefaultsFillOnlyWhatIsMissing)
 }
 
 } // namespace
+
+namespace {
+
+// The port's own reason goes below the box's unchanged text.
+TEST_F(LinkDriverTest, FailedOpenShowsThePortsReasonBelowTheBoxText)
+{
+    std::vector<std::pair<QString, QString>> shown;
+    FakeSerialPort* fake = nullptr;
+    LinkServices s;
+    s.makePort = [&fake] {
+        auto p = std::make_unique<FakeSerialPort>();
+        fake = p.get();
+        return p;
+    };
+    s.notifyWithLine = [&shown](const QString& text, const QString& line) { shown.emplace_back(text, line); };
+    s.clock = clock;
+    s.settlePasses = 3;
+    LinkDriver own(WindowKind::FrontPanel, s);
+    fake->openFails = true;
+    fake->failure = "COM3 (/dev/ttyUSB2): in use by another program.";
+    own.comClick(3);
+
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, kUnusable);
+    EXPECT_EQ(shown[0].second, QStringLiteral("COM3 (/dev/ttyUSB2): in use by another program."));
+}
+
+} // namespace

@@ -4,7 +4,7 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "vqr30-sim --help exited with ${rc}: ${err}")
 endif()
 foreach(opt "--port N" "--dir D" "--quiet" "--no-echo" "--no-reply" "--delay MS" "--cr-only" "--ng"
-            "--noise RATE" "--hangup-after N" "--stay" "--seed S" "--help")
+            "--noise RATE" "--hangup-after N" "--stay" "--seed S" "--help" "--version")
   string(FIND "${out}" "${opt}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "vqr30-sim --help does not list ${opt}:\n${out}")

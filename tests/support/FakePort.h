@@ -18,6 +18,7 @@ class FakeSerialPort : public SerialPortControl {
 public:
     // What the test controls
     bool openFails = false;
+    std::string failure;           // what openFailure() says
     std::string incoming;          // waiting to be read
     std::string written;           // everything written, in order
     std::vector<std::string> lines() const;  // written split at CR
@@ -66,6 +67,7 @@ public:
         opened = !openFails;
         return opened;
     }
+    std::string openFailure() const override { return failure; }
     void close() override
     {
         ++closeCount;

@@ -1,7 +1,9 @@
 #include "LinkDriver.h"
 
 #include "AppSettings.h"
+#include "PortFailure.h"
 #include "SerialPort.h"
+#include "SettingsFolderQt.h"
 #include "SteadyClock.h"
 #include "TextValue.h"
 
@@ -29,6 +31,12 @@ LinkServices LinkServices::defaults(const QString& programFolder, LinkServices g
 {
     if (!given.makePort)
         given.makePort = [programFolder] { return std::make_unique<SerialPort>(programFolder); };
+    if (!given.notifyWithLine) {
+        if (given.notify)
+            given.notifyWithLine = [notify = given.notify](const QString& text, const QString&) { notify(text); };
+        else
+            given.notifyWithLine = ShowPortFailure;
+    }
     if (!given.notify)
         given.notify = ShowMessage;
     if (!given.clock)
@@ -43,7 +51,7 @@ LinkServices LinkServices::defaults(const QString& programFolder)
 
 LinkDriver::LinkDriver(WindowKind kind, LinkServices services, QObject* parent)
     : QObject(parent), kind_(kind),
-      services_(LinkServices::defaults(QCoreApplication::applicationDirPath(), std::move(services)))
+      services_(LinkServices::defaults(SettingsFolder(), std::move(services)))
 {
     port_ = services_.makePort();
     engine_ = std::make_unique<LinkEngine>(kind_, *port_, *services_.clock);
@@ -81,6 +89,12 @@ void LinkDriver::notify(const QString& text)
 {
     NestedLoop loop(*this);
     services_.notify(text);
+}
+
+void LinkDriver::notifyWithLine(const QString& text, const QString& line)
+{
+    NestedLoop loop(*this);
+    services_.notifyWithLine(text, line);
 }
 
 void LinkDriver::deleteWindowWhenSettled(QWidget* window)
@@ -133,7 +147,7 @@ void LinkDriver::OpenPort(int n)
     // Forget the port before the box: ticks still running behind it (after a vanished
     // device) then stay quiet instead of stacking the no-port message on top.
     AppSettings.ComPort.clear();
-    notify(QString::fromUtf8(kPortUnusableMessage));
+    notifyWithLine(QString::fromUtf8(kPortUnusableMessage), QString::fromStdString(port_->openFailure()));
     if (call != openCalls_)
         return;  // closed, or another port picked, behind the box
     comClick(0);

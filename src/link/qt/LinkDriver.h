@@ -26,12 +26,17 @@ struct LinkServices {
     std::function<std::unique_ptr<SerialPortControl>()> makePort;
     // Shows one of the two messages; default: a modal box with an OK button and the title.
     std::function<void(const QString& text)> notify;
+    // Shows a message with an informative line below it (a port's failure reason);
+    // default: notify's box with the line added, the line also on stderr. A caller that
+    // sets only notify gets the main text through it.
+    std::function<void(const QString& text, const QString& line)> notifyWithLine;
     // Seconds that only move forward; default: a steady clock.
     std::shared_ptr<Clock> clock;
     // Event-processing passes of the pause before a port is opened again.
     int settlePasses = 10001;
 
-    // Fills every empty piece with its default. programFolder locates COMn links.
+    // Fills every empty piece with its default. programFolder is the settings folder,
+    // which holds the COMn links.
     static LinkServices defaults(const QString& programFolder, LinkServices given);
     static LinkServices defaults(const QString& programFolder);
 };
@@ -82,6 +87,7 @@ signals:
 private:
     void resetLink();
     void notify(const QString& text);
+    void notifyWithLine(const QString& text, const QString& line);
 
     // Counts the nested loops the driver is inside; emits settled() at the last exit.
     class NestedLoop {

@@ -1,5 +1,7 @@
 #include "SerialPort.h"
 
+#include "PortFailure.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -117,6 +119,7 @@ bool SerialPort::open()
     if (port_.isOpen())
         close();
     const QString path = PortDevicePath(number_, folder_);
+    failure_.clear();
     if (!line_ || path.isEmpty())
         return false;
     port_.setPortName(path);
@@ -128,8 +131,10 @@ bool SerialPort::open()
     port_.clearError();
     vanishPending_ = false;
     ++generation_;
-    if (!port_.open(QIODevice::ReadWrite))
+    if (!port_.open(QIODevice::ReadWrite)) {
+        failure_ = DescribePortFailure(number_, path, port_.error(), port_.errorString()).toStdString();
         return false;
+    }
     // A pseudo-terminal refuses the modem lines (ENOTTY); the line still works, so the
     // refusal is cleared and the open stands.
     port_.setDataTerminalReady(dtr_);

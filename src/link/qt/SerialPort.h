@@ -8,8 +8,9 @@
 #include <optional>
 #include <string>
 
-// Device behind port number n: "COMn" on Windows; elsewhere <programFolder>/COMn when
-// that path exists (a link to the cable or to the simulator's pty), else /dev/ttyUSB<n-1>.
+// Device behind port number n: "COMn" on Windows; elsewhere <programFolder>/COMn (the
+// settings folder) when that path exists (a link to the cable or to the simulator's pty),
+// else /dev/ttyUSB<n-1>.
 // An empty text when no device can stand for n (n < 1 off Windows).
 QString PortDevicePath(int n, const QString& programFolder);
 
@@ -40,6 +41,7 @@ public:
     void setRTSEnable(bool on) override;
     bool open() override;
     void close() override;
+    std::string openFailure() const override { return failure_; }
 
     // The device last tried by open().
     QString devicePath() const { return port_.portName(); }
@@ -61,4 +63,5 @@ private:
     unsigned generation_ = 0;
     bool vanishPending_ = false;
     QString lastError_;
+    std::string failure_;
 };

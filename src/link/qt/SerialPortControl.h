@@ -16,6 +16,8 @@ public:
     virtual void setRTSEnable(bool on) = 0;
     virtual bool open() = 0;                                // PortOpen = true; false on failure
     virtual void close() = 0;                               // PortOpen = false
+    // Why the last open() failed, one English line for the user; empty when not known.
+    virtual std::string openFailure() const { return {}; }
 
     // The device went away while open (cable pulled, pty hung up). The port has
     // already closed itself when this runs.

@@ -1,0 +1,120 @@
+#include "CommandLine.h"
+
+#include "SettingsFolderQt.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+// QGuiApplication and QApplication take these out of argv themselves, with one dash or
+// two, the value as the next argument or after "=".
+const char* const kQtOptionsWithValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                           "qwindowgeometry", "qwindowicon", "qwindowtitle", "geometry",
+                                           "title", "display", "name", "session", "style", "stylesheet",
+                                           "qmljsdebugger"};
+const char* const kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
+
+bool IsOneOf(const QString& name, const auto& list)
+{
+    for (const char* known : list)
+        if (name == QLatin1String(known))
+            return true;
+    return false;
+}
+
+} // namespace
+
+CommandLineRequest ParseCommandLine(const QStringList& args)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == u"--help" || arg == u"-h")
+            return {CommandLineRequest::Help, {}};
+        if (arg == u"--version" || arg == u"-v")
+            return {CommandLineRequest::Version, {}};
+        if (arg.size() > 1 && arg.startsWith(u'-')) {
+            QString name = arg.mid(arg.startsWith(u"--") ? 2 : 1);
+            const qsizetype eq = name.indexOf(u'=');
+            const bool valueAttached = eq >= 0;
+            if (valueAttached)
+                name.truncate(eq);
+            if (IsOneOf(name, kQtOptionsWithValue)) {
+                if (!valueAttached && ++i >= args.size())
+                    return {CommandLineRequest::Error, QStringLiteral("option '%1' needs a value").arg(arg)};
+                continue;
+            }
+            if (!valueAttached && IsOneOf(name, kQtFlags))
+                continue;
+            return {CommandLineRequest::Error, QStringLiteral("unknown option '%1'").arg(arg)};
+        }
+        return {CommandLineRequest::Error, QStringLiteral("unexpected argument '%1'").arg(arg)};
+    }
+    return {};
+}
+
+CommandLineRequest ParseCommandLine(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return ParseCommandLine(args);
+}
+
+QString VersionLine()
+{
+    return QStringLiteral("vqr30-panel " VQ_VERSION);
+}
+
+QString UsageText(const QString& settingsFolder)
+{
+    const QString folder = settingsFolder.isEmpty()
+        ? QStringLiteral("(none: neither XDG_CONFIG_HOME nor a home folder is known)")
+        : settingsFolder;
+    return QStringLiteral(
+               "Usage: vqr30-panel [options]\n"
+               "\n"
+               "Remote control of the VARIMO VQ-R30 receiver over its MKC-3 serial cable. With no\n"
+               "options it opens the window it was last closed in.\n"
+               "\n"
+               "Options:\n"
+               "  -h, --help       show this text and exit\n"
+               "  -v, --version    show the version and exit\n"
+               "  Qt's own options work as well, such as -platform offscreen or -display :1.\n"
+               "\n"
+               "Settings folder: %1\n"
+               "  It holds r30rmtpad.ini and the COMn links. Run from the build tree, or with an\n"
+               "  r30rmtpad.ini beside the executable, it is the executable's folder; otherwise\n"
+               "  $XDG_CONFIG_HOME/vqr30-panel (by default ~/.config/vqr30-panel).\n"
+               "\n"
+               "Ports: COMn of the port menu opens <settings folder>/COMn when that exists (a link\n"
+               "  to a serial device, or the one vqr30-sim makes), otherwise /dev/ttyUSB<n-1>\n"
+               "  (COM1 is /dev/ttyUSB0). The device needs read and write access for the user: on\n"
+               "  Debian, membership of the dialout group.\n")
+        .arg(folder);
+}
+
+int AnswerCommandLine(const CommandLineRequest& request, int argc, char** argv)
+{
+    switch (request.action) {
+    case CommandLineRequest::Run:
+        return 0;
+    case CommandLineRequest::Version:
+        std::fputs(qPrintable(VersionLine() + u'\n'), stdout);
+        return 0;
+    case CommandLineRequest::Help: {
+        // The folder depends on where the executable is; a core application (no display)
+        // knows that.
+        QCoreApplication core(argc, argv);
+        std::fputs(qPrintable(UsageText(SettingsFolder())), stdout);
+        return 0;
+    }
+    case CommandLineRequest::Error: {
+        QCoreApplication core(argc, argv);
+        std::fprintf(stderr, "vqr30-panel: %s\n%s", qPrintable(request.error), qPrintable(UsageText(SettingsFolder())));
+        return 2;
+    }
+    }
+    return 2;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Where the programs keep what outlives a run (r30rmtpad.ini, the COMn links, the lock).
+//
+// Run from the build tree, or with an r30rmtpad.ini already beside the executable
+// (portable use): the program folder. Otherwise the program is installed, and an installed
+// program never writes beside its executable: $XDG_CONFIG_HOME/vqr30-panel, by default
+// ~/.config/vqr30-panel. The panel and the simulator share the rule, so the simulator's
+// COMn link lands where the panel looks for it.
+#include <string>
+
+struct SettingsFolderFacts {
+    std::string programFolder;    // folder of the running executable
+    bool inBuildTree = false;     // programFolder is the build's own bin folder
+    bool settingsBeside = false;  // r30rmtpad.ini exists in programFolder
+    std::string xdgConfigHome;    // $XDG_CONFIG_HOME as set (may be empty or relative)
+    std::string home;             // $HOME, or the account's home folder when HOME is unset
+};
+
+inline constexpr const char* kConfigFolderName = "vqr30-panel";
+
+// The settings folder for these facts. Empty when an installed program has no usable
+// configuration folder (no absolute XDG_CONFIG_HOME and no home folder).
+std::string ChooseSettingsFolder(const SettingsFolderFacts& facts);
+
+// The facts of a program running from programFolder, read from the environment and disk.
+SettingsFolderFacts CurrentSettingsFolderFacts(const std::string& programFolder);
+
+// ChooseSettingsFolder of CurrentSettingsFolderFacts. Computed, never made.
+std::string SettingsFolderFor(const std::string& programFolder);
+
+// Makes folder (and its parents) when missing. On failure returns false and sets
+// problem to a line saying which folder and why.
+bool MakeSettingsFolder(const std::string& folder, std::string& problem);

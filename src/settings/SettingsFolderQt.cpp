@@ -1,0 +1,10 @@
+#include "SettingsFolderQt.h"
+
+#include "SettingsFolder.h"
+
+#include <QCoreApplication>
+
+QString SettingsFolder()
+{
+    return QString::fromStdString(SettingsFolderFor(QCoreApplication::applicationDirPath().toStdString()));
+}

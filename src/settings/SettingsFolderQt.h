@@ -1,0 +1,6 @@
+#pragma once
+// The settings folder of this Qt program (SettingsFolder.h), from its executable's folder.
+// Needs a QCoreApplication.
+#include <QString>
+
+QString SettingsFolder();

@@ -1,0 +1,90 @@
+// One program per settings folder: the lock, a second start, a crashed run's lock, and a
+// settings folder that cannot be made.
+#include "InstanceLock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSysInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class InstanceLockTest : public ::testing::Test {
+protected:
+    // A second program against the same folder; its box only records the text.
+    bool secondClaim(const QString& folder)
+    {
+        InstanceLock second(folder);
+        second.notify = [this](const QString& text) { notes << text; };
+        return second.claim();
+    }
+
+    QTemporaryDir dir;
+    QStringList notes;
+};
+
+TEST_F(InstanceLockTest, MakesTheMissingFolderAndHoldsItsLock)
+{
+    const QString folder = dir.filePath(QStringLiteral("config/vqr30-panel"));
+    InstanceLock first(folder);
+    ASSERT_TRUE(first.claim());
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("vqr30-panel.lock"))));
+}
+
+TEST_F(InstanceLockTest, SecondStartIsToldAndEnds)
+{
+    InstanceLock first(dir.path());
+    ASSERT_TRUE(first.claim());
+    EXPECT_FALSE(secondClaim(dir.path()));
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].contains(QStringLiteral("already running"))) << notes[0].toStdString();
+    EXPECT_TRUE(notes[0].contains(dir.path()));
+}
+
+TEST_F(InstanceLockTest, LockIsFreeAgainAfterTheFirstEnds)
+{
+    {
+        InstanceLock first(dir.path());
+        ASSERT_TRUE(first.claim());
+    }
+    EXPECT_TRUE(secondClaim(dir.path()));
+    EXPECT_TRUE(notes.isEmpty());
+}
+
+// A run that crashed left its lock file behind; its process is gone.
+TEST_F(InstanceLockTest, StaleLockOfACrashedRunIsTakenOver)
+{
+    QProcess gone;
+    gone.start(QStringLiteral("true"));
+    ASSERT_TRUE(gone.waitForFinished());
+    const qint64 deadPid = gone.processId() ? gone.processId() : 999999;
+    QFile lock(dir.filePath(QStringLiteral("vqr30-panel.lock")));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(deadPid) + "\nvqr30-panel\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+
+    EXPECT_TRUE(secondClaim(dir.path()));
+    EXPECT_TRUE(notes.isEmpty());
+}
+
+// A file where the folder should be: the run goes on (its settings cannot be kept), no
+// false "already running".
+TEST_F(InstanceLockTest, FolderThatCannotBeMadeIsNoSecondStart)
+{
+    QFile blocker(dir.filePath(QStringLiteral("config")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_TRUE(secondClaim(dir.filePath(QStringLiteral("config/vqr30-panel"))));
+    EXPECT_TRUE(notes.isEmpty());
+}
+
+TEST_F(InstanceLockTest, NoFolderAtAllEndsTheRun)
+{
+    EXPECT_FALSE(secondClaim(QString()));
+    EXPECT_TRUE(notes.isEmpty());
+}
+
+} // namespace
