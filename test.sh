@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds everything and runs every test through CTest (install and Debian package tests
+# Checks the C++ formatting, builds everything and runs every test through CTest (install and Debian package tests
 # included), then the same suite but those built with AddressSanitizer and UBSan, then
 # each fuzz target for a bounded time.
 # Non-zero on any failure.
@@ -8,6 +8,9 @@
 set -e
 cd "$(dirname "$0")"
 ./scripts/deps.sh test
+
+echo "== format"
+sh scripts/check-format.sh
 
 echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null

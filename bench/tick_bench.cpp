@@ -141,6 +141,6 @@ void BM_Transaction(benchmark::State& state)
 }
 BENCHMARK(BM_Transaction);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

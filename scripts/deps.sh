@@ -10,7 +10,7 @@ case "${1:-run}" in
     run) ;;
     test) PKGS="$PKGS
 libgtest-dev libgmock-dev libbenchmark-dev
-clang-14 libclang-rt-14-dev
+clang-14 clang-format-14 libclang-rt-14-dev
 xvfb xauth xdotool x11-utils libx11-dev imagemagick
 desktop-file-utils appstream dpkg-dev file lintian" ;;
     *) echo "usage: $0 [run|test]" >&2; exit 2 ;;

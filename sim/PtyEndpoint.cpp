@@ -11,10 +11,7 @@
 
 namespace {
 
-std::string errnoText(const char* what)
-{
-    return std::string(what) + ": " + std::strerror(errno);
-}
+std::string errnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
 // The target of a symlink, or empty when path is not a readable symlink.
 std::string readLinkTarget(const std::string& path)
@@ -26,7 +23,7 @@ std::string readLinkTarget(const std::string& path)
     return std::string(buf, static_cast<size_t>(n));
 }
 
-} // namespace
+}  // namespace
 
 PtyEndpoint::PtyEndpoint()
 {
@@ -52,7 +49,7 @@ PtyEndpoint::PtyEndpoint()
         ::close(fd);
         return;
     }
-    termios tio {};
+    termios tio{};
     if (::tcgetattr(slave, &tio) == 0) {
         ::cfmakeraw(&tio);
         tio.c_cflag |= CLOCAL | CREAD;

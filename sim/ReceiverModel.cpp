@@ -33,10 +33,7 @@ std::string threeDigits(int v)
     return buf;
 }
 
-bool startsWith(const std::string& s, std::string_view prefix)
-{
-    return s.compare(0, prefix.size(), prefix) == 0;
-}
+bool startsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
 // Typed MHz text ("145.5", ".5", "7") to Hz; -1 when it holds no digit.
 long long entryToHz(const std::string& entry)
@@ -64,13 +61,12 @@ long long entryToHz(const std::string& entry)
     return mhz * 1'000'000 + frac;
 }
 
-} // namespace
+}  // namespace
 
-ReceiverModel::ReceiverModel(SimFaults f)
-    : faults(f)
+ReceiverModel::ReceiverModel(SimFaults f) : faults(f)
 {
-    sides_[0] = Side { 145'500'000, 10, 2, "FM", 1, 0, 0, "OFF" };
-    sides_[1] = Side { 433'000'000, 5, 0, "AM", 1, 0, 0, "OFF" };
+    sides_[0] = Side{145'500'000, 10, 2, "FM", 1, 0, 0, "OFF"};
+    sides_[1] = Side{433'000'000, 5, 0, "AM", 1, 0, 0, "OFF"};
 }
 
 ReceiverModel::Side& ReceiverModel::side(int s)
@@ -151,7 +147,7 @@ std::string ReceiverModel::answer(const std::string& line)
     if (startsWith(rest, "DIAL"))
         return dial(rest.substr(4));
 
-    static const char* const words[] = { "FR", "FW", "VOL", "SQL", "MOD", "TSQ", "DCS", "TRN", "ST" };
+    static const char* const words[] = {"FR", "FW", "VOL", "SQL", "MOD", "TSQ", "DCS", "TRN", "ST"};
     for (const char* w : words) {
         std::string word = w;
         if (!startsWith(rest, word) || rest.size() < word.size() + 1)
@@ -263,7 +259,7 @@ std::string ReceiverModel::key(const std::string& name)
         entry_.clear();
         return kOk;
     }
-    static const char* const others[] = { "MAIN", "SUB", "SCOPE", "VPM", "SCAN", "L", "R", "F", "MONI" };
+    static const char* const others[] = {"MAIN", "SUB", "SCOPE", "VPM", "SCAN", "L", "R", "F", "MONI"};
     for (const char* k : others) {
         if (name == k) {
             entry_.clear();

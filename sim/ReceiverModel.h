@@ -56,12 +56,12 @@ struct SimFaults {
 
 class ReceiverModel {
 public:
-    static constexpr long long kMinFrequencyHz = 100'000;         // 0.1 MHz
-    static constexpr long long kMaxFrequencyHz = 1'300'000'000;   // 1300 MHz
+    static constexpr long long kMinFrequencyHz = 100'000;        // 0.1 MHz
+    static constexpr long long kMaxFrequencyHz = 1'300'000'000;  // 1300 MHz
     static constexpr long long kDialStepHz = 12'500;
-    static constexpr int kToneCount = 39;    // tones 1..39
-    static constexpr int kDcsCount = 104;    // positions 0..103
-    static constexpr int kTrainCount = 29;   // positions 0..28
+    static constexpr int kToneCount = 39;   // tones 1..39
+    static constexpr int kDcsCount = 104;   // positions 0..103
+    static constexpr int kTrainCount = 29;  // positions 0..28
     static constexpr size_t kMaxLineLength = 4096;
 
     struct Side {
@@ -107,7 +107,7 @@ private:
     std::string setting(const std::string& word, int s, const std::string& arg);
 
     Side sides_[2];
-    std::string pending_;     // bytes of the line not yet ended by CR
-    bool afterCr_ = false;    // the last byte taken was a CR (a LF next is ignored)
-    std::string entry_;       // frequency entry of the keypad
+    std::string pending_;   // bytes of the line not yet ended by CR
+    bool afterCr_ = false;  // the last byte taken was a CR (a LF next is ignored)
+    std::string entry_;     // frequency entry of the keypad
 };

@@ -83,7 +83,7 @@ port closed wait in the pseudo-terminal and are read by the next opener.
 )";
 
 volatile sig_atomic_t gSignal = 0;
-int gSignalPipe[2] = { -1, -1 };
+int gSignalPipe[2] = {-1, -1};
 
 void onSignal(int sig)
 {
@@ -129,9 +129,9 @@ std::string escaped(const std::string& bytes)
 
 std::string timeStamp()
 {
-    timeval tv {};
+    timeval tv{};
     ::gettimeofday(&tv, nullptr);
-    tm local {};
+    tm local{};
     ::localtime_r(&tv.tv_sec, &local);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%03ld", local.tm_hour, local.tm_min, local.tm_sec,
@@ -302,8 +302,7 @@ struct Scheduled {
 
 class Noise {
 public:
-    Noise(double rate, unsigned long seed)
-        : rate_(rate), rng_(seed)
+    Noise(double rate, unsigned long seed) : rate_(rate), rng_(seed)
     {
         mean_ = std::max(0.02, rate > 0 ? 1.0 / rate : 1.0);
     }
@@ -346,15 +345,15 @@ private:
     double rate_;
     double mean_;
     std::mt19937_64 rng_;
-    Clock::time_point next_ {};
+    Clock::time_point next_{};
 };
 
 constexpr size_t kMaxQueued = 64 * 1024;
 constexpr auto kPanelActiveWindow = 3s;
-constexpr auto kHangupGrace = 1s;      // longest wait for the panel to read the last answer
-constexpr auto kHangupSettle = 50ms;   // shortest wait after the last write
+constexpr auto kHangupGrace = 1s;     // longest wait for the panel to read the last answer
+constexpr auto kHangupSettle = 50ms;  // shortest wait after the last write
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -371,7 +370,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    unsigned long seed = opt.seed ? *opt.seed : static_cast<unsigned long>(std::random_device {}());
+    unsigned long seed = opt.seed ? *opt.seed : static_cast<unsigned long>(std::random_device{}());
 
     if (::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         std::perror("vqr30-sim: pipe");
@@ -400,8 +399,8 @@ int main(int argc, char** argv)
 
     ReceiverModel model(opt.faults);
     Noise noise(opt.noiseRate, seed);
-    std::deque<Scheduled> scheduled;   // answers waiting for their delay
-    std::string outq;                  // bytes waiting for room in the pty
+    std::deque<Scheduled> scheduled;  // answers waiting for their delay
+    std::string outq;                 // bytes waiting for room in the pty
     std::string rx;
     std::optional<Clock::time_point> lastLineAt;
     std::optional<Clock::time_point> lastWriteAt;
@@ -485,11 +484,11 @@ int main(int argc, char** argv)
 
         pollfd fds[2];
         int nfds = 0;
-        fds[nfds++] = { gSignalPipe[0], POLLIN, 0 };
+        fds[nfds++] = {gSignalPipe[0], POLLIN, 0};
         int ptyIndex = -1;
         if (!hungUp) {
             ptyIndex = nfds;
-            fds[nfds++] = { pty.masterFd(), static_cast<short>(POLLIN | (outq.empty() ? 0 : POLLOUT)), 0 };
+            fds[nfds++] = {pty.masterFd(), static_cast<short>(POLLIN | (outq.empty() ? 0 : POLLOUT)), 0};
         }
         int r = ::poll(fds, static_cast<nfds_t>(nfds), timeout);
         if (r < 0) {
@@ -539,7 +538,7 @@ int main(int argc, char** argv)
                         noise.schedule(arrived);
                 }
                 if (!out.empty())
-                    scheduled.push_back({ arrived + std::chrono::milliseconds(opt.delayMs), out });
+                    scheduled.push_back({arrived + std::chrono::milliseconds(opt.delayMs), out});
                 if (opt.hangupAfter > 0 && model.commandCount() >= opt.hangupAfter && !hungUp)
                     hangupPending = true;
             }

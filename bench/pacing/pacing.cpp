@@ -30,12 +30,9 @@ namespace {
 
 constexpr int kPort = 3;
 
-bool waitFor(const std::function<bool()>& done, int ms)
-{
-    return QTest::qWaitFor(done, ms);
-}
+bool waitFor(const std::function<bool()>& done, int ms) { return QTest::qWaitFor(done, ms); }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

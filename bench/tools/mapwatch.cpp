@@ -54,9 +54,8 @@ long window_pid(Display* d, Window w)
     unsigned long count, after;
     unsigned char* data = nullptr;
     long pid = -1;
-    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
-        data && count == 1 && format == 32)
+    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success
+        && data && count == 1 && format == 32)
         pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
     if (data)
         XFree(data);
@@ -68,8 +67,7 @@ int class_matches(Display* d, Window w, const char* text)
     XClassHint hint{};
     int found = 0;
     if (XGetClassHint(d, w, &hint)) {
-        found = (hint.res_name && strstr(hint.res_name, text)) ||
-                (hint.res_class && strstr(hint.res_class, text));
+        found = (hint.res_name && strstr(hint.res_name, text)) || (hint.res_class && strstr(hint.res_class, text));
         if (hint.res_name)
             XFree(hint.res_name);
         if (hint.res_class)
@@ -88,9 +86,8 @@ int title_matches(Display* d, Window w, const char* text)
         int format;
         unsigned long count, after;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after,
-                               &data) == Success &&
-            data)
+        if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success
+            && data)
             found = strstr(reinterpret_cast<const char*>(data), text) != nullptr;
         if (data)
             XFree(data);
@@ -110,7 +107,7 @@ void usage()
     fprintf(stderr, "usage: mapwatch [--class TEXT] [--title TEXT] [--timeout SECONDS] -- PROGRAM [ARGS...]\n");
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -177,8 +174,7 @@ int main(int argc, char** argv)
             Window w = ev.xmap.window;
             int match;
             if (wantClass || wantTitle)
-                match = (wantClass && class_matches(d, w, wantClass)) ||
-                        (wantTitle && title_matches(d, w, wantTitle));
+                match = (wantClass && class_matches(d, w, wantClass)) || (wantTitle && title_matches(d, w, wantTitle));
             else {
                 long pid = window_pid(d, w);
                 match = pid == child || pid < 0;

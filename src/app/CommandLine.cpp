@@ -10,9 +10,20 @@ namespace {
 
 // QGuiApplication and QApplication take these out of argv themselves, with one dash or
 // two, the value as the next argument or after "=".
-const char* const kQtOptionsWithValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
-                                           "qwindowgeometry", "qwindowicon", "qwindowtitle", "geometry",
-                                           "title", "display", "name", "session", "style", "stylesheet",
+const char* const kQtOptionsWithValue[] = {"platform",
+                                           "platformpluginpath",
+                                           "platformtheme",
+                                           "plugin",
+                                           "qwindowgeometry",
+                                           "qwindowicon",
+                                           "qwindowtitle",
+                                           "geometry",
+                                           "title",
+                                           "display",
+                                           "name",
+                                           "session",
+                                           "style",
+                                           "stylesheet",
                                            "qmljsdebugger"};
 const char* const kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
 
@@ -24,7 +35,7 @@ bool IsOneOf(const QString& name, const auto& list)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 CommandLineRequest ParseCommandLine(const QStringList& args)
 {
@@ -62,36 +73,32 @@ CommandLineRequest ParseCommandLine(int argc, char** argv)
     return ParseCommandLine(args);
 }
 
-QString VersionLine()
-{
-    return QStringLiteral("vqr30-panel " VQ_VERSION);
-}
+QString VersionLine() { return QStringLiteral("vqr30-panel " VQ_VERSION); }
 
 QString UsageText(const QString& settingsFolder)
 {
     const QString folder = settingsFolder.isEmpty()
         ? QStringLiteral("(none: neither XDG_CONFIG_HOME nor a home folder is known)")
         : settingsFolder;
-    return QStringLiteral(
-               "Usage: vqr30-panel [options]\n"
-               "\n"
-               "Remote control of the VARIMO VQ-R30 receiver over its MKC-3 serial cable. With no\n"
-               "options it opens the window it was last closed in.\n"
-               "\n"
-               "Options:\n"
-               "  -h, --help       show this text and exit\n"
-               "  -v, --version    show the version and exit\n"
-               "  Qt's own options work as well, such as -platform offscreen or -display :1.\n"
-               "\n"
-               "Settings folder: %1\n"
-               "  It holds r30rmtpad.ini and the COMn links. Run from the build tree, or with an\n"
-               "  r30rmtpad.ini beside the executable, it is the executable's folder; otherwise\n"
-               "  $XDG_CONFIG_HOME/vqr30-panel (by default ~/.config/vqr30-panel).\n"
-               "\n"
-               "Ports: COMn of the port menu opens <settings folder>/COMn when that exists (a link\n"
-               "  to a serial device, or the one vqr30-sim makes), otherwise /dev/ttyUSB<n-1>\n"
-               "  (COM1 is /dev/ttyUSB0). The device needs read and write access for the user: on\n"
-               "  Debian, membership of the dialout group.\n")
+    return QStringLiteral("Usage: vqr30-panel [options]\n"
+                          "\n"
+                          "Remote control of the VARIMO VQ-R30 receiver over its MKC-3 serial cable. With no\n"
+                          "options it opens the window it was last closed in.\n"
+                          "\n"
+                          "Options:\n"
+                          "  -h, --help       show this text and exit\n"
+                          "  -v, --version    show the version and exit\n"
+                          "  Qt's own options work as well, such as -platform offscreen or -display :1.\n"
+                          "\n"
+                          "Settings folder: %1\n"
+                          "  It holds r30rmtpad.ini and the COMn links. Run from the build tree, or with an\n"
+                          "  r30rmtpad.ini beside the executable, it is the executable's folder; otherwise\n"
+                          "  $XDG_CONFIG_HOME/vqr30-panel (by default ~/.config/vqr30-panel).\n"
+                          "\n"
+                          "Ports: COMn of the port menu opens <settings folder>/COMn when that exists (a link\n"
+                          "  to a serial device, or the one vqr30-sim makes), otherwise /dev/ttyUSB<n-1>\n"
+                          "  (COM1 is /dev/ttyUSB0). The device needs read and write access for the user: on\n"
+                          "  Debian, membership of the dialout group.\n")
         .arg(folder);
 }
 

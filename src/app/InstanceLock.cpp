@@ -15,7 +15,7 @@ void ShowAlreadyRunning(const QString& text)
     QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle), text, QMessageBox::Ok);
     box.exec();
 }
-} // namespace
+}  // namespace
 
 InstanceLock::InstanceLock(const QString& settingsFolder)
     : notify(ShowAlreadyRunning), folder_(settingsFolder),

@@ -36,10 +36,7 @@ WindowSwitcher::WindowSwitcher(std::string settingsPath, LinkServices services, 
 {
 }
 
-int WindowSwitcher::startMode(const std::string& winMode)
-{
-    return NumberValue(winMode) == 1 ? 1 : 2;
-}
+int WindowSwitcher::startMode(const std::string& winMode) { return NumberValue(winMode) == 1 ? 1 : 2; }
 
 void WindowSwitcher::SwitchWindow(int mode)
 {
@@ -65,13 +62,13 @@ void WindowSwitcher::SwitchWindow(int mode)
     if (mode == 1) {
         auto* form = new Form1(services_, settingsPath_);
         // Queued: the window must not be closed inside its own menu handler.
-        connect(form, &Form1::switchRequested, this, [this, form](int m) { requestSwitch(form, m); },
-                Qt::QueuedConnection);
+        connect(
+            form, &Form1::switchRequested, this, [this, form](int m) { requestSwitch(form, m); }, Qt::QueuedConnection);
         window = form;
     } else {
         auto* form = new Form4(services_, settingsPath_);
-        connect(form, &Form4::switchRequested, this, [this, form](int m) { requestSwitch(form, m); },
-                Qt::QueuedConnection);
+        connect(
+            form, &Form4::switchRequested, this, [this, form](int m) { requestSwitch(form, m); }, Qt::QueuedConnection);
         window = form;
     }
     connect(window, &QObject::destroyed, this, &WindowSwitcher::windowGone);

@@ -38,8 +38,7 @@ int main(int argc, char** argv)
     LoadSettings(settingsPath);
 
     WindowSwitcher switcher(settingsPath);
-    QObject::connect(&switcher, &WindowSwitcher::lastWindowClosed, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    QObject::connect(&switcher, &WindowSwitcher::lastWindowClosed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // Logout, kill or Ctrl+C: the open window's close steps save what the user set.
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [&switcher] {

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QWindow>
 #include <QStringList>
+#include <QWindow>
 
 #include <limits>
 
@@ -20,8 +20,7 @@ namespace {
 constexpr int kClientWidth = 3750;
 constexpr int kClientHeight = 1530;
 
-template <class W>
-W* place(W* w, const QString& name, int left, int top, int width, int height)
+template <class W> W* place(W* w, const QString& name, int left, int top, int width, int height)
 {
     w->setObjectName(name);
     w->setGeometry(TwipsRect(left, top, width, height));
@@ -49,11 +48,12 @@ QString listed(const QStringList& items)
         + items.last();
 }
 
-} // namespace
+}  // namespace
 
 MemorySet::MemorySet(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("MemorySet"));
     setWindowTitle(QStringLiteral("Memory Setting"));
@@ -62,10 +62,12 @@ MemorySet::MemorySet(QWidget* parent)
     // Created in tab order: the focus starts in the title box.
     lblLabels[0] = place(new QLabel(QStringLiteral("Title"), this), QStringLiteral("lblLabels_0"), 105, 150, 1080, 270);
     Text1 = place(new QLineEdit(this), QStringLiteral("Text1"), 1290, 135, 2325, 345);
-    lblLabels[1] = place(new QLabel(QStringLiteral("Frequency"), this), QStringLiteral("lblLabels_1"), 105, 540, 1080, 270);
+    lblLabels[1] =
+        place(new QLabel(QStringLiteral("Frequency"), this), QStringLiteral("lblLabels_1"), 105, 540, 1080, 270);
     Text2 = place(new QLineEdit(this), QStringLiteral("Text2"), 1290, 525, 1845, 345);
     cmdOK = place(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("cmdOK"), 495, 1020, 1140, 390);
-    cmdCancel = place(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cmdCancel"), 2100, 1020, 1140, 390);
+    cmdCancel =
+        place(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cmdCancel"), 2100, 1020, 1140, 390);
     lblLabels[2] = place(new QLabel(QStringLiteral("MHz"), this), QStringLiteral("lblLabels_2"), 3240, 720, 360, 270);
 
     // Below the buttons; the dialog grows to show it only while there is something to say.
@@ -154,8 +156,7 @@ void MemorySet::cmdOK_Click()
         return;
     if (PresetSlot* slot = AppSettings.slot(MemIndex)) {
         const std::string title = Text1->text() == shownTitle_ ? loadedTitle_ : Text1->text().toStdString();
-        const std::string frequency =
-            Text2->text() == shownFrequency_ ? loadedFrequency_ : Text2->text().toStdString();
+        const std::string frequency = Text2->text() == shownFrequency_ ? loadedFrequency_ : Text2->text().toStdString();
         slot->set(title, frequency);
     }
     accept();

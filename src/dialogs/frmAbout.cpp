@@ -74,8 +74,9 @@ QString frmAbout::versionLine(int major, int minor, int revision)
 }
 
 frmAbout::frmAbout(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                          | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setModal(true);
@@ -99,8 +100,7 @@ frmAbout::frmAbout(QWidget* parent)
     lblVersion->setGeometry(TwipsRect(1800, 780, 3885, 225));
 
     const QRect descriptionRects[2] = {TwipsRect(1800, 2640, 5685, 1170), TwipsRect(1800, 1200, 5685, 1365)};
-    const QString descriptions[2] = {QString::fromUtf8(kDescriptionJapanese),
-                                     QString::fromUtf8(kDescriptionEnglish)};
+    const QString descriptions[2] = {QString::fromUtf8(kDescriptionJapanese), QString::fromUtf8(kDescriptionEnglish)};
     for (int i = 0; i < 2; ++i) {
         auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("lblDescription_%1").arg(i));
@@ -116,8 +116,7 @@ frmAbout::frmAbout(QWidget* parent)
     }
 
     // Etched separator: a grey line with a white one just below it.
-    EtchedLine(this, QRect(TwipsToPx(75), TwipsToPx(3885), TwipsToPx(7560) - TwipsToPx(75), 1),
-               QColor(128, 128, 128))
+    EtchedLine(this, QRect(TwipsToPx(75), TwipsToPx(3885), TwipsToPx(7560) - TwipsToPx(75), 1), QColor(128, 128, 128))
         ->setObjectName(QStringLiteral("Line1_1"));
     EtchedLine(this, QRect(TwipsToPx(105), TwipsToPx(3900), TwipsToPx(7560) - TwipsToPx(105), 2), Qt::white)
         ->setObjectName(QStringLiteral("Line1_0"));

@@ -13,7 +13,7 @@ public:
     // "Version <major>.<minor>.<revision>", decimal, no leading zeros.
     static QString versionLine(int major, int minor, int revision);
 
-    static const char* const kDescriptionEnglish;   // lines joined by CR LF
+    static const char* const kDescriptionEnglish;  // lines joined by CR LF
     static const char* const kDescriptionJapanese;
 
 protected:

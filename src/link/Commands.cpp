@@ -5,7 +5,7 @@
 namespace cmd {
 namespace {
 std::string withSide(const char* word, int side) { return std::string("VA~") + word + (side ? '1' : '0'); }
-} // namespace
+}  // namespace
 
 std::string FrequencyQuery(int side) { return withSide("FR", side); }
 std::string VolumeQuery(int side) { return withSide("VOL", side); }
@@ -16,7 +16,10 @@ std::string DcsQuery(int side) { return withSide("DCS", side); }
 std::string TrainQuery(int side) { return withSide("TRN", side); }
 std::string SquelchTypeQuery(int side) { return withSide("ST", side); }
 
-std::string SetFrequency(int side, const std::string& typedMHz) { return withSide("FW", side) + FrequencyField(typedMHz); }
+std::string SetFrequency(int side, const std::string& typedMHz)
+{
+    return withSide("FW", side) + FrequencyField(typedMHz);
+}
 std::string SetVolume(int side, int volume) { return VolumeQuery(side) + FixedDigits(volume, 2); }
 std::string SetSquelch(int side, int squelch) { return SquelchQuery(side) + FixedDigits(squelch, 2); }
 std::string SetMode(int side, const std::string& word) { return ModeQuery(side) + word; }
@@ -26,9 +29,6 @@ std::string SetTrain(int side, int listPosition) { return TrainQuery(side) + Fix
 std::string SetSquelchType(int side, const std::string& word) { return SquelchTypeQuery(side) + word; }
 
 std::string Key(const std::string& name) { return "VA~KEY" + name; }
-std::string Dial(int knob, char ring, char half)
-{
-    return std::string("VA~DIAL") + (knob ? '1' : '0') + ring + half;
-}
+std::string Dial(int knob, char ring, char half) { return std::string("VA~DIAL") + (knob ? '1' : '0') + ring + half; }
 
-} // namespace cmd
+}  // namespace cmd

@@ -5,23 +5,23 @@
 namespace cmd {
 
 // Side digit: 0 MAIN, 1 SUB.
-std::string FrequencyQuery(int side);       // VA~FR0
-std::string VolumeQuery(int side);          // VA~VOL0
-std::string SquelchQuery(int side);         // VA~SQL0
-std::string ModeQuery(int side);            // VA~MOD0
-std::string ToneQuery(int side);            // VA~TSQ0
-std::string DcsQuery(int side);             // VA~DCS0
-std::string TrainQuery(int side);           // VA~TRN0
-std::string SquelchTypeQuery(int side);     // VA~ST0
+std::string FrequencyQuery(int side);    // VA~FR0
+std::string VolumeQuery(int side);       // VA~VOL0
+std::string SquelchQuery(int side);      // VA~SQL0
+std::string ModeQuery(int side);         // VA~MOD0
+std::string ToneQuery(int side);         // VA~TSQ0
+std::string DcsQuery(int side);          // VA~DCS0
+std::string TrainQuery(int side);        // VA~TRN0
+std::string SquelchTypeQuery(int side);  // VA~ST0
 
 std::string SetFrequency(int side, const std::string& typedMHz);  // VA~FW0 + ten digits
-std::string SetVolume(int side, int volume);         // VA~VOL0 + 00..30
-std::string SetSquelch(int side, int squelch);       // VA~SQL0 + 00..09
-std::string SetMode(int side, const std::string& word);          // VA~MOD0WFM
-std::string SetTone(int side, int listPosition);     // VA~TSQ0 + position+1, three digits
-std::string SetDcs(int side, int listPosition);      // VA~DCS0 + position, three digits
-std::string SetTrain(int side, int listPosition);    // VA~TRN0 + position, three digits
-std::string SetSquelchType(int side, const std::string& word);   // VA~ST0TSQ
+std::string SetVolume(int side, int volume);                      // VA~VOL0 + 00..30
+std::string SetSquelch(int side, int squelch);                    // VA~SQL0 + 00..09
+std::string SetMode(int side, const std::string& word);           // VA~MOD0WFM
+std::string SetTone(int side, int listPosition);                  // VA~TSQ0 + position+1, three digits
+std::string SetDcs(int side, int listPosition);                   // VA~DCS0 + position, three digits
+std::string SetTrain(int side, int listPosition);                 // VA~TRN0 + position, three digits
+std::string SetSquelchType(int side, const std::string& word);    // VA~ST0TSQ
 
 inline const char* const DetectorOn = "VA~DETON";
 inline const char* const DetectorOff = "VA~DETOF";
@@ -33,4 +33,4 @@ std::string Key(const std::string& name);
 // Knob ring step: knob 0 left / 1 right, ring 'L' lower / 'U' upper, half 'D' left / 'U' right.
 std::string Dial(int knob, char ring, char half);
 
-} // namespace cmd
+}  // namespace cmd

@@ -5,8 +5,7 @@
 
 double ComPortValue() { return NumberValue(AppSettings.ComPort); }
 
-LinkEngine::LinkEngine(WindowKind kind, PortIO& port, Clock& clock)
-    : kind_(kind), port_(port), clock_(clock)
+LinkEngine::LinkEngine(WindowKind kind, PortIO& port, Clock& clock) : kind_(kind), port_(port), clock_(clock)
 {
     reset();
 }
@@ -110,13 +109,12 @@ void LinkEngine::tick()
 
 namespace {
 const char* const kTablesPoll[] = {
-    "VA~FR0", "VA~FR1",                       // -2, -1
-    "VA~SQL0", "VA~SQL1", "VA~VOL0", "VA~VOL1", "VA~MOD0", "VA~MOD1",
-    "VA~TSQ0", "VA~TSQ1", "VA~DCS0", "VA~DCS1", "VA~TRN0", "VA~TRN1",
-    "VA~ST0", "VA~ST1",                       // 12, 13
-    "VA~FR0", "VA~FR1",                       // 14, 15: only while polling frequencies
+    "VA~FR0",  "VA~FR1",  // -2, -1
+    "VA~SQL0", "VA~SQL1", "VA~VOL0", "VA~VOL1", "VA~MOD0", "VA~MOD1", "VA~TSQ0",
+    "VA~TSQ1", "VA~DCS0", "VA~DCS1", "VA~TRN0", "VA~TRN1", "VA~ST0",  "VA~ST1",  // 12, 13
+    "VA~FR0",  "VA~FR1",  // 14, 15: only while polling frequencies
 };
-} // namespace
+}  // namespace
 
 void LinkEngine::pollTick()
 {
@@ -125,8 +123,10 @@ void LinkEngine::pollTick()
     if (kind_ == WindowKind::FrontPanel) {
         if (!link_.nextCommand.empty() || !pollFrequencies)
             return;
-        if (step == 0) link_.nextCommand = "VA~FR0";
-        else if (step == 1) link_.nextCommand = "VA~FR1";
+        if (step == 0)
+            link_.nextCommand = "VA~FR0";
+        else if (step == 1)
+            link_.nextCommand = "VA~FR1";
         step = step + 1 >= 2 ? 0 : step + 1;
         return;
     }

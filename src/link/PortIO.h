@@ -6,8 +6,8 @@ class PortIO {
 public:
     virtual ~PortIO() = default;
     virtual bool isOpen() const = 0;
-    virtual int bytesWaiting() = 0;        // InBufferCount
-    virtual std::string readAll() = 0;     // Input: everything waiting
+    virtual int bytesWaiting() = 0;                    // InBufferCount
+    virtual std::string readAll() = 0;                 // Input: everything waiting
     virtual void write(const std::string& bytes) = 0;  // Output: unchanged
 };
 

@@ -91,7 +91,7 @@ std::string firstChars(const std::string& text, std::size_t count)
     return text.substr(0, i);
 }
 
-} // namespace
+}  // namespace
 
 std::string FrequencyField(const std::string& text)
 {

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr QSize kClientSize(TwipsToPx(4740), TwipsToPx(9375));   // 316 x 625
+constexpr QSize kClientSize(TwipsToPx(4740), TwipsToPx(9375));     // 316 x 625
 constexpr QPoint kClientOnScreen(TwipsToPx(375), TwipsToPx(930));  // 25, 62
 
 QFont FrequencyFont() { return QFont(QString::fromUtf8(kGothicFont), 24); }
@@ -38,8 +38,9 @@ QAction* NamedAction(QAction* action, const char* name)
 }  // namespace
 
 Form1::Form1(LinkServices services, std::string settingsPath, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QMainWindow(parent,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                      | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       settingsPath_(std::move(settingsPath))
 {
     setObjectName(QStringLiteral("Form1"));
@@ -51,8 +52,7 @@ Form1::Form1(LinkServices services, std::string settingsPath, QWidget* parent)
 
     // COMn links live beside the settings file, in the settings folder.
     const QString programFolder = QFileInfo(QString::fromStdString(settingsPath_)).absolutePath();
-    driver_ = new LinkDriver(WindowKind::FrontPanel, LinkServices::defaults(programFolder, std::move(services)),
-                             this);
+    driver_ = new LinkDriver(WindowKind::FrontPanel, LinkServices::defaults(programFolder, std::move(services)), this);
     driver_->engine().onReply = [this](const std::string& command, const std::string& reply) {
         showReply(command, reply);
     };

@@ -10,6 +10,5 @@ const char* KeyCommandAt(int x, int y)
 
 bool OverlayCovers(const OverlayPlace& overlay, int x, int y)
 {
-    return overlay.left < x && x < overlay.left + overlay.width && overlay.top < y
-        && y < overlay.top + overlay.height;
+    return overlay.left < x && x < overlay.left + overlay.width && overlay.top < y && y < overlay.top + overlay.height;
 }

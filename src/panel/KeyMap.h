@@ -34,7 +34,7 @@ const char* KeyCommandAt(int x, int y);
 
 // One of the twelve overlays of the knobs and side keys.
 struct OverlayPlace {
-    const char* name;     // object name, e.g. "Image2_0" for Image2(0)
+    const char* name;  // object name, e.g. "Image2_0" for Image2(0)
     int left, top, width, height;
     const char* picture;  // resource of the picture, drawn at its own size
     const char* command;  // queued by a press on the shown overlay

@@ -31,7 +31,4 @@ void Overlay::mousePressEvent(QMouseEvent* event)
     emit pressed();
 }
 
-void Overlay::mouseMoveEvent(QMouseEvent* event)
-{
-    event->accept();
-}
+void Overlay::mouseMoveEvent(QMouseEvent* event) { event->accept(); }

@@ -44,9 +44,12 @@ void applyLine(const std::string& line, Settings& s)
     auto eq2 = line.find('=', eq + 1);
     const std::string value = line.substr(eq + 1, eq2 == std::string::npos ? std::string::npos : eq2 - eq - 1);
 
-    if (key == "ComPort") s.ComPort = value;
-    else if (key == "FrqPoling") s.FrqPoling = value;
-    else if (key == "WinMode") s.WinMode = value;
+    if (key == "ComPort")
+        s.ComPort = value;
+    else if (key == "FrqPoling")
+        s.FrqPoling = value;
+    else if (key == "WinMode")
+        s.WinMode = value;
     else if (key.size() == 4 && key[2] == '_' && key[3] >= '0' && key[3] <= '9'
              && (key.compare(0, 2, "pm") == 0 || key.compare(0, 2, "ps") == 0)) {
         auto& slots = key[1] == 'm' ? s.pm : s.ps;
@@ -75,7 +78,7 @@ std::string LinkTarget(const std::string& path)
     return target;  // a loop: the rename then fails and says so
 }
 
-} // namespace
+}  // namespace
 
 std::string PresetSlot::title() const { return fields.size() > 0 ? fields[0] : std::string(); }
 std::string PresetSlot::frequency() const { return fields.size() > 1 ? fields[1] : std::string(); }
@@ -94,8 +97,10 @@ void Settings::setDefaults()
 
 PresetSlot* Settings::slot(int index)
 {
-    if (index >= 0 && index < 10) return &pm[index];
-    if (index >= 10 && index < 20) return &ps[index - 10];
+    if (index >= 0 && index < 10)
+        return &pm[index];
+    if (index >= 10 && index < 20)
+        return &ps[index - 10];
     return nullptr;
 }
 

@@ -17,9 +17,9 @@ struct PresetSlot {
 };
 
 struct Settings {
-    std::string ComPort;          // empty: no port
-    std::string FrqPoling = "1";  // "1": poll frequencies
-    std::string WinMode = "1";    // "1": front panel window, else tables window
+    std::string ComPort;            // empty: no port
+    std::string FrqPoling = "1";    // "1": poll frequencies
+    std::string WinMode = "1";      // "1": front panel window, else tables window
     std::array<PresetSlot, 10> pm;  // MAIN P1..P10
     std::array<PresetSlot, 10> ps;  // SUB P1..P10
 

@@ -37,7 +37,7 @@ bool SameFolder(const std::string& a, const std::string& b)
     return !a.empty() && !b.empty() && fs::equivalent(a, b, ec) && !ec;
 }
 
-} // namespace
+}  // namespace
 
 std::string ChooseSettingsFolder(const SettingsFolderFacts& facts)
 {

@@ -21,8 +21,8 @@ Form4::Form4(LinkServices services, std::string settingsPath, QWidget* parent)
     setObjectName(QStringLiteral("Form4"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    driver_ = std::make_unique<LinkDriver>(
-        WindowKind::Tables, LinkServices::defaults(SettingsFolder(), std::move(services)));
+    driver_ =
+        std::make_unique<LinkDriver>(WindowKind::Tables, LinkServices::defaults(SettingsFolder(), std::move(services)));
 
     buildControls();
     buildMenus();
@@ -104,8 +104,7 @@ void Form4::closeSteps()
 bool Form4::eventFilter(QObject* watched, QEvent* event)
 {
     // A bar that gains the focus brings its side's panel to the front.
-    if (event->type() == QEvent::FocusIn
-        && MovesBetweenControls(static_cast<QFocusEvent*>(event)->reason())) {
+    if (event->type() == QEvent::FocusIn && MovesBetweenControls(static_cast<QFocusEvent*>(event)->reason())) {
         for (int s = 0; s < 2; ++s)
             if (watched == HScrollVOL[s] || watched == HScrollSQL[s])
                 Label1_Click(s);

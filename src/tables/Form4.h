@@ -116,11 +116,11 @@ private:
     QLabel* Label6 = nullptr;
     std::array<CaptionFrame*, 2> Frame3{};
     std::array<CaptionFrame*, 2> Frame2{};
-    std::array<QListWidget*, 10> List2{};      // 1 and 6 unused
+    std::array<QListWidget*, 10> List2{};  // 1 and 6 unused
     std::array<QRadioButton*, 10> Option2{};
     std::array<QPushButton*, 20> Command1{};
     std::array<QCheckBox*, 2> Check1{};
-    std::array<QLabel*, 9> Label5{};           // 1 unused
+    std::array<QLabel*, 9> Label5{};  // 1 unused
     QLabel* Label4 = nullptr;
     QPushButton* Command2 = nullptr;
     CaptionFrame* Frame1 = nullptr;
@@ -131,5 +131,5 @@ private:
     QAction* Detail = nullptr;
     QAction* Poling = nullptr;
     QAction* Version = nullptr;
-    std::array<QAction*, 17> COM{};           // 1..16
+    std::array<QAction*, 17> COM{};  // 1..16
 };

@@ -35,8 +35,7 @@ void fill(QWidget* w, const QColor& colour)
     w->setAutoFillBackground(true);
 }
 
-template <class W>
-W* place(W* w, const QString& name, int left, int top, int width, int height)
+template <class W> W* place(W* w, const QString& name, int left, int top, int width, int height)
 {
     w->setObjectName(name);
     w->setGeometry(TwipsRect(left, top, width, height));
@@ -62,8 +61,7 @@ void fitRows(QListWidget* list, int rows)
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-template <std::size_t N>
-QListWidget* makeList(QWidget* parent, const std::array<std::string_view, N>& entries)
+template <std::size_t N> QListWidget* makeList(QWidget* parent, const std::array<std::string_view, N>& entries)
 {
     auto* list = new QListWidget(parent);
     for (auto e : entries)
@@ -72,7 +70,7 @@ QListWidget* makeList(QWidget* parent, const std::array<std::string_view, N>& en
     return list;
 }
 
-} // namespace
+}  // namespace
 
 QColor Form4::sideColour(int side) { return side == 0 ? QColor(223, 130, 2) : QColor(91, 203, 31); }
 
@@ -110,20 +108,24 @@ void Form4::buildControls()
         Text2[s]->setBaseFont(sized(48));
         Text2[s]->setEnabled(false);
 
-        Label3[s] = place(new ClickLabel(QString::fromLatin1(sideName[s]), client), indexed("Label3", s), 240 + x,
-                          1080, 1335, 495);
+        Label3[s] = place(new ClickLabel(QString::fromLatin1(sideName[s]), client), indexed("Label3", s), 240 + x, 1080,
+                          1335, 495);
         Label3[s]->setFont(sized(24, kConsoleFont));
         QPalette p = Label3[s]->palette();
         p.setColor(QPalette::WindowText, QColor(64, 64, 64));
         Label3[s]->setPalette(p);
 
-        LabelVol[s] = place(new ClickLabel(QStringLiteral("VOL"), client), indexed("LabelVol", s), 1920 + x, 1440, 735, 255);
-        LabelSql[s] = place(new ClickLabel(QStringLiteral("SQL"), client), indexed("LabelSql", s), 4440 + x, 1440, 735, 255);
+        LabelVol[s] =
+            place(new ClickLabel(QStringLiteral("VOL"), client), indexed("LabelVol", s), 1920 + x, 1440, 735, 255);
+        LabelSql[s] =
+            place(new ClickLabel(QStringLiteral("SQL"), client), indexed("LabelSql", s), 4440 + x, 1440, 735, 255);
 
-        HScrollVOL[s] = place(new QScrollBar(Qt::Horizontal, client), indexed("HScrollVOL", s), 240 + x, 1680, 2415, 375);
+        HScrollVOL[s] =
+            place(new QScrollBar(Qt::Horizontal, client), indexed("HScrollVOL", s), 240 + x, 1680, 2415, 375);
         HScrollVOL[s]->setRange(0, 30);
         HScrollVOL[s]->setPageStep(5);
-        HScrollSQL[s] = place(new QScrollBar(Qt::Horizontal, client), indexed("HScrollSQL", s), 2760 + x, 1680, 2415, 375);
+        HScrollSQL[s] =
+            place(new QScrollBar(Qt::Horizontal, client), indexed("HScrollSQL", s), 2760 + x, 1680, 2415, 375);
         HScrollSQL[s]->setRange(0, 9);
         HScrollSQL[s]->setPageStep(1);
         for (QScrollBar* bar : {HScrollVOL[s], HScrollSQL[s]}) {
@@ -194,7 +196,8 @@ void Form4::buildSidePanel(int side)
 
 void Form4::buildToneFrame(int side)
 {
-    auto* frame = place(new CaptionFrame(QStringLiteral("TSQ/DCS"), Frame3[side]), indexed("Frame2", side), 1080, 0, 5055, 2535);
+    auto* frame =
+        place(new CaptionFrame(QStringLiteral("TSQ/DCS"), Frame3[side]), indexed("Frame2", side), 1080, 0, 5055, 2535);
     fill(frame, sideColour(side));
     Frame2[side] = frame;
 

@@ -1,6 +1,6 @@
 #pragma once
-// The frequency text box: a line edit that keeps its whole text in view and also reports focus changes and mouse releases
-// after its own handling, so a select-all on release is not undone by the release itself.
+// The frequency text box: a line edit that keeps its whole text in view and also reports focus changes and mouse
+// releases after its own handling, so a select-all on release is not undone by the release itself.
 #include "FittingLineEdit.h"
 
 #include <QFocusEvent>

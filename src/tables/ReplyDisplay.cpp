@@ -40,8 +40,7 @@ std::optional<long long> WholeNumber(const std::string& text)
     return value;
 }
 
-template <std::size_t N>
-int PositionOf(const std::array<std::string_view, N>& words, const std::string& word)
+template <std::size_t N> int PositionOf(const std::array<std::string_view, N>& words, const std::string& word)
 {
     for (std::size_t i = 0; i < N; ++i)
         if (words[i] == word)
@@ -49,7 +48,7 @@ int PositionOf(const std::array<std::string_view, N>& words, const std::string& 
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 void Form4::showReply(const std::string& command, const std::string& reply)
 {

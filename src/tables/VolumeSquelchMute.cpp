@@ -10,7 +10,7 @@ namespace {
 const QString kNotReady = QStringLiteral("-");
 const QString kMute = QStringLiteral("Mute");
 const QString kResume = QStringLiteral("Mute(Resume)");
-} // namespace
+}  // namespace
 
 void Form4::connectVolumeSquelchMute()
 {

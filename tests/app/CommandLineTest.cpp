@@ -64,4 +64,4 @@ TEST(CommandLineUsage, NamesTheSettingsFolderAndThePortRule)
     EXPECT_TRUE(UsageText(QString()).contains(QStringLiteral("Settings folder: (none")));
 }
 
-} // namespace
+}  // namespace

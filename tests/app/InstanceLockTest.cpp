@@ -87,4 +87,4 @@ TEST_F(InstanceLockTest, NoFolderAtAllEndsTheRun)
     EXPECT_TRUE(notes.isEmpty());
 }
 
-} // namespace
+}  // namespace

@@ -49,8 +49,8 @@ TEST(frmAbout, VersionLineHasNoLeadingZeros)
         int major, minor, revision;
         const char* line;
     };
-    for (const Case& c : {Case{0, 9, 4, "Version 0.9.4"}, Case{0, 10, 100, "Version 0.10.100"},
-                          Case{2, 0, 0, "Version 2.0.0"}})
+    for (const Case& c :
+         {Case{0, 9, 4, "Version 0.9.4"}, Case{0, 10, 100, "Version 0.10.100"}, Case{2, 0, 0, "Version 2.0.0"}})
         EXPECT_EQ(frmAbout::versionLine(c.major, c.minor, c.revision), QString::fromLatin1(c.line));
 }
 

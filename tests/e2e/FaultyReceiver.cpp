@@ -2,10 +2,7 @@
 
 #include <QTimer>
 
-FaultyReceiver::FaultyReceiver(const std::string& folder, int port) : folder_(folder), port_(port)
-{
-    plugInAgain();
-}
+FaultyReceiver::FaultyReceiver(const std::string& folder, int port) : folder_(folder), port_(port) { plugInAgain(); }
 
 FaultyReceiver::~FaultyReceiver()
 {

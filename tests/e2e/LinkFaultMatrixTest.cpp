@@ -47,14 +47,11 @@ const LinkFault kLinkFaults[] = {
          r.model().faults.noEcho = true;
          r.model().faults.noReply = true;
      },
-     MovesOnByTimeouts,
-     ClearModelFaults},
+     MovesOnByTimeouts, ClearModelFaults},
     {"MissingEcho", 0.3, [](FaultyReceiver& r) { r.model().faults.noEcho = true; },
      // Reply lines without their echo are not taken for replies.
-     MovesOnByTimeouts,
-     ClearModelFaults},
-    {"MissingReply", 0.3, [](FaultyReceiver& r) { r.model().faults.noReply = true; },
-     MovesOnByTimeouts,
+     MovesOnByTimeouts, ClearModelFaults},
+    {"MissingReply", 0.3, [](FaultyReceiver& r) { r.model().faults.noReply = true; }, MovesOnByTimeouts,
      ClearModelFaults},
     {"SlowReplyLongerThanATick", 60.0, [](FaultyReceiver& r) { r.delayMs = 160; },
      [](TablesWindowRig& t) {
@@ -97,8 +94,9 @@ const LinkFault kLinkFaults[] = {
          // Noise spoils some lines; the rest still get through and nothing stalls.
          const size_t handled = t.replies.size();
          const int seen = t.receiver->commandsSeen();
-         EXPECT_TRUE(QTest::qWaitFor(
-             [&] { return t.receiver->commandsSeen() >= seen + 12 && t.replies.size() >= handled + 3; }, 2 * kDeadlineMs))
+         EXPECT_TRUE(
+             QTest::qWaitFor([&] { return t.receiver->commandsSeen() >= seen + 12 && t.replies.size() >= handled + 3; },
+                             2 * kDeadlineMs))
              << "sent " << t.receiver->commandsSeen() - seen << ", replies " << t.replies.size() - handled;
      },
      ClearModelFaults},
@@ -107,8 +105,8 @@ const LinkFault kLinkFaults[] = {
          // The cable is pulled while a command waits for its answer: the port closes, the
          // window shows no stale frequency, and each command the link then tries to
          // write brings the no-port message, not a flood of them.
-         ASSERT_TRUE(QTest::qWaitFor([&] { return t.receiver->hungUp() && !t.form->driver().port().isOpen(); },
-                                     kDeadlineMs));
+         ASSERT_TRUE(
+             QTest::qWaitFor([&] { return t.receiver->hungUp() && !t.form->driver().port().isOpen(); }, kDeadlineMs));
          EXPECT_EQ(t.shown(0), QStringLiteral("."));
          QElapsedTimer since;
          since.start();
@@ -155,5 +153,5 @@ TEST_P(LinkFaultMatrix, WindowStaysResponsiveAndLinkRecovers)
 INSTANTIATE_TEST_SUITE_P(Faults, LinkFaultMatrix, ::testing::ValuesIn(kLinkFaults),
                          [](const ::testing::TestParamInfo<LinkFault>& info) { return std::string(info.param.name); });
 
-} // namespace
-} // namespace e2e
+}  // namespace
+}  // namespace e2e

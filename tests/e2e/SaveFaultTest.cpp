@@ -117,5 +117,5 @@ TEST_F(TablesWindowRig, CloseSavesTheChangedSettings)
     EXPECT_EQ(AppSettings.ps[9].title(), "Marine 9");
 }
 
-} // namespace
-} // namespace e2e
+}  // namespace
+}  // namespace e2e

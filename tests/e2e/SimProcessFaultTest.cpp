@@ -101,10 +101,7 @@ protected:
         watch = std::make_unique<TickWatch>(form->driver().Timer1());
     }
 
-    QString shown(int side) const
-    {
-        return form->findChild<QLabel*>(QStringLiteral("Text2_%1").arg(side))->text();
-    }
+    QString shown(int side) const { return form->findChild<QLabel*>(QStringLiteral("Text2_%1").arg(side))->text(); }
 
     QTemporaryDir dir;
     std::string settingsPath;
@@ -149,8 +146,8 @@ TEST_P(SimProcessFaults, FrontPanelKeepsTickingAndShowsTheReceiverAgain)
     // The field is refreshed from the receiver, not left from before the fault.
     form->findChild<QLabel*>(QStringLiteral("Text2_0"))->setText(QStringLiteral("-"));
     // Without CR LF the reply after an echo in the same read loses its first character.
-    const QString expected = fault.options.contains("--cr-only") ? QStringLiteral("45.500000")
-                                                                  : QStringLiteral("145.500000");
+    const QString expected =
+        fault.options.contains("--cr-only") ? QStringLiteral("45.500000") : QStringLiteral("145.500000");
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown(0) == expected; }, 2 * kDeadlineMs))
         << "MAIN shows " << shown(0).toStdString();
     EXPECT_TRUE(notes.empty()) << notes.front().toStdString();
@@ -159,5 +156,5 @@ TEST_P(SimProcessFaults, FrontPanelKeepsTickingAndShowsTheReceiverAgain)
 INSTANTIATE_TEST_SUITE_P(Faults, SimProcessFaults, ::testing::ValuesIn(kSimFaults),
                          [](const ::testing::TestParamInfo<SimFault>& info) { return std::string(info.param.name); });
 
-} // namespace
-} // namespace e2e
+}  // namespace
+}  // namespace e2e

@@ -97,10 +97,7 @@ public:
         delete form.data();
     }
 
-    QString shown(int side) const
-    {
-        return form->findChild<QLineEdit*>(QStringLiteral("Text2_%1").arg(side))->text();
-    }
+    QString shown(int side) const { return form->findChild<QLineEdit*>(QStringLiteral("Text2_%1").arg(side))->text(); }
 
     static QString asShown(long long hz) { return QString::fromStdString(ReceiverModel::formatFrequency(hz)); }
 
@@ -135,4 +132,4 @@ public:
     std::vector<std::pair<std::string, std::string>> replies;
 };
 
-} // namespace e2e
+}  // namespace e2e

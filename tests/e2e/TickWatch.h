@@ -40,4 +40,4 @@ private:
     int ticks_ = 0;
 };
 
-} // namespace e2e
+}  // namespace e2e

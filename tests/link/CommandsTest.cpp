@@ -15,10 +15,7 @@ struct CommandCase {
 
 class CommandTable : public ::testing::TestWithParam<CommandCase> {};
 
-TEST_P(CommandTable, BuildsTheExactLine)
-{
-    EXPECT_EQ(GetParam().built, GetParam().line) << GetParam().what;
-}
+TEST_P(CommandTable, BuildsTheExactLine) { EXPECT_EQ(GetParam().built, GetParam().line) << GetParam().what; }
 
 INSTANTIATE_TEST_SUITE_P(
     AllCommands, CommandTable,
@@ -34,8 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"ModeQuery 1", cmd::ModeQuery(1), "VA~MOD1"},
         CommandCase{"ToneQuery 0", cmd::ToneQuery(0), "VA~TSQ0"},
         CommandCase{"ToneQuery 1", cmd::ToneQuery(1), "VA~TSQ1"},
-        CommandCase{"DcsQuery 0", cmd::DcsQuery(0), "VA~DCS0"},
-        CommandCase{"DcsQuery 1", cmd::DcsQuery(1), "VA~DCS1"},
+        CommandCase{"DcsQuery 0", cmd::DcsQuery(0), "VA~DCS0"}, CommandCase{"DcsQuery 1", cmd::DcsQuery(1), "VA~DCS1"},
         CommandCase{"TrainQuery 0", cmd::TrainQuery(0), "VA~TRN0"},
         CommandCase{"TrainQuery 1", cmd::TrainQuery(1), "VA~TRN1"},
         CommandCase{"SquelchTypeQuery 0", cmd::SquelchTypeQuery(0), "VA~ST0"},
@@ -63,24 +59,17 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"SetSquelchType SQ SUB", cmd::SetSquelchType(1, "SQ"), "VA~ST1SQ"},
         CommandCase{"SetSquelchType TRAIN", cmd::SetSquelchType(0, "TRAIN"), "VA~ST0TRAIN"},
         CommandCase{"DetectorOn", cmd::DetectorOn, "VA~DETON"},
-        CommandCase{"DetectorOff", cmd::DetectorOff, "VA~DETOF"},
-        CommandCase{"IqOn", cmd::IqOn, "VA~SDRON"},
+        CommandCase{"DetectorOff", cmd::DetectorOff, "VA~DETOF"}, CommandCase{"IqOn", cmd::IqOn, "VA~SDRON"},
         CommandCase{"IqOff", cmd::IqOff, "VA~SDROF"},
         // keys
-        CommandCase{"Key 0", cmd::Key("0"), "VA~KEY0"},
-        CommandCase{"Key 5", cmd::Key("5"), "VA~KEY5"},
-        CommandCase{"Key 9", cmd::Key("9"), "VA~KEY9"},
-        CommandCase{"Key point", cmd::Key("."), "VA~KEY."},
-        CommandCase{"Key ENT", cmd::Key("ENT"), "VA~KEYENT"},
-        CommandCase{"Key MAIN", cmd::Key("MAIN"), "VA~KEYMAIN"},
+        CommandCase{"Key 0", cmd::Key("0"), "VA~KEY0"}, CommandCase{"Key 5", cmd::Key("5"), "VA~KEY5"},
+        CommandCase{"Key 9", cmd::Key("9"), "VA~KEY9"}, CommandCase{"Key point", cmd::Key("."), "VA~KEY."},
+        CommandCase{"Key ENT", cmd::Key("ENT"), "VA~KEYENT"}, CommandCase{"Key MAIN", cmd::Key("MAIN"), "VA~KEYMAIN"},
         CommandCase{"Key SUB", cmd::Key("SUB"), "VA~KEYSUB"},
         CommandCase{"Key SCOPE", cmd::Key("SCOPE"), "VA~KEYSCOPE"},
-        CommandCase{"Key VPM", cmd::Key("VPM"), "VA~KEYVPM"},
-        CommandCase{"Key SCAN", cmd::Key("SCAN"), "VA~KEYSCAN"},
-        CommandCase{"Key L", cmd::Key("L"), "VA~KEYL"},
-        CommandCase{"Key R", cmd::Key("R"), "VA~KEYR"},
-        CommandCase{"Key F", cmd::Key("F"), "VA~KEYF"},
-        CommandCase{"Key MONI", cmd::Key("MONI"), "VA~KEYMONI"},
+        CommandCase{"Key VPM", cmd::Key("VPM"), "VA~KEYVPM"}, CommandCase{"Key SCAN", cmd::Key("SCAN"), "VA~KEYSCAN"},
+        CommandCase{"Key L", cmd::Key("L"), "VA~KEYL"}, CommandCase{"Key R", cmd::Key("R"), "VA~KEYR"},
+        CommandCase{"Key F", cmd::Key("F"), "VA~KEYF"}, CommandCase{"Key MONI", cmd::Key("MONI"), "VA~KEYMONI"},
         // knobs
         CommandCase{"Dial 0LD", cmd::Dial(0, 'L', 'D'), "VA~DIAL0LD"},
         CommandCase{"Dial 0LU", cmd::Dial(0, 'L', 'U'), "VA~DIAL0LU"},
@@ -103,4 +92,4 @@ TEST(Commands, AllAreAsciiWithoutLineEnds)
     }
 }
 
-} // namespace
+}  // namespace

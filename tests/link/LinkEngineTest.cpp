@@ -757,4 +757,4 @@ TEST_F(LinkTest, LongLineWithoutCrWaitsWhole)
     EXPECT_EQ(link().linkState, 1);
 }
 
-} // namespace
+}  // namespace

@@ -22,17 +22,23 @@ TEST_P(NumberValueTable, ReadsTheLeadingNumber)
     EXPECT_DOUBLE_EQ(NumberValue(GetParam().text), GetParam().value) << "text: \"" << GetParam().text << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Overview, NumberValueTable,
-    ::testing::Values(
-        NumberCase{"", 0}, NumberCase{"0", 0}, NumberCase{"1", 1}, NumberCase{"16", 16},
-        NumberCase{"145", 145}, NumberCase{"145.5", 145.5}, NumberCase{"145.", 145}, NumberCase{".5", 0.5},
-        NumberCase{"   7", 7}, NumberCase{"\t7", 7}, NumberCase{" \t 3.25", 3.25}, NumberCase{"7   ", 7},
-        NumberCase{"-3.5", -3.5}, NumberCase{"+2", 2}, NumberCase{"-.5", -0.5}, NumberCase{"- 5", 0},
-        NumberCase{"abc", 0}, NumberCase{"12abc", 12}, NumberCase{"1.2.3", 1.2}, NumberCase{"1e3", 1},
-        NumberCase{"0x10", 0}, NumberCase{"  ", 0}, NumberCase{".", 0}, NumberCase{"+", 0},
-        NumberCase{"007", 7}, NumberCase{"2.5", 2.5}, NumberCase{std::string("3\0" "4", 3), 3},
-        NumberCase{"\xEF\xBB\xBF" "1", 0}));
+INSTANTIATE_TEST_SUITE_P(Overview, NumberValueTable,
+                         ::testing::Values(NumberCase{"", 0}, NumberCase{"0", 0}, NumberCase{"1", 1},
+                                           NumberCase{"16", 16}, NumberCase{"145", 145}, NumberCase{"145.5", 145.5},
+                                           NumberCase{"145.", 145}, NumberCase{".5", 0.5}, NumberCase{"   7", 7},
+                                           NumberCase{"\t7", 7}, NumberCase{" \t 3.25", 3.25}, NumberCase{"7   ", 7},
+                                           NumberCase{"-3.5", -3.5}, NumberCase{"+2", 2}, NumberCase{"-.5", -0.5},
+                                           NumberCase{"- 5", 0}, NumberCase{"abc", 0}, NumberCase{"12abc", 12},
+                                           NumberCase{"1.2.3", 1.2}, NumberCase{"1e3", 1}, NumberCase{"0x10", 0},
+                                           NumberCase{"  ", 0}, NumberCase{".", 0}, NumberCase{"+", 0},
+                                           NumberCase{"007", 7}, NumberCase{"2.5", 2.5},
+                                           NumberCase{std::string("3\0"
+                                                                  "4",
+                                                                  3),
+                                                      3},
+                                           NumberCase{"\xEF\xBB\xBF"
+                                                      "1",
+                                                      0}));
 
 TEST(NumberValue, VeryLongDigitRunsDoNotCrash)
 {
@@ -48,8 +54,8 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour)
         double in;
         long long out;
     } cases[] = {
-        {2.5, 2}, {3.5, 4}, {0.5, 0}, {1.5, 2}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
-        {2.4, 2}, {2.6, 3}, {-2.6, -3}, {0, 0}, {1, 1}, {16, 16}, {15.5, 16}, {16.5, 16},
+        {2.5, 2}, {3.5, 4},   {0.5, 0}, {1.5, 2}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {2.4, 2},
+        {2.6, 3}, {-2.6, -3}, {0, 0},   {1, 1},   {16, 16},  {15.5, 16}, {16.5, 16},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
@@ -117,14 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
         // blanks: leading ones before the number skipped, those around the decimals trimmed
         FieldCase{" 145.5", "0145500000"}, FieldCase{"145. 5 ", "0145500000"}, FieldCase{"145.5 0", "01455 0000"},
         // more whole digits than four are lost from the front
-        FieldCase{"99999.999999", "9999999999"}, FieldCase{"100000", "0000000000"},
-        FieldCase{"1.", "0001000000"}, FieldCase{"0.000001", "0000000001"}, FieldCase{"145.5.5", "01455.5000"}));
+        FieldCase{"99999.999999", "9999999999"}, FieldCase{"100000", "0000000000"}, FieldCase{"1.", "0001000000"},
+        FieldCase{"0.000001", "0000000001"}, FieldCase{"145.5.5", "01455.5000"}));
 
 TEST(FrequencyField, HugeOrOddInputDoesNotCrash)
 {
-    for (const std::string& t : {std::string(400, '9') + ".5", std::string(400, '9'), std::string("-5.5"),
-                                 std::string(1 << 20, '.'), std::string("\xFF\xFE.\x80\x80\x80"),
-                                 std::string(".\xE6\x97\xA5\xE6\x9C\xAC"), std::string(3, '\0')}) {
+    for (const std::string& t :
+         {std::string(400, '9') + ".5", std::string(400, '9'), std::string("-5.5"), std::string(1 << 20, '.'),
+          std::string("\xFF\xFE.\x80\x80\x80"), std::string(".\xE6\x97\xA5\xE6\x9C\xAC"), std::string(3, '\0')}) {
         const std::string f = FrequencyField(t);
         EXPECT_GE(f.size(), 10u);
     }
@@ -134,4 +140,4 @@ TEST(FrequencyField, HugeOrOddInputDoesNotCrash)
     EXPECT_EQ(FrequencyField("123456789012345678901234.5"), "1234500000");
 }
 
-} // namespace
+}  // namespace

@@ -2,9 +2,9 @@
 // pseudo-terminal, linked as COM3 in the program folder; the real event loop runs both.
 #include "AppSettings.h"
 #include "Form1.h"
+#include "ModelPump.h"
 #include "PtyEndpoint.h"
 #include "ReceiverModel.h"
-#include "ModelPump.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -58,9 +58,10 @@ TEST_F(Form1Test, PressOnThePictureQueuesTheKeyUnderThePointer)
         const char* command;  // "" for none
     };
     const Case cases[] = {
-        {64, 309, "VA~KEY1"},   {95, 328, "VA~KEY1"},   {63, 309, ""},        {64, 308, ""},
-        {96, 320, ""},          {200, 320, "VA~KEY."},  {120, 360, "VA~KEY5"}, {230, 430, "VA~KEYVPM"},
-        {240, 315, "VA~KEYMAIN"}, {160, 200, ""},      {300, 600, ""},
+        {64, 309, "VA~KEY1"},  {95, 328, "VA~KEY1"},    {63, 309, ""},
+        {64, 308, ""},         {96, 320, ""},           {200, 320, "VA~KEY."},
+        {120, 360, "VA~KEY5"}, {230, 430, "VA~KEYVPM"}, {240, 315, "VA~KEYMAIN"},
+        {160, 200, ""},        {300, 600, ""},
     };
     open();
     for (const Case& c : cases) {
@@ -303,17 +304,14 @@ TEST_F(Form1Test, LoadOpensTheSavedPort)
     struct Case {
         const char* comPort;
         bool fails;
-        int checked;         // COM entry checked after load, 0 none
-        int opened;          // port number opened, 0 none
-        const char* after;   // ComPort after load
+        int checked;        // COM entry checked after load, 0 none
+        int opened;         // port number opened, 0 none
+        const char* after;  // ComPort after load
         size_t messages;
     };
     const Case cases[] = {
-        {"", false, 0, 0, "", 0},
-        {"0", false, 0, 0, "0", 0},
-        {"3", false, 3, 3, "3", 0},
-        {"2.5", false, 2, 2, "2", 0},
-        {"3", true, 0, 0, "", 1},
+        {"", false, 0, 0, "", 0},     {"0", false, 0, 0, "0", 0}, {"3", false, 3, 3, "3", 0},
+        {"2.5", false, 2, 2, "2", 0}, {"3", true, 0, 0, "", 1},
     };
     for (const Case& c : cases) {
         AppSettings.setDefaults();

@@ -14,11 +14,11 @@ struct PixelKey {
 };
 
 constexpr PixelKey kPixelKeys[] = {
-    {"VA~KEY1", 64, 95, 309, 328},      {"VA~KEY2", 108, 135, 315, 331},   {"VA~KEY3", 152, 175, 318, 334},
-    {"VA~KEY4", 65, 94, 345, 365},      {"VA~KEY5", 108, 133, 353, 368},   {"VA~KEY6", 151, 175, 355, 371},
-    {"VA~KEY7", 65, 94, 384, 404},      {"VA~KEY8", 109, 134, 391, 407},   {"VA~KEY9", 150, 175, 393, 410},
-    {"VA~KEYSCAN", 73, 115, 423, 444},  {"VA~KEY.", 194, 217, 316, 330},   {"VA~KEY0", 194, 216, 352, 370},
-    {"VA~KEYENT", 193, 215, 392, 406},  {"VA~KEYMAIN", 236, 260, 312, 322}, {"VA~KEYSUB", 234, 260, 349, 363},
+    {"VA~KEY1", 64, 95, 309, 328},       {"VA~KEY2", 108, 135, 315, 331},    {"VA~KEY3", 152, 175, 318, 334},
+    {"VA~KEY4", 65, 94, 345, 365},       {"VA~KEY5", 108, 133, 353, 368},    {"VA~KEY6", 151, 175, 355, 371},
+    {"VA~KEY7", 65, 94, 384, 404},       {"VA~KEY8", 109, 134, 391, 407},    {"VA~KEY9", 150, 175, 393, 410},
+    {"VA~KEYSCAN", 73, 115, 423, 444},   {"VA~KEY.", 194, 217, 316, 330},    {"VA~KEY0", 194, 216, 352, 370},
+    {"VA~KEYENT", 193, 215, 392, 406},   {"VA~KEYMAIN", 236, 260, 312, 322}, {"VA~KEYSUB", 234, 260, 349, 363},
     {"VA~KEYSCOPE", 234, 260, 385, 400}, {"VA~KEYVPM", 213, 253, 425, 441},
 };
 
@@ -55,9 +55,9 @@ TEST(KeyMap, BoundsAreExclusiveInTwips)
         int x, y;
         const char* command;
     };
-    for (const Case& c : {Case{945, 4700, ""}, Case{946, 4700, "VA~KEY1"}, Case{1439, 4934, "VA~KEY1"},
-                          Case{1440, 4700, ""}, Case{1000, 4620, ""}, Case{1000, 4935, ""},
-                          Case{2896, 4964, "VA~KEY."}, Case{2895, 4800, ""}}) {
+    for (const Case& c :
+         {Case{945, 4700, ""}, Case{946, 4700, "VA~KEY1"}, Case{1439, 4934, "VA~KEY1"}, Case{1440, 4700, ""},
+          Case{1000, 4620, ""}, Case{1000, 4935, ""}, Case{2896, 4964, "VA~KEY."}, Case{2895, 4800, ""}}) {
         const char* command = KeyCommandAt(c.x, c.y);
         EXPECT_EQ(command ? std::string(command) : "", c.command) << c.x << "," << c.y;
     }
@@ -67,8 +67,8 @@ TEST(KeyMap, OverlaysLieApartFromTheKeys)
 {
     for (const OverlayPlace& o : kOverlays)
         for (const PanelKey& k : kPanelKeys) {
-            const bool apart = o.left + o.width <= k.left || k.right <= o.left || o.top + o.height <= k.top
-                || k.bottom <= o.top;
+            const bool apart =
+                o.left + o.width <= k.left || k.right <= o.left || o.top + o.height <= k.top || k.bottom <= o.top;
             EXPECT_TRUE(apart) << o.name << " / " << k.command;
         }
 }

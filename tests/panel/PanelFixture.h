@@ -54,8 +54,7 @@ protected:
         return *form;
     }
 
-    template <class T = QObject>
-    T* child(const QString& name)
+    template <class T = QObject> T* child(const QString& name)
     {
         T* found = form->findChild<T*>(name);
         EXPECT_NE(found, nullptr) << name.toStdString();

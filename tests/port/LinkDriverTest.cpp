@@ -1,8 +1,8 @@
 // The per-window link driver against a fake port and a fake clock: OpenPort, the port
 // menu, the load step, a vanished device and the polling switch.
+#include "LinkDriver.h"
 #include "AppSettings.h"
 #include "FakePort.h"
-#include "LinkDriver.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -250,9 +250,8 @@ TEST_P(LoadPortCases, RoundsHalvesToEven)
 INSTANTIATE_TEST_SUITE_P(ComPortValues, LoadPortCases,
                          ::testing::Values(LoadCase{"", 0, 0}, LoadCase{"0", 0, 0}, LoadCase{"-2", 0, 0},
                                            LoadCase{"abc", 0, 0}, LoadCase{"3", 3, 3}, LoadCase{" 3x", 3, 3},
-                                           LoadCase{"2.5", 2, 2}, LoadCase{"3.5", 4, 4},
-                                           LoadCase{"0.5", 0, 0}, LoadCase{"17", 17, 0},
-                                           LoadCase{"99999999999", 2147483647, 0}));
+                                           LoadCase{"2.5", 2, 2}, LoadCase{"3.5", 4, 4}, LoadCase{"0.5", 0, 0},
+                                           LoadCase{"17", 17, 0}, LoadCase{"99999999999", 2147483647, 0}));
 
 TEST_F(LinkDriverTest, TimersDriveTheEngine)
 {
@@ -409,7 +408,7 @@ TEST(LinkServicesTest, DefaultsFillOnlyWhatIsMissing)
     EXPECT_LE(a, s.clock->now());
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -437,4 +436,4 @@ TEST_F(LinkDriverTest, FailedOpenShowsThePortsReasonBelowTheBoxText)
     EXPECT_EQ(shown[0].second, QStringLiteral("COM3 (/dev/ttyUSB2): in use by another program."));
 }
 
-} // namespace
+}  // namespace

@@ -90,8 +90,9 @@ TEST(SerialPortFailure, DeviceHeldByAnotherPortIsInUse)
     Configure(second, 3);
     ASSERT_TRUE(first.open()) << first.lastError().toStdString();
     EXPECT_FALSE(second.open());
-    EXPECT_EQ(second.openFailure(),
-              QStringLiteral("COM3 (%1): in use by another program.").arg(QDir(dir.path()).filePath("COM3")).toStdString());
+    EXPECT_EQ(
+        second.openFailure(),
+        QStringLiteral("COM3 (%1): in use by another program.").arg(QDir(dir.path()).filePath("COM3")).toStdString());
     first.close();
     EXPECT_TRUE(second.open());
     EXPECT_EQ(second.openFailure(), "");
@@ -110,10 +111,11 @@ TEST(PortFailureBox, ShowsReasonBelowTheTextWithOnlyOk)
         buttons = box->standardButtons();
         box->accept();
     });
-    ShowPortFailure(QStringLiteral("このポートは使用できません。"), QStringLiteral("COM3 (/dev/ttyUSB2): in use by another program."));
+    ShowPortFailure(QStringLiteral("このポートは使用できません。"),
+                    QStringLiteral("COM3 (/dev/ttyUSB2): in use by another program."));
     EXPECT_EQ(text, QStringLiteral("このポートは使用できません。"));
     EXPECT_EQ(informative, QStringLiteral("COM3 (/dev/ttyUSB2): in use by another program."));
     EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 
-} // namespace
+}  // namespace

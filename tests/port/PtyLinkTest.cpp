@@ -2,9 +2,9 @@
 // the simulator's receiver model pumped in-process on the other.
 #include "AppSettings.h"
 #include "LinkDriver.h"
+#include "ModelPump.h"
 #include "PtyEndpoint.h"
 #include "ReceiverModel.h"
-#include "ModelPump.h"
 
 #include <QElapsedTimer>
 #include <QSocketNotifier>
@@ -30,8 +30,8 @@ double CpuSeconds()
 {
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
-    return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
-           static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+    return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec)
+        + static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
 class PtyLinkTest : public ::testing::Test {
@@ -177,4 +177,4 @@ TEST_F(PtyLinkTest, SilentReceiverIsGivenUpAfterTheTimeout)
     EXPECT_TRUE(notes.empty());
 }
 
-} // namespace
+}  // namespace

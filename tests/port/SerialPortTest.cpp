@@ -1,7 +1,7 @@
 // The real port layer: device mapping, line settings, and a pseudo-terminal standing in
 // for the cable.
-#include "PtyEndpoint.h"
 #include "SerialPort.h"
+#include "PtyEndpoint.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,9 +87,9 @@ TEST(LineSettingsTest, ReadsSpeedParityDataAndStopBits)
 
 TEST(LineSettingsTest, RefusesWhatItCannotRead)
 {
-    for (const char* text : {"", "57600", "57600,N,8", "57600,N,8,1,1", "fast,N,8,1", "0,N,8,1", "-9600,N,8,1",
-                             "57600,X,8,1", "57600,,8,1", "57600,N,9,1", "57600,N,4,1", "57600,N,8,3",
-                             "57600,N,8,1.2", "57600;N;8;1"})
+    for (const char* text :
+         {"", "57600", "57600,N,8", "57600,N,8,1,1", "fast,N,8,1", "0,N,8,1", "-9600,N,8,1", "57600,X,8,1",
+          "57600,,8,1", "57600,N,9,1", "57600,N,4,1", "57600,N,8,3", "57600,N,8,1.2", "57600;N;8;1"})
         EXPECT_FALSE(ParseLineSettings(text)) << '"' << text << '"';
 }
 
@@ -192,4 +192,4 @@ TEST_F(SerialPortPty, HangUpClosesThePortOnceAndReportsIt)
     EXPECT_EQ(vanished, 1);
 }
 
-} // namespace
+}  // namespace

@@ -16,16 +16,11 @@ struct FolderCase {
     const char* expected;
 };
 
-SettingsFolderFacts Installed(const char* xdg, const char* home)
-{
-    return {"/usr/bin", false, false, xdg, home};
-}
+SettingsFolderFacts Installed(const char* xdg, const char* home) { return {"/usr/bin", false, false, xdg, home}; }
 
 const FolderCase kFolderCases[] = {
-    {"BuildTreeUsesProgramFolder", {"/src/build/bin", true, false, {}, "/home/u"},
-     "/src/build/bin"},
-    {"SettingsFileBesideIsPortableUse", {"/opt/vq", false, true, "/x", "/home/u"},
-     "/opt/vq"},
+    {"BuildTreeUsesProgramFolder", {"/src/build/bin", true, false, {}, "/home/u"}, "/src/build/bin"},
+    {"SettingsFileBesideIsPortableUse", {"/opt/vq", false, true, "/x", "/home/u"}, "/opt/vq"},
     {"InstalledUsesXdgConfigHome", Installed("/home/u/cfg", "/home/u"), "/home/u/cfg/vqr30-panel"},
     {"InstalledWithoutXdgUsesDotConfig", Installed("", "/home/u"), "/home/u/.config/vqr30-panel"},
     {"RelativeXdgConfigHomeIsIgnored", Installed("cfg", "/home/u"), "/home/u/.config/vqr30-panel"},
@@ -40,10 +35,7 @@ void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingsFolderRule : public ::testing::TestWithParam<FolderCase> {};
 
-TEST_P(SettingsFolderRule, PicksFolder)
-{
-    EXPECT_EQ(ChooseSettingsFolder(GetParam().facts), GetParam().expected);
-}
+TEST_P(SettingsFolderRule, PicksFolder) { EXPECT_EQ(ChooseSettingsFolder(GetParam().facts), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(Facts, SettingsFolderRule, ::testing::ValuesIn(kFolderCases),
                          [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
@@ -90,4 +82,4 @@ TEST(MakeSettingsFolder, FailsWithReasonWhenNoFolderIsKnown)
     EXPECT_NE(problem.find("XDG_CONFIG_HOME"), std::string::npos) << problem;
 }
 
-} // namespace
+}  // namespace

@@ -15,30 +15,29 @@ namespace fs = std::filesystem;
 namespace {
 
 // The file that SaveSettings writes from the defaults, spelled out.
-const std::string kDefaultFile =
-    "ComPort=\r\n"
-    "FrqPoling=1\r\n"
-    "WinMode=1\r\n"
-    "pm_0=P1|145.0\r\n"
-    "pm_1=P2|145.0\r\n"
-    "pm_2=P3|145.0\r\n"
-    "pm_3=P4|145.0\r\n"
-    "pm_4=P5|145.0\r\n"
-    "pm_5=P6|145.0\r\n"
-    "pm_6=P7|145.0\r\n"
-    "pm_7=P8|145.0\r\n"
-    "pm_8=P9|145.0\r\n"
-    "pm_9=P10|145.0\r\n"
-    "ps_0=P1|145.0\r\n"
-    "ps_1=P2|145.0\r\n"
-    "ps_2=P3|145.0\r\n"
-    "ps_3=P4|145.0\r\n"
-    "ps_4=P5|145.0\r\n"
-    "ps_5=P6|145.0\r\n"
-    "ps_6=P7|145.0\r\n"
-    "ps_7=P8|145.0\r\n"
-    "ps_8=P9|145.0\r\n"
-    "ps_9=P10|145.0\r\n";
+const std::string kDefaultFile = "ComPort=\r\n"
+                                 "FrqPoling=1\r\n"
+                                 "WinMode=1\r\n"
+                                 "pm_0=P1|145.0\r\n"
+                                 "pm_1=P2|145.0\r\n"
+                                 "pm_2=P3|145.0\r\n"
+                                 "pm_3=P4|145.0\r\n"
+                                 "pm_4=P5|145.0\r\n"
+                                 "pm_5=P6|145.0\r\n"
+                                 "pm_6=P7|145.0\r\n"
+                                 "pm_7=P8|145.0\r\n"
+                                 "pm_8=P9|145.0\r\n"
+                                 "pm_9=P10|145.0\r\n"
+                                 "ps_0=P1|145.0\r\n"
+                                 "ps_1=P2|145.0\r\n"
+                                 "ps_2=P3|145.0\r\n"
+                                 "ps_3=P4|145.0\r\n"
+                                 "ps_4=P5|145.0\r\n"
+                                 "ps_5=P6|145.0\r\n"
+                                 "ps_6=P7|145.0\r\n"
+                                 "ps_7=P8|145.0\r\n"
+                                 "ps_8=P9|145.0\r\n"
+                                 "ps_9=P10|145.0\r\n";
 
 std::vector<std::string> SplitCrLf(const std::string& text)
 {
@@ -102,7 +101,7 @@ protected:
     std::string RoundTrip(const std::string& text) { return SaveText(LoadText(text)); }
 };
 
-} // namespace
+}  // namespace
 
 // ---- record -------------------------------------------------------------------------
 
@@ -237,40 +236,42 @@ TEST_P(SettingsScalarLines, Reads)
 
 INSTANTIATE_TEST_SUITE_P(
     ScalarLines, SettingsScalarLines,
-    ::testing::Values(
-        LineCase{"EmptyValue", "ComPort=\r\n", "", "1", "1"},
-        LineCase{"Plain", "ComPort=3\r\nFrqPoling=0\r\nWinMode=4\r\n", "3", "0", "4"},
-        LineCase{"ValueBetweenFirstAndSecondEquals", "ComPort=3=5\r\n", "3", "1", "1"},
-        LineCase{"ValueEmptyBeforeSecondEquals", "ComPort==5\r\n", "", "1", "1"},
-        LineCase{"BlanksAroundEqualsIgnored", "WinMode = 4\r\n", "", "1", "1"},
-        LineCase{"BlankBeforeEqualsIgnored", "WinMode =4\r\n", "", "1", "1"},
-        LineCase{"LeadingBlankKeyIgnored", " WinMode=4\r\n", "", "1", "1"},
-        LineCase{"TabInKeyIgnored", "WinMode\t=4\r\n", "", "1", "1"},
-        LineCase{"BlankAfterEqualsKept", "WinMode= 4 \r\n", "", "1", " 4 "},
-        LineCase{"KeyIsCaseSensitive", "winmode=4\r\nCOMPORT=3\r\nFrqpoling=0\r\n", "", "1", "1"},
-        LineCase{"KeyPrefixOrSuffixIgnored", "ComPort2=3\r\nXComPort=4\r\nComPor=5\r\n", "", "1", "1"},
-        LineCase{"NoEqualsSkipped", "ComPort\r\nComPort 3\r\n\r\n", "", "1", "1"},
-        LineCase{"LastDuplicateWins", "ComPort=3\r\nComPort=5\r\n", "5", "1", "1"},
-        LineCase{"LastDuplicateWinsEvenIfEmpty", "ComPort=3\r\nComPort=\r\n", "", "1", "1"},
-        LineCase{"AnyOrder", "WinMode=4\r\nComPort=2\r\nFrqPoling=0\r\n", "2", "0", "4"},
-        LineCase{"TextKeptUnchanged", "ComPort=abc\r\nFrqPoling=2\r\nWinMode=1.0\r\n", "abc", "2", "1.0"},
-        LineCase{"NoFinalLineEnd", "FrqPoling=1\r\nComPort=12", "12", "1", "1"},
-        LineCase{"LfOnly", "ComPort=3\nFrqPoling=0\nWinMode=4\n", "3", "0", "4"},
-        LineCase{"CrOnly", "ComPort=3\rFrqPoling=0\rWinMode=4\r", "3", "0", "4"},
-        LineCase{"MixedEnds", "ComPort=3\rFrqPoling=0\nWinMode=4\r\n", "3", "0", "4"},
-        LineCase{"CrCrLfIsABlankLine", "ComPort=3\r\r\nWinMode=4\r\n", "3", "1", "4"},
-        LineCase{"Utf8BomHidesFirstKey", "\xEF\xBB\xBF" "ComPort=3\r\nWinMode=4\r\n", "", "1", "4"},
-        LineCase{"NulInValueKept", std::string("ComPort=1\0x\r\n", 13), std::string("1\0x", 3), "1", "1"},
-        LineCase{"NulInKeyIgnored", std::string("Com\0Port=1\r\n", 12), "", "1", "1"},
-        LineCase{"EmptyFile", "", "", "1", "1"}),
+    ::testing::Values(LineCase{"EmptyValue", "ComPort=\r\n", "", "1", "1"},
+                      LineCase{"Plain", "ComPort=3\r\nFrqPoling=0\r\nWinMode=4\r\n", "3", "0", "4"},
+                      LineCase{"ValueBetweenFirstAndSecondEquals", "ComPort=3=5\r\n", "3", "1", "1"},
+                      LineCase{"ValueEmptyBeforeSecondEquals", "ComPort==5\r\n", "", "1", "1"},
+                      LineCase{"BlanksAroundEqualsIgnored", "WinMode = 4\r\n", "", "1", "1"},
+                      LineCase{"BlankBeforeEqualsIgnored", "WinMode =4\r\n", "", "1", "1"},
+                      LineCase{"LeadingBlankKeyIgnored", " WinMode=4\r\n", "", "1", "1"},
+                      LineCase{"TabInKeyIgnored", "WinMode\t=4\r\n", "", "1", "1"},
+                      LineCase{"BlankAfterEqualsKept", "WinMode= 4 \r\n", "", "1", " 4 "},
+                      LineCase{"KeyIsCaseSensitive", "winmode=4\r\nCOMPORT=3\r\nFrqpoling=0\r\n", "", "1", "1"},
+                      LineCase{"KeyPrefixOrSuffixIgnored", "ComPort2=3\r\nXComPort=4\r\nComPor=5\r\n", "", "1", "1"},
+                      LineCase{"NoEqualsSkipped", "ComPort\r\nComPort 3\r\n\r\n", "", "1", "1"},
+                      LineCase{"LastDuplicateWins", "ComPort=3\r\nComPort=5\r\n", "5", "1", "1"},
+                      LineCase{"LastDuplicateWinsEvenIfEmpty", "ComPort=3\r\nComPort=\r\n", "", "1", "1"},
+                      LineCase{"AnyOrder", "WinMode=4\r\nComPort=2\r\nFrqPoling=0\r\n", "2", "0", "4"},
+                      LineCase{"TextKeptUnchanged", "ComPort=abc\r\nFrqPoling=2\r\nWinMode=1.0\r\n", "abc", "2", "1.0"},
+                      LineCase{"NoFinalLineEnd", "FrqPoling=1\r\nComPort=12", "12", "1", "1"},
+                      LineCase{"LfOnly", "ComPort=3\nFrqPoling=0\nWinMode=4\n", "3", "0", "4"},
+                      LineCase{"CrOnly", "ComPort=3\rFrqPoling=0\rWinMode=4\r", "3", "0", "4"},
+                      LineCase{"MixedEnds", "ComPort=3\rFrqPoling=0\nWinMode=4\r\n", "3", "0", "4"},
+                      LineCase{"CrCrLfIsABlankLine", "ComPort=3\r\r\nWinMode=4\r\n", "3", "1", "4"},
+                      LineCase{"Utf8BomHidesFirstKey",
+                               "\xEF\xBB\xBF"
+                               "ComPort=3\r\nWinMode=4\r\n",
+                               "", "1", "4"},
+                      LineCase{"NulInValueKept", std::string("ComPort=1\0x\r\n", 13), std::string("1\0x", 3), "1", "1"},
+                      LineCase{"NulInKeyIgnored", std::string("Com\0Port=1\r\n", 12), "", "1", "1"},
+                      LineCase{"EmptyFile", "", "", "1", "1"}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 struct PresetCase {
     const char* name;
-    std::string line;                  // one file line, without the line end
-    int slot;                          // 0..19
-    std::vector<std::string> fields;   // held in memory after the load
-    std::string saved;                 // the line that the next save writes for that slot
+    std::string line;                 // one file line, without the line end
+    int slot;                         // 0..19
+    std::vector<std::string> fields;  // held in memory after the load
+    std::string saved;                // the line that the next save writes for that slot
 };
 
 class SettingsPresetLines : public SettingsFile, public ::testing::WithParamInterface<PresetCase> {};
@@ -293,37 +294,41 @@ TEST_P(SettingsPresetLines, ReadsAndSaves)
 
 INSTANTIATE_TEST_SUITE_P(
     PresetLines, SettingsPresetLines,
-    ::testing::Values(
-        PresetCase{"Plain", "pm_3=Home|433.500", 3, {"Home", "433.500"}, "pm_3=Home|433.500"},
-        PresetCase{"SubSlot", "ps_9=Air|118.1", 19, {"Air", "118.1"}, "ps_9=Air|118.1"},
-        PresetCase{"ThreeFieldsKeptTwoWritten", "pm_0=a|1|x|y", 0, {"a", "1", "x", "y"}, "pm_0=a|1"},
-        PresetCase{"NoBarTitleOnly", "pm_1=Lonely", 1, {"Lonely"}, "pm_1=Lonely|"},
-        PresetCase{"EmptyValue", "ps_0=", 10, {""}, "ps_0=|"},
-        PresetCase{"OnlyBar", "ps_1=|", 11, {"", ""}, "ps_1=|"},
-        PresetCase{"EmptyTitle", "pm_2=|145.5", 2, {"", "145.5"}, "pm_2=|145.5"},
-        PresetCase{"EqualsCutsValue", "pm_4=A=B|146.0", 4, {"A"}, "pm_4=A|"},
-        PresetCase{"BlanksKept", "pm_5= T | 145.0 ", 5, {" T ", " 145.0 "}, "pm_5= T | 145.0 "},
-        PresetCase{"ShiftJisTitleKeptByteForByte", "pm_6=\x93\x8C\x8B\x9E|145.0", 6,
-                   {"\x93\x8C\x8B\x9E", "145.0"}, "pm_6=\x93\x8C\x8B\x9E|145.0"},
-        PresetCase{"HighBytesKept", "ps_2=\xFF\xFE\x80|\x81\x40", 12, {"\xFF\xFE\x80", "\x81\x40"},
-                   "ps_2=\xFF\xFE\x80|\x81\x40"}),
+    ::testing::Values(PresetCase{"Plain", "pm_3=Home|433.500", 3, {"Home", "433.500"}, "pm_3=Home|433.500"},
+                      PresetCase{"SubSlot", "ps_9=Air|118.1", 19, {"Air", "118.1"}, "ps_9=Air|118.1"},
+                      PresetCase{"ThreeFieldsKeptTwoWritten", "pm_0=a|1|x|y", 0, {"a", "1", "x", "y"}, "pm_0=a|1"},
+                      PresetCase{"NoBarTitleOnly", "pm_1=Lonely", 1, {"Lonely"}, "pm_1=Lonely|"},
+                      PresetCase{"EmptyValue", "ps_0=", 10, {""}, "ps_0=|"},
+                      PresetCase{"OnlyBar", "ps_1=|", 11, {"", ""}, "ps_1=|"},
+                      PresetCase{"EmptyTitle", "pm_2=|145.5", 2, {"", "145.5"}, "pm_2=|145.5"},
+                      PresetCase{"EqualsCutsValue", "pm_4=A=B|146.0", 4, {"A"}, "pm_4=A|"},
+                      PresetCase{"BlanksKept", "pm_5= T | 145.0 ", 5, {" T ", " 145.0 "}, "pm_5= T | 145.0 "},
+                      PresetCase{"ShiftJisTitleKeptByteForByte",
+                                 "pm_6=\x93\x8C\x8B\x9E|145.0",
+                                 6,
+                                 {"\x93\x8C\x8B\x9E", "145.0"},
+                                 "pm_6=\x93\x8C\x8B\x9E|145.0"},
+                      PresetCase{"HighBytesKept",
+                                 "ps_2=\xFF\xFE\x80|\x81\x40",
+                                 12,
+                                 {"\xFF\xFE\x80", "\x81\x40"},
+                                 "ps_2=\xFF\xFE\x80|\x81\x40"}),
     [](const ::testing::TestParamInfo<PresetCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFile, PresetKeysMustMatchExactly)
 {
-    Settings s = LoadText(
-        "pm_10=X|1\r\n"
-        "PM_0=X|1\r\n"
-        "pm-0=X|1\r\n"
-        "pm0=X|1\r\n"
-        "px_0=X|1\r\n"
-        "pa_0=X|1\r\n"
-        "pm_a=X|1\r\n"
-        " pm_0=X|1\r\n"
-        "pm_0 =X|1\r\n"
-        "pm_\xD9=X|1\r\n"  // a high byte where the digit goes
-        "pm_\x2F=X|1\r\n"  // just below '0'
-        "pm_\x3A=X|1\r\n"); // just above '9'
+    Settings s = LoadText("pm_10=X|1\r\n"
+                          "PM_0=X|1\r\n"
+                          "pm-0=X|1\r\n"
+                          "pm0=X|1\r\n"
+                          "px_0=X|1\r\n"
+                          "pa_0=X|1\r\n"
+                          "pm_a=X|1\r\n"
+                          " pm_0=X|1\r\n"
+                          "pm_0 =X|1\r\n"
+                          "pm_\xD9=X|1\r\n"    // a high byte where the digit goes
+                          "pm_\x2F=X|1\r\n"    // just below '0'
+                          "pm_\x3A=X|1\r\n");  // just above '9'
     Settings d;
     d.setDefaults();
     for (int i = 0; i < 20; ++i)
@@ -494,7 +499,8 @@ TEST_F(SettingsFile, SaveWritesThroughLinksAndKeepsTheFilesMode)
         bool relativeLink;
         bool chained;
     };
-    const Case cases[] = {{"absolute link", false, false}, {"relative link", true, false}, {"chain of links", false, true}};
+    const Case cases[] = {
+        {"absolute link", false, false}, {"relative link", true, false}, {"chain of links", false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir elsewhere;

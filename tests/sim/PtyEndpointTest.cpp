@@ -40,7 +40,7 @@ std::string readWithin(int fd, int timeoutMs, size_t want)
 {
     std::string got;
     for (int round = 0; round < 50 && got.size() < want; ++round) {
-        pollfd p { fd, POLLIN, 0 };
+        pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, timeoutMs) <= 0)
             break;
         char buf[512];
@@ -52,7 +52,7 @@ std::string readWithin(int fd, int timeoutMs, size_t want)
     return got;
 }
 
-} // namespace
+}  // namespace
 
 TEST(PtyEndpoint, OpensWithSlavePathAndNonBlockingMaster)
 {
@@ -90,7 +90,7 @@ TEST(PtyEndpoint, ClientMayCloseAndReopenWithoutErrors)
     ASSERT_GE(client, 0);
     ::close(client);
     // With no client the master must neither report EIO nor be readable (no spinning).
-    pollfd p { pty.masterFd(), POLLIN, 0 };
+    pollfd p{pty.masterFd(), POLLIN, 0};
     EXPECT_EQ(::poll(&p, 1, 50), 0);
     std::string out;
     EXPECT_EQ(pty.readSome(out), 0);
@@ -110,7 +110,7 @@ TEST(PtyEndpoint, HangUpGivesTheClientEndOfFile)
     ASSERT_GE(client, 0);
     pty.hangUp();
     EXPECT_FALSE(pty.isOpen());
-    pollfd p { client, POLLIN, 0 };
+    pollfd p{client, POLLIN, 0};
     ASSERT_EQ(::poll(&p, 1, 2000), 1);
     EXPECT_TRUE(p.revents & (POLLHUP | POLLERR | POLLIN));
     char c;
@@ -219,7 +219,7 @@ TEST(PtyEndpoint, ModelAnswersThroughThePty)
         // pump: master readable -> model -> master
         std::string in;
         for (int round = 0; round < 50 && in.find('\r') == std::string::npos; ++round) {
-            pollfd p { pty.masterFd(), POLLIN, 0 };
+            pollfd p{pty.masterFd(), POLLIN, 0};
             if (::poll(&p, 1, 2000) <= 0)
                 break;
             if (pty.readSome(in) < 0)

@@ -8,10 +8,7 @@
 namespace {
 
 // Echo and reply as the receiver writes them for one command line.
-std::string exchange(const std::string& cmd, const std::string& reply)
-{
-    return cmd + "\r\n" + reply + "\r\n";
-}
+std::string exchange(const std::string& cmd, const std::string& reply) { return cmd + "\r\n" + reply + "\r\n"; }
 
 // Sends one line, returns the reply after checking the echo.
 std::string ask(ReceiverModel& m, const std::string& cmd)
@@ -29,19 +26,15 @@ struct Case {
     const char* reply;
 };
 
-} // namespace
+}  // namespace
 
 TEST(ReceiverModel, QueriesAnswerTheInitialStateInTheirReplyForms)
 {
     const Case cases[] = {
-        { "VA~FR0", "145.500000" }, { "VA~FR1", "433.000000" },
-        { "VA~VOL0", "10" },        { "VA~VOL1", "5" },
-        { "VA~SQL0", "2" },         { "VA~SQL1", "0" },
-        { "VA~MOD0", "FM" },        { "VA~MOD1", "AM" },
-        { "VA~TSQ0", "001" },       { "VA~TSQ1", "001" },
-        { "VA~DCS0", "000" },       { "VA~DCS1", "000" },
-        { "VA~TRN0", "000" },       { "VA~TRN1", "000" },
-        { "VA~ST0", "OFF" },        { "VA~ST1", "OFF" },
+        {"VA~FR0", "145.500000"}, {"VA~FR1", "433.000000"}, {"VA~VOL0", "10"},  {"VA~VOL1", "5"},
+        {"VA~SQL0", "2"},         {"VA~SQL1", "0"},         {"VA~MOD0", "FM"},  {"VA~MOD1", "AM"},
+        {"VA~TSQ0", "001"},       {"VA~TSQ1", "001"},       {"VA~DCS0", "000"}, {"VA~DCS1", "000"},
+        {"VA~TRN0", "000"},       {"VA~TRN1", "000"},       {"VA~ST0", "OFF"},  {"VA~ST1", "OFF"},
     };
     ReceiverModel m;
     for (const Case& c : cases)
@@ -57,31 +50,31 @@ TEST(ReceiverModel, SettingsAnswerOkAndReadBack)
         const char* query;
         const char* reply;
     } cases[] = {
-        { "VA~FW00145750000", "VA~FR0", "145.750000" },
-        { "VA~FW10000100000", "VA~FR1", "0.100000" },
-        { "VA~FW01300000000", "VA~FR0", "1300.000000" },
-        { "VA~FW10433125000", "VA~FR1", "433.125000" },
-        { "VA~VOL015", "VA~VOL0", "15" },
-        { "VA~VOL130", "VA~VOL1", "30" },
-        { "VA~VOL000", "VA~VOL0", "0" },
-        { "VA~SQL009", "VA~SQL0", "9" },
-        { "VA~SQL107", "VA~SQL1", "7" },
-        { "VA~MOD0WFM", "VA~MOD0", "WFM" },
-        { "VA~MOD0LSB", "VA~MOD0", "LSB" },
-        { "VA~MOD0USB", "VA~MOD0", "USB" },
-        { "VA~MOD0CW", "VA~MOD0", "CW" },
-        { "VA~MOD1FM", "VA~MOD1", "FM" },
-        { "VA~TSQ0039", "VA~TSQ0", "039" },
-        { "VA~TSQ1012", "VA~TSQ1", "012" },
-        { "VA~DCS1000", "VA~DCS1", "000" },
-        { "VA~DCS0103", "VA~DCS0", "103" },
-        { "VA~TRN1028", "VA~TRN1", "028" },
-        { "VA~TRN0005", "VA~TRN0", "005" },
-        { "VA~ST0TSQ", "VA~ST0", "TSQ" },
-        { "VA~ST0SQ", "VA~ST0", "SQ" },
-        { "VA~ST1DCS", "VA~ST1", "DCS" },
-        { "VA~ST1TRAIN", "VA~ST1", "TRAIN" },
-        { "VA~ST1OFF", "VA~ST1", "OFF" },
+        {"VA~FW00145750000", "VA~FR0", "145.750000"},
+        {"VA~FW10000100000", "VA~FR1", "0.100000"},
+        {"VA~FW01300000000", "VA~FR0", "1300.000000"},
+        {"VA~FW10433125000", "VA~FR1", "433.125000"},
+        {"VA~VOL015", "VA~VOL0", "15"},
+        {"VA~VOL130", "VA~VOL1", "30"},
+        {"VA~VOL000", "VA~VOL0", "0"},
+        {"VA~SQL009", "VA~SQL0", "9"},
+        {"VA~SQL107", "VA~SQL1", "7"},
+        {"VA~MOD0WFM", "VA~MOD0", "WFM"},
+        {"VA~MOD0LSB", "VA~MOD0", "LSB"},
+        {"VA~MOD0USB", "VA~MOD0", "USB"},
+        {"VA~MOD0CW", "VA~MOD0", "CW"},
+        {"VA~MOD1FM", "VA~MOD1", "FM"},
+        {"VA~TSQ0039", "VA~TSQ0", "039"},
+        {"VA~TSQ1012", "VA~TSQ1", "012"},
+        {"VA~DCS1000", "VA~DCS1", "000"},
+        {"VA~DCS0103", "VA~DCS0", "103"},
+        {"VA~TRN1028", "VA~TRN1", "028"},
+        {"VA~TRN0005", "VA~TRN0", "005"},
+        {"VA~ST0TSQ", "VA~ST0", "TSQ"},
+        {"VA~ST0SQ", "VA~ST0", "SQ"},
+        {"VA~ST1DCS", "VA~ST1", "DCS"},
+        {"VA~ST1TRAIN", "VA~ST1", "TRAIN"},
+        {"VA~ST1OFF", "VA~ST1", "OFF"},
     };
     ReceiverModel m;
     for (const auto& c : cases) {
@@ -121,29 +114,26 @@ TEST(ReceiverModel, OutputSettingsSetTheFlags)
 TEST(ReceiverModel, BadSettingsAnswerNgAndKeepTheState)
 {
     const char* const bad[] = {
-        "VA~FW00000099999",   // below 0.1 MHz
-        "VA~FW01300000001",   // above 1300 MHz
-        "VA~FW0145500000",    // nine digits
-        "VA~FW0014550000A",   // not digits
-        "VA~FW0",             // FW without argument
-        "VA~VOL031",          // volume above 30
-        "VA~VOL05",           // one digit
-        "VA~VOL0005",         // three digits
+        "VA~FW00000099999",  // below 0.1 MHz
+        "VA~FW01300000001",  // above 1300 MHz
+        "VA~FW0145500000",   // nine digits
+        "VA~FW0014550000A",  // not digits
+        "VA~FW0",            // FW without argument
+        "VA~VOL031",         // volume above 30
+        "VA~VOL05",          // one digit
+        "VA~VOL0005",        // three digits
         "VA~VOL0-1",
-        "VA~SQL010",          // squelch above 9
+        "VA~SQL010",  // squelch above 9
         "VA~SQL0 5",
-        "VA~MOD1WFM",         // SUB knows FM and AM only
+        "VA~MOD1WFM",  // SUB knows FM and AM only
         "VA~MOD1LSB",
-        "VA~MOD0fm",          // words are case-sensitive
+        "VA~MOD0fm",  // words are case-sensitive
         "VA~MOD0XYZ",
-        "VA~TSQ0000",         // tones are 001..039
-        "VA~TSQ0040",
-        "VA~TSQ001",
-        "VA~DCS0104",
-        "VA~TRN0029",
-        "VA~ST0RTSQ",         // the caption, not the word
+        "VA~TSQ0000",  // tones are 001..039
+        "VA~TSQ0040",       "VA~TSQ001", "VA~DCS0104", "VA~TRN0029",
+        "VA~ST0RTSQ",  // the caption, not the word
         "VA~ST0tsq",
-        "VA~FR0145500000",    // FR is a query only
+        "VA~FR0145500000",  // FR is a query only
     };
     ReceiverModel m;
     const ReceiverModel before;
@@ -164,9 +154,9 @@ TEST(ReceiverModel, BadSettingsAnswerNgAndKeepTheState)
 TEST(ReceiverModel, UnknownLinesAnswerNg)
 {
     const char* const unknown[] = {
-        "", "FR0", "va~FR0", "VA~", "VA~FR", "VA~FR2", "VA~VOL", "VA~VOL2", "VA~HELLO",
-        "VA~KEYX", "VA~KEY10", "VA~DIAL2UU", "VA~DIAL0XU", "VA~DIAL0UX", "VA~DIAL0U",
-        "VA~DETON1", "VA~DET", " VA~FR0", "VA~FR0 ",
+        "",          "FR0",       "va~FR0",  "VA~",      "VA~FR",      "VA~FR2",     "VA~VOL",
+        "VA~VOL2",   "VA~HELLO",  "VA~KEYX", "VA~KEY10", "VA~DIAL2UU", "VA~DIAL0XU", "VA~DIAL0UX",
+        "VA~DIAL0U", "VA~DETON1", "VA~DET",  " VA~FR0",  "VA~FR0 ",
     };
     ReceiverModel m;
     for (const char* cmd : unknown)
@@ -175,7 +165,7 @@ TEST(ReceiverModel, UnknownLinesAnswerNg)
 
 TEST(ReceiverModel, NgFaultRefusesSettingsButAnswersQueriesAndKeys)
 {
-    ReceiverModel m(SimFaults { .ngSettings = true });
+    ReceiverModel m(SimFaults{.ngSettings = true});
     EXPECT_EQ(ask(m, "VA~VOL020"), "NG");
     EXPECT_EQ(ask(m, "VA~FW00146000000"), "NG");
     EXPECT_EQ(ask(m, "VA~DETON"), "NG");
@@ -192,7 +182,7 @@ TEST(ReceiverModel, NgFaultRefusesSettingsButAnswersQueriesAndKeys)
 TEST(ReceiverModel, KeysEnterAFrequencyOnTheActiveSide)
 {
     ReceiverModel m;
-    for (const char* k : { "VA~KEY4", "VA~KEY3", "VA~KEY8", "VA~KEY.", "VA~KEY2", "VA~KEY5" })
+    for (const char* k : {"VA~KEY4", "VA~KEY3", "VA~KEY8", "VA~KEY.", "VA~KEY2", "VA~KEY5"})
         EXPECT_EQ(ask(m, k), "OK") << k;
     EXPECT_EQ(m.entry(), "438.25");
     EXPECT_EQ(ask(m, "VA~FR0"), "145.500000");  // queries leave the entry alone
@@ -202,14 +192,14 @@ TEST(ReceiverModel, KeysEnterAFrequencyOnTheActiveSide)
 
     EXPECT_EQ(ask(m, "VA~KEYSUB"), "OK");
     EXPECT_EQ(m.activeSide, 1);
-    for (const char* k : { "VA~KEY1", "VA~KEY2", "VA~KEY9", "VA~KEYENT" })
+    for (const char* k : {"VA~KEY1", "VA~KEY2", "VA~KEY9", "VA~KEYENT"})
         EXPECT_EQ(ask(m, k), "OK") << k;
     EXPECT_EQ(ask(m, "VA~FR1"), "129.000000");
     EXPECT_EQ(ask(m, "VA~FR0"), "438.250000");
 
     EXPECT_EQ(ask(m, "VA~KEYMAIN"), "OK");
     EXPECT_EQ(m.activeSide, 0);
-    for (const char* k : { "VA~KEY.", "VA~KEY5", "VA~KEYENT" })
+    for (const char* k : {"VA~KEY.", "VA~KEY5", "VA~KEYENT"})
         ask(m, k);
     EXPECT_EQ(ask(m, "VA~FR0"), "0.500000");
 }
@@ -217,18 +207,18 @@ TEST(ReceiverModel, KeysEnterAFrequencyOnTheActiveSide)
 TEST(ReceiverModel, EntryLimitsAndCancelling)
 {
     ReceiverModel m;
-    for (const char* k : { "VA~KEY1", "VA~KEY2", "VA~KEY3", "VA~KEY4", "VA~KEY5" })  // 5th digit ignored
+    for (const char* k : {"VA~KEY1", "VA~KEY2", "VA~KEY3", "VA~KEY4", "VA~KEY5"})  // 5th digit ignored
         ask(m, k);
     EXPECT_EQ(m.entry(), "1234");
-    for (const char* k : { "VA~KEY.", "VA~KEY.", "VA~KEY1", "VA~KEY2", "VA~KEY3", "VA~KEY4", "VA~KEY5",
-                           "VA~KEY6", "VA~KEY7" })
+    for (const char* k :
+         {"VA~KEY.", "VA~KEY.", "VA~KEY1", "VA~KEY2", "VA~KEY3", "VA~KEY4", "VA~KEY5", "VA~KEY6", "VA~KEY7"})
         ask(m, k);
     EXPECT_EQ(m.entry(), "1234.123456");
     ask(m, "VA~KEYENT");
     EXPECT_EQ(m.side(0).frequencyHz, 1'234'123'456);
 
     // Out of range: dropped, state unchanged, still OK.
-    for (const char* k : { "VA~KEY2", "VA~KEY0", "VA~KEY0", "VA~KEY0" })
+    for (const char* k : {"VA~KEY2", "VA~KEY0", "VA~KEY0", "VA~KEY0"})
         ask(m, k);
     EXPECT_EQ(ask(m, "VA~KEYENT"), "OK");
     EXPECT_EQ(m.side(0).frequencyHz, 1'234'123'456);
@@ -246,8 +236,8 @@ TEST(ReceiverModel, EntryLimitsAndCancelling)
 TEST(ReceiverModel, OtherKeysAnswerOk)
 {
     ReceiverModel m;
-    for (const char* k : { "VA~KEYL", "VA~KEYR", "VA~KEYF", "VA~KEYMONI", "VA~KEYSCOPE", "VA~KEYSCAN",
-                           "VA~KEYVPM", "VA~KEY0", "VA~KEY9" })
+    for (const char* k : {"VA~KEYL", "VA~KEYR", "VA~KEYF", "VA~KEYMONI", "VA~KEYSCOPE", "VA~KEYSCAN", "VA~KEYVPM",
+                          "VA~KEY0", "VA~KEY9"})
         EXPECT_EQ(ask(m, k), "OK") << k;
 }
 
@@ -287,19 +277,19 @@ TEST(ReceiverModel, DialsStopAtTheEnds)
 
 TEST(ReceiverModel, CrOnlyFaultEndsLinesWithCrAlone)
 {
-    ReceiverModel m(SimFaults { .crOnly = true });
+    ReceiverModel m(SimFaults{.crOnly = true});
     EXPECT_EQ(m.receive("VA~FR0\r"), "VA~FR0\r145.500000\r");
 }
 
 TEST(ReceiverModel, NoEchoAndNoReplyFaults)
 {
-    ReceiverModel noEcho(SimFaults { .noEcho = true });
+    ReceiverModel noEcho(SimFaults{.noEcho = true});
     EXPECT_EQ(noEcho.receive("VA~VOL0\r"), "10\r\n");
-    ReceiverModel noReply(SimFaults { .noReply = true });
+    ReceiverModel noReply(SimFaults{.noReply = true});
     EXPECT_EQ(noReply.receive("VA~VOL0\r"), "VA~VOL0\r\n");
     EXPECT_EQ(noReply.receive("VA~VOL007\r"), "VA~VOL007\r\n");
     EXPECT_EQ(noReply.side(0).volume, 7);  // still acts on it
-    ReceiverModel neither(SimFaults { .noEcho = true, .noReply = true });
+    ReceiverModel neither(SimFaults{.noEcho = true, .noReply = true});
     EXPECT_EQ(neither.receive("VA~FR0\r"), "");
     EXPECT_EQ(neither.commandCount(), 1);
 }

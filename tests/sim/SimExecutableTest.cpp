@@ -79,7 +79,7 @@ public:
             auto left = std::chrono::duration_cast<Ms>(end - SteadyClock::now()).count();
             if (left <= 0)
                 return false;
-            pollfd p { out_, POLLIN, 0 };
+            pollfd p{out_, POLLIN, 0};
             if (::poll(&p, 1, static_cast<int>(left)) <= 0)
                 return false;
             char buf[1024];
@@ -103,7 +103,7 @@ public:
                 return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
             }
             // wait on its stdout closing rather than sleeping
-            pollfd p { out_, POLLIN, 0 };
+            pollfd p{out_, POLLIN, 0};
             if (::poll(&p, 1, 20) > 0) {
                 char buf[1024];
                 ssize_t n = ::read(out_, buf, sizeof buf);
@@ -120,7 +120,7 @@ public:
     void drain()
     {
         for (;;) {
-            pollfd p { out_, POLLIN, 0 };
+            pollfd p{out_, POLLIN, 0};
             if (::poll(&p, 1, 1000) <= 0)
                 return;
             char buf[1024];
@@ -146,7 +146,7 @@ std::string readFor(int fd, size_t want, Ms within, bool* ended = nullptr)
         auto left = std::chrono::duration_cast<Ms>(end - SteadyClock::now()).count();
         if (left <= 0)
             break;
-        pollfd p { fd, POLLIN, 0 };
+        pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(left)) <= 0)
             break;
         char buf[512];
@@ -167,12 +167,12 @@ void send(int fd, const std::string& line)
     ASSERT_EQ(::write(fd, b.data(), b.size()), static_cast<ssize_t>(b.size()));
 }
 
-} // namespace
+}  // namespace
 
 TEST(SimExecutable, AnswersThroughItsLinkAndRemovesItOnSigterm)
 {
     TempDir dir;
-    Sim sim({ "--dir", dir.path.string(), "--port", "7" });
+    Sim sim({"--dir", dir.path.string(), "--port", "7"});
     ASSERT_TRUE(sim.started());
     ASSERT_TRUE(sim.waitOutput("(link ")) << sim.output;
     fs::path link = dir.path / "COM7";
@@ -203,7 +203,7 @@ TEST(SimExecutable, AnswersThroughItsLinkAndRemovesItOnSigterm)
 TEST(SimExecutable, DelayHoldsTheAnswerBack)
 {
     TempDir dir;
-    Sim sim({ "--dir", dir.path.string(), "--delay", "300", "--quiet" });
+    Sim sim({"--dir", dir.path.string(), "--delay", "300", "--quiet"});
     ASSERT_TRUE(sim.waitOutput("(link ")) << sim.output;
     int panel = ::open((dir.path / "COM1").c_str(), O_RDWR | O_NOCTTY);
     ASSERT_GE(panel, 0);
@@ -222,7 +222,7 @@ TEST(SimExecutable, DelayHoldsTheAnswerBack)
 TEST(SimExecutable, FaultsShowOnTheWire)
 {
     TempDir dir;
-    Sim sim({ "--dir", dir.path.string(), "--cr-only", "--ng", "--quiet" });
+    Sim sim({"--dir", dir.path.string(), "--cr-only", "--ng", "--quiet"});
     ASSERT_TRUE(sim.waitOutput("(link ")) << sim.output;
     int panel = ::open((dir.path / "COM1").c_str(), O_RDWR | O_NOCTTY);
     ASSERT_GE(panel, 0);
@@ -237,7 +237,7 @@ TEST(SimExecutable, FaultsShowOnTheWire)
 TEST(SimExecutable, HangsUpAfterNCommandsAndExits)
 {
     TempDir dir;
-    Sim sim({ "--dir", dir.path.string(), "--hangup-after", "2" });
+    Sim sim({"--dir", dir.path.string(), "--hangup-after", "2"});
     ASSERT_TRUE(sim.waitOutput("(link ")) << sim.output;
     fs::path link = dir.path / "COM1";
     int panel = ::open(link.c_str(), O_RDWR | O_NOCTTY);
@@ -260,8 +260,12 @@ TEST(SimExecutable, HangsUpAfterNCommandsAndExits)
 TEST(SimExecutable, RefusesToTakeOverAFile)
 {
     TempDir dir;
-    { FILE* f = std::fopen((dir.path / "COM1").c_str(), "w"); ASSERT_TRUE(f); std::fclose(f); }
-    Sim sim({ "--dir", dir.path.string() });
+    {
+        FILE* f = std::fopen((dir.path / "COM1").c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fclose(f);
+    }
+    Sim sim({"--dir", dir.path.string()});
     EXPECT_EQ(sim.waitExit(), 1);
     EXPECT_TRUE(fs::is_regular_file(dir.path / "COM1"));
 }

@@ -18,9 +18,9 @@ class FakeSerialPort : public SerialPortControl {
 public:
     // What the test controls
     bool openFails = false;
-    std::string failure;           // what openFailure() says
-    std::string incoming;          // waiting to be read
-    std::string written;           // everything written, in order
+    std::string failure;                     // what openFailure() says
+    std::string incoming;                    // waiting to be read
+    std::string written;                     // everything written, in order
     std::vector<std::string> lines() const;  // written split at CR
 
     // What the program set

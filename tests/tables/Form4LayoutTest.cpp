@@ -27,36 +27,63 @@ struct Place {
 
 // Positions in twips; inside a frame they count from the frame.
 const Place kPlaces[] = {
-    {"Label1_0", 120, 0, 5250, 2295},      {"Label1_1", 5520, 0, 5250, 2175},
-    {"Text2_0", 240, 120, 4935, 975},      {"Text2_1", 5640, 120, 4935, 975},
-    {"Label3_0", 240, 1080, 1335, 495},    {"Label3_1", 5640, 1080, 1335, 495},
-    {"LabelVol_0", 1920, 1440, 735, 255},  {"LabelSql_0", 4440, 1440, 735, 255},
-    {"LabelVol_1", 7320, 1440, 735, 255},  {"LabelSql_1", 9840, 1440, 735, 255},
-    {"HScrollVOL_0", 240, 1680, 2415, 375}, {"HScrollSQL_0", 2760, 1680, 2415, 375},
-    {"HScrollVOL_1", 5640, 1680, 2415, 375}, {"HScrollSQL_1", 8160, 1680, 2415, 375},
-    {"Label2_0", 140, 2160, 5190, 255},    {"Label2_1", 5560, 2160, 5170, 290},
-    {"Label6", 120, 2280, 10650, 3015},    {"Frame3_0", 360, 2400, 10335, 2775},
-    {"Frame3_1", 360, 2400, 10335, 2775},  {"Label4", 240, 5400, 255, 255},
-    {"Command2", 4560, 5520, 1815, 375},   {"Frame1", 8040, 5400, 2655, 615},
-    {"Option1_0", 240, 240, 735, 255},     {"Option1_1", 1200, 240, 735, 255},
+    {"Label1_0", 120, 0, 5250, 2295},
+    {"Label1_1", 5520, 0, 5250, 2175},
+    {"Text2_0", 240, 120, 4935, 975},
+    {"Text2_1", 5640, 120, 4935, 975},
+    {"Label3_0", 240, 1080, 1335, 495},
+    {"Label3_1", 5640, 1080, 1335, 495},
+    {"LabelVol_0", 1920, 1440, 735, 255},
+    {"LabelSql_0", 4440, 1440, 735, 255},
+    {"LabelVol_1", 7320, 1440, 735, 255},
+    {"LabelSql_1", 9840, 1440, 735, 255},
+    {"HScrollVOL_0", 240, 1680, 2415, 375},
+    {"HScrollSQL_0", 2760, 1680, 2415, 375},
+    {"HScrollVOL_1", 5640, 1680, 2415, 375},
+    {"HScrollSQL_1", 8160, 1680, 2415, 375},
+    {"Label2_0", 140, 2160, 5190, 255},
+    {"Label2_1", 5560, 2160, 5170, 290},
+    {"Label6", 120, 2280, 10650, 3015},
+    {"Frame3_0", 360, 2400, 10335, 2775},
+    {"Frame3_1", 360, 2400, 10335, 2775},
+    {"Label4", 240, 5400, 255, 255},
+    {"Command2", 4560, 5520, 1815, 375},
+    {"Frame1", 8040, 5400, 2655, 615},
+    {"Option1_0", 240, 240, 735, 255},
+    {"Option1_1", 1200, 240, 735, 255},
     {"Option1_2", 2040, 240, 495, 255},
     // side panels
-    {"Label5_0", 0, 0, 735, 255},          {"Label5_8", 0, 0, 735, 255},
-    {"List2_0", 0, 240, 735, 2220},        {"List2_5", 0, 240, 735, 780},
-    {"Frame2_0", 1080, 0, 5055, 2535},     {"Frame2_1", 1080, 0, 5055, 2535},
-    {"Command1_0", 6360, 120, 1815, 375},  {"Command1_4", 6360, 2040, 1815, 375},
-    {"Command1_5", 8400, 120, 1815, 375},  {"Command1_9", 8400, 2040, 1815, 375},
-    {"Command1_12", 6360, 1080, 1815, 375}, {"Command1_18", 8400, 1560, 1815, 375},
-    {"Check1_0", 9360, 2520, 975, 255},    {"Check1_1", 9360, 2520, 975, 255},
+    {"Label5_0", 0, 0, 735, 255},
+    {"Label5_8", 0, 0, 735, 255},
+    {"List2_0", 0, 240, 735, 2220},
+    {"List2_5", 0, 240, 735, 780},
+    {"Frame2_0", 1080, 0, 5055, 2535},
+    {"Frame2_1", 1080, 0, 5055, 2535},
+    {"Command1_0", 6360, 120, 1815, 375},
+    {"Command1_4", 6360, 2040, 1815, 375},
+    {"Command1_5", 8400, 120, 1815, 375},
+    {"Command1_9", 8400, 2040, 1815, 375},
+    {"Command1_12", 6360, 1080, 1815, 375},
+    {"Command1_18", 8400, 1560, 1815, 375},
+    {"Check1_0", 9360, 2520, 975, 255},
+    {"Check1_1", 9360, 2520, 975, 255},
     // tone squelch frames
-    {"Label5_2", 120, 240, 735, 255},      {"Label5_3", 1680, 240, 735, 255},
-    {"Label5_4", 3000, 240, 735, 255},     {"Label5_5", 120, 240, 735, 255},
-    {"Label5_6", 1680, 240, 735, 255},     {"Label5_7", 3000, 240, 735, 255},
-    {"List2_2", 120, 480, 1215, 1485},     {"List2_3", 1680, 480, 975, 1485},
-    {"List2_4", 3000, 480, 1815, 1485},    {"List2_9", 3000, 480, 1815, 1485},
-    {"Option2_0", 120, 2040, 735, 375},    {"Option2_1", 840, 2040, 855, 375},
-    {"Option2_2", 1800, 2040, 735, 375},   {"Option2_3", 3000, 2040, 855, 375},
-    {"Option2_4", 4080, 2040, 735, 375},   {"Option2_6", 840, 2040, 855, 375},
+    {"Label5_2", 120, 240, 735, 255},
+    {"Label5_3", 1680, 240, 735, 255},
+    {"Label5_4", 3000, 240, 735, 255},
+    {"Label5_5", 120, 240, 735, 255},
+    {"Label5_6", 1680, 240, 735, 255},
+    {"Label5_7", 3000, 240, 735, 255},
+    {"List2_2", 120, 480, 1215, 1485},
+    {"List2_3", 1680, 480, 975, 1485},
+    {"List2_4", 3000, 480, 1815, 1485},
+    {"List2_9", 3000, 480, 1815, 1485},
+    {"Option2_0", 120, 2040, 735, 375},
+    {"Option2_1", 840, 2040, 855, 375},
+    {"Option2_2", 1800, 2040, 735, 375},
+    {"Option2_3", 3000, 2040, 855, 375},
+    {"Option2_4", 4080, 2040, 735, 375},
+    {"Option2_6", 840, 2040, 855, 375},
 };
 
 TEST_F(TablesTest, ControlsSitWhereTheTwipsTableSays)
@@ -96,17 +123,14 @@ TEST_F(TablesTest, CaptionsAndFontSizes)
         int points;  // 0: not checked
     };
     const Caption captions[] = {
-        {"Label1_0", " MAIN", 24},    {"Label1_1", " SUB", 24},      {"Text2_0", "  -MAIN-", 48},
-        {"Text2_1", "   -SUB-", 48},  {"Label3_0", "MAIN", 24},      {"Label3_1", "SUB", 24},
-        {"LabelVol_0", "VOL", 0},     {"LabelSql_1", "SQL", 0},      {"Label4", ".", 14},
-        {"Command2", "-", 0},         {"Frame1", "Output", 0},       {"Option1_0", "Audio", 0},
-        {"Option1_1", "DET", 0},      {"Option1_2", "IQ", 0},        {"Label5_0", "MODE", 0},
-        {"Label5_8", "MODE", 0},      {"Label5_2", "TSQ", 0},        {"Label5_6", "DCS", 0},
-        {"Label5_7", "TRAIN", 0},     {"Frame2_0", "TSQ/DCS", 0},    {"Frame2_1", "TSQ/DCS", 0},
-        {"Option2_0", "TSQ", 0},      {"Option2_1", "RTSQ", 0},      {"Option2_2", "DCS", 0},
-        {"Option2_8", "TRAIN", 0},    {"Option2_9", "OFF", 0},       {"Check1_0", "Memory", 0},
-        {"Check1_1", "Memory", 0},    {"Command1_0", "P1", 9},       {"Command1_9", "P10", 9},
-        {"Command1_14", "P5", 9},     {"Frame3_0", "", 0},
+        {"Label1_0", " MAIN", 24},  {"Label1_1", " SUB", 24}, {"Text2_0", "  -MAIN-", 48}, {"Text2_1", "   -SUB-", 48},
+        {"Label3_0", "MAIN", 24},   {"Label3_1", "SUB", 24},  {"LabelVol_0", "VOL", 0},    {"LabelSql_1", "SQL", 0},
+        {"Label4", ".", 14},        {"Command2", "-", 0},     {"Frame1", "Output", 0},     {"Option1_0", "Audio", 0},
+        {"Option1_1", "DET", 0},    {"Option1_2", "IQ", 0},   {"Label5_0", "MODE", 0},     {"Label5_8", "MODE", 0},
+        {"Label5_2", "TSQ", 0},     {"Label5_6", "DCS", 0},   {"Label5_7", "TRAIN", 0},    {"Frame2_0", "TSQ/DCS", 0},
+        {"Frame2_1", "TSQ/DCS", 0}, {"Option2_0", "TSQ", 0},  {"Option2_1", "RTSQ", 0},    {"Option2_2", "DCS", 0},
+        {"Option2_8", "TRAIN", 0},  {"Option2_9", "OFF", 0},  {"Check1_0", "Memory", 0},   {"Check1_1", "Memory", 0},
+        {"Command1_0", "P1", 9},    {"Command1_9", "P10", 9}, {"Command1_14", "P5", 9},    {"Frame3_0", "", 0},
     };
     open();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("VQ-R30"));
@@ -134,9 +158,9 @@ TEST_F(TablesTest, SideColours)
         QColor colour;
     };
     const Fill fills[] = {
-        {"Label1_0", mainColour}, {"Label1_1", subColour}, {"Label2_0", mainColour}, {"Label2_1", subColour},
-        {"Label6", mainColour},   {"Frame3_0", mainColour}, {"Frame3_1", subColour}, {"Frame2_0", mainColour},
-        {"Frame2_1", subColour},
+        {"Label1_0", mainColour}, {"Label1_1", subColour},  {"Label2_0", mainColour},
+        {"Label2_1", subColour},  {"Label6", mainColour},   {"Frame3_0", mainColour},
+        {"Frame3_1", subColour},  {"Frame2_0", mainColour}, {"Frame2_1", subColour},
     };
     open();
     for (const Fill& f : fills) {
@@ -179,10 +203,12 @@ QStringList Entries(QListWidget* list)
 
 TEST_F(TablesTest, ListContents)
 {
-    const QStringList tones = QStringLiteral(
-        "67.0 69.3 71.9 74.4 77.0 79.7 82.5 85.4 88.5 91.5 94.8 97.4 100.0 103.5 107.2 110.9 114.8 118.8 "
-        "123.0 127.3 131.8 136.5 141.3 146.2 151.4 156.7 162.2 167.9 173.8 179.9 186.2 192.8 203.5 210.7 "
-        "218.1 225.7 233.6 241.8 250.3").split(QLatin1Char(' '));
+    const QStringList tones =
+        QStringLiteral(
+            "67.0 69.3 71.9 74.4 77.0 79.7 82.5 85.4 88.5 91.5 94.8 97.4 100.0 103.5 107.2 110.9 114.8 118.8 "
+            "123.0 127.3 131.8 136.5 141.3 146.2 151.4 156.7 162.2 167.9 173.8 179.9 186.2 192.8 203.5 210.7 "
+            "218.1 225.7 233.6 241.8 250.3")
+            .split(QLatin1Char(' '));
     QStringList train;
     for (int hz = 300; hz <= 3000; hz += 100)
         train << QString::number(hz);
@@ -416,4 +442,4 @@ TEST_F(TablesTest, FullReadReadiesTheMuteButton)
     EXPECT_EQ(find<QPushButton>("Command2")->text(), QStringLiteral("Mute"));
 }
 
-} // namespace
+}  // namespace

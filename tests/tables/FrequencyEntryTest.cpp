@@ -60,21 +60,25 @@ TEST_P(EnterQueues, TheTuningLines)
     EXPECT_EQ(window->focusClicks(c.side), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EnterQueues,
-    ::testing::Values(EnterCase{0, "145.5", "1", {"VA~FW00145500000", "VA~MOD0"}},
-                      EnterCase{0, "145.5", "0", {"VA~FW00145500000", "VA~MOD0", "VA~FR0"}},
-                      EnterCase{1, "145", "1", {"VA~FW10145000000", "VA~MOD1"}},
-                      EnterCase{1, "430.0", "0", {"VA~FW10430000000", "VA~MOD1", "VA~FR1"}},
-                      EnterCase{0, "1234.56789", "1", {"VA~FW01234567890", "VA~MOD0"}},
-                      EnterCase{0, ".5", "1", {"VA~FW00000500000", "VA~MOD0"}},
-                      EnterCase{0, "12345.5", "1", {"VA~FW02345500000", "VA~MOD0"}},
-                      EnterCase{0, "145.1234567", "1", {"VA~FW00145123456", "VA~MOD0"}},
-                      EnterCase{0, "", "1", {"VA~FW00000000000", "VA~MOD0"}},
-                      EnterCase{0, "145.5a", "1", {"VA~FW001455a0000", "VA~MOD0"}},
-                      EnterCase{1, "abc", "2", {"VA~FW10000000000", "VA~MOD1"}},
-                      // A character typed after the point goes in whole, never cut in two.
-                      EnterCase{0, "145.\xef\xbc\x95", "1", {"VA~FW00145\xef\xbc\x95" "00000", "VA~MOD0"}}));
+INSTANTIATE_TEST_SUITE_P(Cases, EnterQueues,
+                         ::testing::Values(EnterCase{0, "145.5", "1", {"VA~FW00145500000", "VA~MOD0"}},
+                                           EnterCase{0, "145.5", "0", {"VA~FW00145500000", "VA~MOD0", "VA~FR0"}},
+                                           EnterCase{1, "145", "1", {"VA~FW10145000000", "VA~MOD1"}},
+                                           EnterCase{1, "430.0", "0", {"VA~FW10430000000", "VA~MOD1", "VA~FR1"}},
+                                           EnterCase{0, "1234.56789", "1", {"VA~FW01234567890", "VA~MOD0"}},
+                                           EnterCase{0, ".5", "1", {"VA~FW00000500000", "VA~MOD0"}},
+                                           EnterCase{0, "12345.5", "1", {"VA~FW02345500000", "VA~MOD0"}},
+                                           EnterCase{0, "145.1234567", "1", {"VA~FW00145123456", "VA~MOD0"}},
+                                           EnterCase{0, "", "1", {"VA~FW00000000000", "VA~MOD0"}},
+                                           EnterCase{0, "145.5a", "1", {"VA~FW001455a0000", "VA~MOD0"}},
+                                           EnterCase{1, "abc", "2", {"VA~FW10000000000", "VA~MOD1"}},
+                                           // A character typed after the point goes in whole, never cut in two.
+                                           EnterCase{0,
+                                                     "145.\xef\xbc\x95",
+                                                     "1",
+                                                     {"VA~FW00145\xef\xbc\x95"
+                                                      "00000",
+                                                      "VA~MOD0"}}));
 
 TEST_F(FrequencyEntry, KeysOtherThanEnterQueueNothing)
 {
@@ -186,4 +190,4 @@ TEST_F(FrequencyEntry, DisabledBoxTakesNoFocus)
     EXPECT_TRUE(queued().empty());
 }
 
-} // namespace
+}  // namespace

@@ -1,7 +1,7 @@
 // The memory setting dialog on its own: what it shows, what OK and Cancel store, and the
 // texts that the settings file could not keep.
-#include "AppSettings.h"
 #include "MemorySet.h"
+#include "AppSettings.h"
 #include "Twips.h"
 #include "TypeText.h"
 
@@ -36,8 +36,7 @@ protected:
         return *dialog;
     }
 
-    template <class W = QWidget>
-    W* find(const char* name)
+    template <class W = QWidget> W* find(const char* name)
     {
         W* w = dialog->findChild<W*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
@@ -64,9 +63,12 @@ TEST_F(MemorySetTest, LayoutCaptionsAndFocus)
         int left, top, width, height;
     };
     const Place places[] = {
-        {"lblLabels_0", "Title", 105, 150, 1080, 270},    {"Text1", "P1", 1290, 135, 2325, 345},
-        {"lblLabels_1", "Frequency", 105, 540, 1080, 270}, {"Text2", "145.0", 1290, 525, 1845, 345},
-        {"cmdOK", "OK", 495, 1020, 1140, 390},            {"cmdCancel", "Cancel", 2100, 1020, 1140, 390},
+        {"lblLabels_0", "Title", 105, 150, 1080, 270},
+        {"Text1", "P1", 1290, 135, 2325, 345},
+        {"lblLabels_1", "Frequency", 105, 540, 1080, 270},
+        {"Text2", "145.0", 1290, 525, 1845, 345},
+        {"cmdOK", "OK", 495, 1020, 1140, 390},
+        {"cmdCancel", "Cancel", 2100, 1020, 1140, 390},
         {"lblLabels_2", "MHz", 3240, 720, 360, 270},
     };
     openDialog(0);
@@ -105,7 +107,8 @@ TEST_F(MemorySetTest, ShowsTheSlotOfMemIndex)
 {
     AppSettings.ps[4].set("Marine 16", "156.800");
     const std::tuple<int, const char*, const char*> cases[] = {
-        {0, "P1", "145.0"}, {9, "P10", "145.0"}, {10, "P1", "145.0"}, {14, "Marine 16", "156.800"}, {19, "P10", "145.0"},
+        {0, "P1", "145.0"},           {9, "P10", "145.0"},  {10, "P1", "145.0"},
+        {14, "Marine 16", "156.800"}, {19, "P10", "145.0"},
     };
     for (const auto& [index, t, f] : cases) {
         openDialog(index);
@@ -230,10 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"P2", "145|0", false, "The frequency cannot contain \"|\"."},
                       RefusalCase{"P2", "14=5", false, "The frequency cannot contain \"=\"."},
                       RefusalCase{"a|b=c", "1=2", false, "title cannot contain \"|\" or \"=\".\nThe frequency"},
-                      RefusalCase{"Home", "145.0", true, ""},
-                      RefusalCase{"東京タワー", "１４５", true, ""},
-                      RefusalCase{"", "", true, ""},
-                      RefusalCase{"a/b\\c~!", "145.0 MHz", true, ""}));
+                      RefusalCase{"Home", "145.0", true, ""}, RefusalCase{"東京タワー", "１４５", true, ""},
+                      RefusalCase{"", "", true, ""}, RefusalCase{"a/b\\c~!", "145.0 MHz", true, ""}));
 
 TEST_F(MemorySetTest, LineBreakInPastedTextIsRefusedToo)
 {
@@ -259,4 +260,4 @@ TEST_F(MemorySetTest, SlotOutsideTheTwentyShowsNothingAndStoresNothing)
     }
 }
 
-} // namespace
+}  // namespace

@@ -49,17 +49,16 @@ TEST_P(ListClicks, QueueTheSettingThenTheQuery)
     EXPECT_TRUE(queued().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ListClicks,
-    ::testing::Values(EntryCase{"List2_2", 38, {"VA~TSQ0039", "VA~TSQ0"}},  // 250.3
-                      EntryCase{"List2_7", 0, {"VA~TSQ1001", "VA~TSQ1"}},   // 67.0
-                      EntryCase{"List2_8", 0, {"VA~DCS1000", "VA~DCS1"}},   // 023
-                      EntryCase{"List2_3", 103, {"VA~DCS0103", "VA~DCS0"}},  // 754
-                      EntryCase{"List2_4", 28, {"VA~TRN0028", "VA~TRN0"}},  // JR(2280)
-                      EntryCase{"List2_9", 4, {"VA~TRN1004", "VA~TRN1"}},   // 700
-                      EntryCase{"List2_0", 1, {"VA~MOD0WFM"}},
-                      EntryCase{"List2_0", 5, {"VA~MOD0CW"}},
-                      EntryCase{"List2_5", 1, {"VA~MOD1AM"}}));
+INSTANTIATE_TEST_SUITE_P(Cases, ListClicks,
+                         ::testing::Values(EntryCase{"List2_2", 38, {"VA~TSQ0039", "VA~TSQ0"}},   // 250.3
+                                           EntryCase{"List2_7", 0, {"VA~TSQ1001", "VA~TSQ1"}},    // 67.0
+                                           EntryCase{"List2_8", 0, {"VA~DCS1000", "VA~DCS1"}},    // 023
+                                           EntryCase{"List2_3", 103, {"VA~DCS0103", "VA~DCS0"}},  // 754
+                                           EntryCase{"List2_4", 28, {"VA~TRN0028", "VA~TRN0"}},   // JR(2280)
+                                           EntryCase{"List2_9", 4, {"VA~TRN1004", "VA~TRN1"}},    // 700
+                                           EntryCase{"List2_0", 1, {"VA~MOD0WFM"}},
+                                           EntryCase{"List2_0", 5, {"VA~MOD0CW"}},
+                                           EntryCase{"List2_5", 1, {"VA~MOD1AM"}}));
 
 TEST_F(Choices, KeyboardInAListSendsEachNewEntry)
 {
@@ -108,9 +107,9 @@ TEST_F(Choices, SquelchTypeButtonsQueueTheirWord)
 {
     openShown();
     const std::pair<const char*, const char*> cases[] = {
-        {"Option2_0", "VA~ST0TSQ"}, {"Option2_1", "VA~ST0SQ"},  {"Option2_2", "VA~ST0DCS"},
+        {"Option2_0", "VA~ST0TSQ"},   {"Option2_1", "VA~ST0SQ"},  {"Option2_2", "VA~ST0DCS"},
         {"Option2_3", "VA~ST0TRAIN"}, {"Option2_4", "VA~ST0OFF"}, {"Option2_5", "VA~ST1TSQ"},
-        {"Option2_6", "VA~ST1SQ"},  {"Option2_7", "VA~ST1DCS"}, {"Option2_8", "VA~ST1TRAIN"},
+        {"Option2_6", "VA~ST1SQ"},    {"Option2_7", "VA~ST1DCS"}, {"Option2_8", "VA~ST1TRAIN"},
         {"Option2_9", "VA~ST1OFF"},
     };
     for (const auto& [name, sent] : cases) {
@@ -156,4 +155,4 @@ TEST_F(Choices, SideTabsAndTheirLabelsSwitchTheLowerPanel)
     EXPECT_TRUE(queued().empty());
 }
 
-} // namespace
+}  // namespace

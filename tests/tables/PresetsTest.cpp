@@ -3,10 +3,10 @@
 #include "TablesFixture.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QFile>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -79,17 +79,16 @@ TEST_P(Recalls, QueueTheSidesTuningLines)
     EXPECT_FALSE(dialogSeen);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Recalls,
-    ::testing::Values(RecallCase{0, nullptr, "1", {"VA~FW00145000000", "VA~MOD0"}},
-                      RecallCase{0, nullptr, "0", {"VA~FW00145000000", "VA~MOD0", "VA~FR0"}},
-                      RecallCase{19, "430", "1", {"VA~FW10430000000", "VA~MOD1"}},
-                      RecallCase{10, "1234.56789", "0", {"VA~FW11234567890", "VA~MOD1", "VA~FR1"}},
-                      RecallCase{9, ".5", "1", {"VA~FW00000500000", "VA~MOD0"}},
-                      RecallCase{4, "12345.5", "1", {"VA~FW02345500000", "VA~MOD0"}},
-                      RecallCase{14, "145.1234567", "1", {"VA~FW10145123456", "VA~MOD1"}},
-                      RecallCase{5, "abc", "1", {"VA~FW00000000000", "VA~MOD0"}},
-                      RecallCase{15, "", "1", {"VA~FW10000000000", "VA~MOD1"}}));
+INSTANTIATE_TEST_SUITE_P(Cases, Recalls,
+                         ::testing::Values(RecallCase{0, nullptr, "1", {"VA~FW00145000000", "VA~MOD0"}},
+                                           RecallCase{0, nullptr, "0", {"VA~FW00145000000", "VA~MOD0", "VA~FR0"}},
+                                           RecallCase{19, "430", "1", {"VA~FW10430000000", "VA~MOD1"}},
+                                           RecallCase{10, "1234.56789", "0", {"VA~FW11234567890", "VA~MOD1", "VA~FR1"}},
+                                           RecallCase{9, ".5", "1", {"VA~FW00000500000", "VA~MOD0"}},
+                                           RecallCase{4, "12345.5", "1", {"VA~FW02345500000", "VA~MOD0"}},
+                                           RecallCase{14, "145.1234567", "1", {"VA~FW10145123456", "VA~MOD1"}},
+                                           RecallCase{5, "abc", "1", {"VA~FW00000000000", "VA~MOD0"}},
+                                           RecallCase{15, "", "1", {"VA~FW10000000000", "VA~MOD1"}}));
 
 TEST_F(Presets, SlotWithoutFrequencyFieldRecallsZero)
 {
@@ -235,4 +234,4 @@ TEST_F(Presets, SeparatorInATitleIsRefusedUntilItIsGone)
     EXPECT_EQ(preset(7)->text(), QStringLiteral("Home"));
 }
 
-} // namespace
+}  // namespace

@@ -40,26 +40,26 @@ TEST_P(BarReplies, SetTheBarAndItsLabelWithoutSending)
     EXPECT_EQ(find<QPushButton>("Command2")->text(), QStringLiteral("Mute(Resume)"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BarReplies,
-    ::testing::Values(BarCase{"VA~VOL0", "15", "HScrollVOL_0", "LabelVol_0", 15, "VOL 15"},
-                      BarCase{"VA~VOL1", "30", "HScrollVOL_1", "LabelVol_1", 30, "VOL 30"},
-                      BarCase{"VA~VOL0", "31", "HScrollVOL_0", "LabelVol_0", 0, "VOL"},
-                      BarCase{"VA~VOL0", "-1", "HScrollVOL_0", "LabelVol_0", 0, "VOL"},
-                      BarCase{"VA~VOL0", "12.5", "HScrollVOL_0", "LabelVol_0", 12, "VOL 12"},
-                      BarCase{"VA~VOL0", "13.5", "HScrollVOL_0", "LabelVol_0", 14, "VOL 14"},
-                      // the range is tested before rounding
-                      BarCase{"VA~VOL1", "30.4", "HScrollVOL_1", "LabelVol_1", 0, "VOL"},
-                      BarCase{"VA~VOL1", "-0.4", "HScrollVOL_1", "LabelVol_1", 0, "VOL"},
-                      // reads as 0, the bar's value already: not even the label changes
-                      BarCase{"VA~VOL0", "OK", "HScrollVOL_0", "LabelVol_0", 0, "VOL"},
-                      BarCase{"VA~VOL0", "", "HScrollVOL_0", "LabelVol_0", 0, "VOL"},
-                      BarCase{"VA~SQL1", " 7", "HScrollSQL_1", "LabelSql_1", 7, "SQL 7"},
-                      BarCase{"VA~SQL0", "9", "HScrollSQL_0", "LabelSql_0", 9, "SQL 9"},
-                      BarCase{"VA~SQL0", "9.5", "HScrollSQL_0", "LabelSql_0", 0, "SQL"},
-                      BarCase{"VA~SQL0", "10", "HScrollSQL_0", "LabelSql_0", 0, "SQL"},
-                      BarCase{"VA~SQL1", "3abc", "HScrollSQL_1", "LabelSql_1", 3, "SQL 3"},
-                      BarCase{"VA~SQL1", "99999999999999999999999999", "HScrollSQL_1", "LabelSql_1", 0, "SQL"}));
+INSTANTIATE_TEST_SUITE_P(Cases, BarReplies,
+                         ::testing::Values(BarCase{"VA~VOL0", "15", "HScrollVOL_0", "LabelVol_0", 15, "VOL 15"},
+                                           BarCase{"VA~VOL1", "30", "HScrollVOL_1", "LabelVol_1", 30, "VOL 30"},
+                                           BarCase{"VA~VOL0", "31", "HScrollVOL_0", "LabelVol_0", 0, "VOL"},
+                                           BarCase{"VA~VOL0", "-1", "HScrollVOL_0", "LabelVol_0", 0, "VOL"},
+                                           BarCase{"VA~VOL0", "12.5", "HScrollVOL_0", "LabelVol_0", 12, "VOL 12"},
+                                           BarCase{"VA~VOL0", "13.5", "HScrollVOL_0", "LabelVol_0", 14, "VOL 14"},
+                                           // the range is tested before rounding
+                                           BarCase{"VA~VOL1", "30.4", "HScrollVOL_1", "LabelVol_1", 0, "VOL"},
+                                           BarCase{"VA~VOL1", "-0.4", "HScrollVOL_1", "LabelVol_1", 0, "VOL"},
+                                           // reads as 0, the bar's value already: not even the label changes
+                                           BarCase{"VA~VOL0", "OK", "HScrollVOL_0", "LabelVol_0", 0, "VOL"},
+                                           BarCase{"VA~VOL0", "", "HScrollVOL_0", "LabelVol_0", 0, "VOL"},
+                                           BarCase{"VA~SQL1", " 7", "HScrollSQL_1", "LabelSql_1", 7, "SQL 7"},
+                                           BarCase{"VA~SQL0", "9", "HScrollSQL_0", "LabelSql_0", 9, "SQL 9"},
+                                           BarCase{"VA~SQL0", "9.5", "HScrollSQL_0", "LabelSql_0", 0, "SQL"},
+                                           BarCase{"VA~SQL0", "10", "HScrollSQL_0", "LabelSql_0", 0, "SQL"},
+                                           BarCase{"VA~SQL1", "3abc", "HScrollSQL_1", "LabelSql_1", 3, "SQL 3"},
+                                           BarCase{"VA~SQL1", "99999999999999999999999999", "HScrollSQL_1",
+                                                   "LabelSql_1", 0, "SQL"}));
 
 TEST_F(TablesTest, OutOfRangeReplyKeepsTheBarsValue)
 {
@@ -117,26 +117,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, ListReplies,
-    ::testing::Values(ListCase{"VA~TSQ0", "001", "List2_2", -1, 0},   // 67.0
-                      ListCase{"VA~TSQ0", "039", "List2_2", -1, 38},  // 250.3
-                      ListCase{"VA~TSQ0", "0", "List2_2", 5, -1},     // no tone
-                      ListCase{"VA~TSQ1", "040", "List2_7", 5, 5},
-                      ListCase{"VA~TSQ1", "-1", "List2_7", 5, 5},
-                      ListCase{"VA~TSQ1", " 12 ", "List2_7", 5, 11},
-                      ListCase{"VA~TSQ1", "+2", "List2_7", -1, 1},
-                      ListCase{"VA~DCS0", "000", "List2_3", 7, 0},
-                      ListCase{"VA~DCS1", "103", "List2_8", -1, 103},  // 754
-                      ListCase{"VA~DCS1", "104", "List2_8", 3, 3},
-                      ListCase{"VA~DCS0", "-1", "List2_3", 3, -1},
-                      ListCase{"VA~DCS0", "-2", "List2_3", 3, 3},
-                      ListCase{"VA~DCS0", "5.5", "List2_3", 3, 3},
-                      ListCase{"VA~DCS0", "abc", "List2_3", 3, 3},
-                      ListCase{"VA~DCS0", "12abc", "List2_3", 3, 3},
-                      ListCase{"VA~DCS0", "", "List2_3", 3, 3},
-                      ListCase{"VA~TRN1", "028", "List2_9", -1, 28},  // JR(2280)
-                      ListCase{"VA~TRN1", "029", "List2_9", 4, 4},
-                      ListCase{"VA~TRN0", "99999999999999999999999", "List2_4", 4, 4},
-                      ListCase{"VA~TRN0", "-99999999999999999999999", "List2_4", 4, 4}));
+    ::testing::Values(
+        ListCase{"VA~TSQ0", "001", "List2_2", -1, 0},   // 67.0
+        ListCase{"VA~TSQ0", "039", "List2_2", -1, 38},  // 250.3
+        ListCase{"VA~TSQ0", "0", "List2_2", 5, -1},     // no tone
+        ListCase{"VA~TSQ1", "040", "List2_7", 5, 5}, ListCase{"VA~TSQ1", "-1", "List2_7", 5, 5},
+        ListCase{"VA~TSQ1", " 12 ", "List2_7", 5, 11}, ListCase{"VA~TSQ1", "+2", "List2_7", -1, 1},
+        ListCase{"VA~DCS0", "000", "List2_3", 7, 0}, ListCase{"VA~DCS1", "103", "List2_8", -1, 103},  // 754
+        ListCase{"VA~DCS1", "104", "List2_8", 3, 3}, ListCase{"VA~DCS0", "-1", "List2_3", 3, -1},
+        ListCase{"VA~DCS0", "-2", "List2_3", 3, 3}, ListCase{"VA~DCS0", "5.5", "List2_3", 3, 3},
+        ListCase{"VA~DCS0", "abc", "List2_3", 3, 3}, ListCase{"VA~DCS0", "12abc", "List2_3", 3, 3},
+        ListCase{"VA~DCS0", "", "List2_3", 3, 3}, ListCase{"VA~TRN1", "028", "List2_9", -1, 28},  // JR(2280)
+        ListCase{"VA~TRN1", "029", "List2_9", 4, 4}, ListCase{"VA~TRN0", "99999999999999999999999", "List2_4", 4, 4},
+        ListCase{"VA~TRN0", "-99999999999999999999999", "List2_4", 4, 4}));
 
 TEST_F(TablesTest, ListReplyScrollsTheEntryIntoView)
 {
@@ -157,10 +150,10 @@ TEST_F(TablesTest, SquelchTypeReplySelectsTheButtonAndSendsItBackOnlyWhenItChang
         Lines sent;
     };
     const Step steps[] = {
-        {"VA~ST0", "TSQ", "Option2_0", {"VA~ST0TSQ"}},   // nothing was selected
-        {"VA~ST0", "SQ", "Option2_1", {"VA~ST0SQ"}},     // RTSQ
-        {"VA~ST0", "SQ", "Option2_1", {}},               // already selected
-        {"VA~ST0", "sq", "Option2_1", {}},               // unknown word
+        {"VA~ST0", "TSQ", "Option2_0", {"VA~ST0TSQ"}},  // nothing was selected
+        {"VA~ST0", "SQ", "Option2_1", {"VA~ST0SQ"}},    // RTSQ
+        {"VA~ST0", "SQ", "Option2_1", {}},              // already selected
+        {"VA~ST0", "sq", "Option2_1", {}},              // unknown word
         {"VA~ST0", " OFF ", "Option2_4", {"VA~ST0OFF"}},
         {"VA~ST1", "TRAIN", "Option2_8", {"VA~ST1TRAIN"}},
         {"VA~ST1", "NG", "Option2_8", {}},
@@ -208,8 +201,8 @@ TEST_F(TablesTest, FrequencyReplyShowsWholeAtAnyWidth)
         std::string reply;
         bool ownSize;
     };
-    const Case cases[] = {{"145.500000", true}, {"1200.500000", false}, {"3299.999990", false},
-                          {"0145.500000", false}, {"145.5", true}};
+    const Case cases[] = {
+        {"145.500000", true}, {"1200.500000", false}, {"3299.999990", false}, {"0145.500000", false}, {"145.5", true}};
     for (const Case& c : cases) {
         feed("VA~FR0", c.reply);
         ASSERT_EQ(main->text(), QString::fromStdString(c.reply));
@@ -248,4 +241,4 @@ TEST_F(TablesTest, SettingRepliesAreNotReadButNgIsMarked)
     EXPECT_TRUE(queued().empty());
 }
 
-} // namespace
+}  // namespace

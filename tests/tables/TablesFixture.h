@@ -58,8 +58,7 @@ protected:
         return *window;
     }
 
-    template <class W = QWidget>
-    W* find(const QString& name) const
+    template <class W = QWidget> W* find(const QString& name) const
     {
         W* w = window->findChild<W*>(name);
         EXPECT_NE(w, nullptr) << name.toStdString();
@@ -109,4 +108,3 @@ protected:
 };
 
 using Lines = std::vector<std::string>;
-

@@ -2,9 +2,9 @@
 // the other end, the window's own timers and the real event loop.
 #include "AppSettings.h"
 #include "Form4.h"
+#include "ModelPump.h"
 #include "PtyEndpoint.h"
 #include "ReceiverModel.h"
-#include "ModelPump.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,8 +74,7 @@ protected:
 
     void TearDown() override { delete window.data(); }
 
-    template <class W = QWidget>
-    W* find(const char* name) const
+    template <class W = QWidget> W* find(const char* name) const
     {
         W* w = window->findChild<W*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
@@ -139,8 +138,8 @@ TEST_F(TablesPty, PresetModeAndMuteReachTheReceiverAndReadBack)
     QTest::mouseClick(find("Label3_1"), Qt::LeftButton);
     QTest::mouseClick(find("Command1_13"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.side(1).frequencyHz == 118'100'000; }, kDeadlineMs));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return find<QLineEdit>("Text2_1")->text() == QStringLiteral("118.100000"); }, kDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLineEdit>("Text2_1")->text() == QStringLiteral("118.100000"); },
+                                kDeadlineMs));
 
     // Mode choice on MAIN.
     QTest::mouseClick(find("Label3_0"), Qt::LeftButton);
@@ -176,4 +175,4 @@ TEST_F(TablesPty, SuspendedPollingStillReadsBackAnEnteredFrequency)
     ASSERT_TRUE(QTest::qWaitFor([&] { return box->text() == QStringLiteral("1296.750000"); }, kDeadlineMs));
 }
 
-} // namespace
+}  // namespace

@@ -9,4 +9,4 @@ public:
     void SetUp() override { InstallFontSubstitutes(); }
 };
 const auto* const kFonts = ::testing::AddGlobalTestEnvironment(new FontsEnvironment);
-} // namespace
+}  // namespace

@@ -170,4 +170,4 @@ TEST_F(Bars, ReopenedPortWhileMutedReadsTheReceiverAgain)
     EXPECT_EQ(window->savedVolume(0), 9);
 }
 
-} // namespace
+}  // namespace

@@ -25,7 +25,7 @@ void ShowMessage(const QString& text)
                     QApplication::activeWindow());
     box.exec();
 }
-} // namespace
+}  // namespace
 
 LinkServices LinkServices::defaults(const QString& programFolder, LinkServices given)
 {
@@ -44,14 +44,10 @@ LinkServices LinkServices::defaults(const QString& programFolder, LinkServices g
     return given;
 }
 
-LinkServices LinkServices::defaults(const QString& programFolder)
-{
-    return defaults(programFolder, LinkServices{});
-}
+LinkServices LinkServices::defaults(const QString& programFolder) { return defaults(programFolder, LinkServices{}); }
 
 LinkDriver::LinkDriver(WindowKind kind, LinkServices services, QObject* parent)
-    : QObject(parent), kind_(kind),
-      services_(LinkServices::defaults(SettingsFolder(), std::move(services)))
+    : QObject(parent), kind_(kind), services_(LinkServices::defaults(SettingsFolder(), std::move(services)))
 {
     port_ = services_.makePort();
     engine_ = std::make_unique<LinkEngine>(kind_, *port_, *services_.clock);

@@ -28,8 +28,9 @@ QString PortFailureLine(int n, const QString& device, PortProblem problem, const
     case PortProblem::NotFound:
         return port + QStringLiteral("not found; is the cable plugged in?");
     case PortProblem::PermissionDenied:
-        return port + QStringLiteral("permission denied; join the dialout group "
-                                     "(sudo adduser $USER dialout) and log in again.");
+        return port
+            + QStringLiteral("permission denied; join the dialout group "
+                             "(sudo adduser $USER dialout) and log in again.");
     case PortProblem::InUse:
         return port + QStringLiteral("in use by another program.");
     case PortProblem::Other:

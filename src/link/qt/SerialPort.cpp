@@ -38,12 +38,18 @@ std::optional<LineSettings> ParseLineSettings(const std::string& text)
     s.baudRate = baud;
 
     const QString parity = parts[1].trimmed().toUpper();
-    if (parity == u"N") s.parity = QSerialPort::NoParity;
-    else if (parity == u"E") s.parity = QSerialPort::EvenParity;
-    else if (parity == u"O") s.parity = QSerialPort::OddParity;
-    else if (parity == u"M") s.parity = QSerialPort::MarkParity;
-    else if (parity == u"S") s.parity = QSerialPort::SpaceParity;
-    else return std::nullopt;
+    if (parity == u"N")
+        s.parity = QSerialPort::NoParity;
+    else if (parity == u"E")
+        s.parity = QSerialPort::EvenParity;
+    else if (parity == u"O")
+        s.parity = QSerialPort::OddParity;
+    else if (parity == u"M")
+        s.parity = QSerialPort::MarkParity;
+    else if (parity == u"S")
+        s.parity = QSerialPort::SpaceParity;
+    else
+        return std::nullopt;
 
     const int bits = parts[2].trimmed().toInt(&ok);
     if (!ok || bits < 5 || bits > 8)
@@ -51,10 +57,14 @@ std::optional<LineSettings> ParseLineSettings(const std::string& text)
     s.dataBits = static_cast<QSerialPort::DataBits>(bits);
 
     const QString stop = parts[3].trimmed();
-    if (stop == u"1") s.stopBits = QSerialPort::OneStop;
-    else if (stop == u"1.5") s.stopBits = QSerialPort::OneAndHalfStop;
-    else if (stop == u"2") s.stopBits = QSerialPort::TwoStop;
-    else return std::nullopt;
+    if (stop == u"1")
+        s.stopBits = QSerialPort::OneStop;
+    else if (stop == u"1.5")
+        s.stopBits = QSerialPort::OneAndHalfStop;
+    else if (stop == u"2")
+        s.stopBits = QSerialPort::TwoStop;
+    else
+        return std::nullopt;
     return s;
 }
 
@@ -72,10 +82,7 @@ SerialPort::~SerialPort()
 
 bool SerialPort::isOpen() const { return port_.isOpen(); }
 
-int SerialPort::bytesWaiting()
-{
-    return port_.isOpen() ? static_cast<int>(port_.bytesAvailable()) : 0;
-}
+int SerialPort::bytesWaiting() { return port_.isOpen() ? static_cast<int>(port_.bytesAvailable()) : 0; }
 
 std::string SerialPort::readAll()
 {

@@ -8,14 +8,14 @@
 
 class SerialPortControl : public PortIO {
 public:
-    virtual void setCommPort(int number) = 0;              // CommPort
+    virtual void setCommPort(int number) = 0;  // CommPort
     virtual int commPort() const = 0;
     virtual bool setSettings(const std::string& text) = 0;  // "57600,N,8,1"; false if unreadable
-    virtual void setInputLen(int length) = 0;              // 0: read everything waiting
+    virtual void setInputLen(int length) = 0;               // 0: read everything waiting
     virtual void setDTREnable(bool on) = 0;
     virtual void setRTSEnable(bool on) = 0;
-    virtual bool open() = 0;                                // PortOpen = true; false on failure
-    virtual void close() = 0;                               // PortOpen = false
+    virtual bool open() = 0;   // PortOpen = true; false on failure
+    virtual void close() = 0;  // PortOpen = false
     // Why the last open() failed, one English line for the user; empty when not known.
     virtual std::string openFailure() const { return {}; }
 
