@@ -1,7 +1,6 @@
 // Micro-benchmarks of the link tick: an idle tick, and one tick reading a large
 // chunk of echo and reply lines. The chunk ticks run at 16, 64 and 256 KiB and fit a
 // complexity curve: line taking must stay linear in the bytes read.
-#include "AppSettings.h"
 #include "PanelLink.h"
 
 #include <benchmark/benchmark.h>
@@ -44,23 +43,17 @@ std::string PairChunk(std::size_t bytes)
     return out;
 }
 
-void SetUpSettings()
-{
-    AppSettings.setDefaults();
-    AppSettings.ComPort = std::string("1");
-}
-
 void BM_IdleTick(benchmark::State& state)
 {
-    SetUpSettings();
     BenchPort port;
     BenchClock clock;
-    LinkEngine engine(WindowKind::Tables, port, clock);
+    LinkEngine engine(LinkProfile::Tables(), port, clock);
+    engine.isPortChosen = [] { return true; };
     for (auto _ : state) {
         engine.tick();
         benchmark::DoNotOptimize(engine.link().linkState);
     }
-    if (engine.link().linkState != 0 || !port.written.empty())
+    if (engine.link().linkState != LinkState::Idle || !port.written.empty())
         state.SkipWithError("the idle tick did something");
 }
 BENCHMARK(BM_IdleTick);
@@ -69,21 +62,21 @@ BENCHMARK(BM_IdleTick);
 // wait for the echo so that every pair is a full transaction.
 void BM_TickReadsPairs(benchmark::State& state)
 {
-    SetUpSettings();
     const std::string chunk = PairChunk(static_cast<std::size_t>(state.range(0)));
     const std::size_t pairs = chunk.size() / 64;
     BenchPort port;
     port.chunk = &chunk;
     BenchClock clock;
-    LinkEngine engine(WindowKind::Tables, port, clock);
+    LinkEngine engine(LinkProfile::Tables(), port, clock);
+    engine.isPortChosen = [] { return true; };
     std::size_t replies = 0;
     engine.onReply = [&](const std::string&, const std::string& reply) {
         replies += !reply.empty();
-        engine.link().linkState = 1;
+        engine.link().linkState = LinkState::AwaitingEcho;
     };
     engine.link().pendingCommand = "VA~FR0";
     for (auto _ : state) {
-        engine.link().linkState = 1;
+        engine.link().linkState = LinkState::AwaitingEcho;
         port.armed = true;
         engine.tick();
     }
@@ -98,14 +91,14 @@ BENCHMARK(BM_TickReadsPairs)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Co
 // The most lines a byte count can hold: nothing but CR LF. Each is a line while idle.
 void BM_TickReadsEmptyLines(benchmark::State& state)
 {
-    SetUpSettings();
     std::string chunk;
     for (int64_t i = 0; i < state.range(0) / 2; ++i)
         chunk += "\r\n";
     BenchPort port;
     port.chunk = &chunk;
     BenchClock clock;
-    LinkEngine engine(WindowKind::Tables, port, clock);
+    LinkEngine engine(LinkProfile::Tables(), port, clock);
+    engine.isPortChosen = [] { return true; };
     for (auto _ : state) {
         port.armed = true;
         engine.tick();
@@ -121,12 +114,12 @@ BENCHMARK(BM_TickReadsEmptyLines)->RangeMultiplier(4)->Range(16 << 10, 256 << 10
 // and the tick that reads its echo and reply.
 void BM_Transaction(benchmark::State& state)
 {
-    SetUpSettings();
     const std::string answer = "VA~FR0\r\n145.500000\r\n";
     BenchPort port;
     port.chunk = &answer;
     BenchClock clock;
-    LinkEngine engine(WindowKind::Tables, port, clock);
+    LinkEngine engine(LinkProfile::Tables(), port, clock);
+    engine.isPortChosen = [] { return true; };
     std::size_t replies = 0;
     engine.onReply = [&](const std::string&, const std::string&) { ++replies; };
     for (auto _ : state) {

@@ -10,7 +10,6 @@
 // checked after every step against a direct, unoptimised transcription of the
 // link's algorithms (the reference below): the same lines written, the same
 // replies in the same order, the same record.
-#include "AppSettings.h"
 #include "FakePort.h"
 #include "PanelLink.h"
 
@@ -30,7 +29,7 @@ bool FrqOn(const std::string& v) { return v == "1" || v == "1.0"; }
 
 // The link, step by step, unoptimised, with the mended queue (a full ring drops the newcomer).
 struct Reference {
-    WindowKind kind;
+    bool tables = true;
     bool portOpen = true;
     bool comOk = true;
     std::string frq;
@@ -46,7 +45,7 @@ struct Reference {
         next.clear();
         state = 0;
         sentAt = now;
-        pollStep = kind == WindowKind::Tables ? -2 : 0;
+        pollStep = tables ? -2 : 0;
         queue.clear();
     }
     void add(const std::string& c)
@@ -103,7 +102,7 @@ struct Reference {
         static const char* const table[] = {"VA~FR0",  "VA~FR1",  "VA~SQL0", "VA~SQL1", "VA~VOL0", "VA~VOL1",
                                             "VA~MOD0", "VA~MOD1", "VA~TSQ0", "VA~TSQ1", "VA~DCS0", "VA~DCS1",
                                             "VA~TRN0", "VA~TRN1", "VA~ST0",  "VA~ST1",  "VA~FR0",  "VA~FR1"};
-        if (kind == WindowKind::FrontPanel) {
+        if (!tables) {
             if (next.empty() && FrqOn(frq)) {
                 if (pollStep == 0)
                     next = "VA~FR0";
@@ -140,20 +139,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t h = data[0];
     static const char* const frqValues[] = {"1", "0", "2", "1.0"};
 
-    AppSettings.setDefaults();
-    AppSettings.FrqPoling = frqValues[(h >> 1) & 3];
-    AppSettings.ComPort = (h & 0x30) == 0x30 ? "0" : "1";
+    const std::string comPort = (h & 0x30) == 0x30 ? "0" : "1";
 
     Reference ref;
-    ref.kind = (h & 1) ? WindowKind::Tables : WindowKind::FrontPanel;
+    ref.tables = (h & 1) != 0;
     ref.portOpen = !(h & 8);
     ref.comOk = (h & 0x30) != 0x30;
-    ref.frq = AppSettings.FrqPoling;
+    ref.frq = frqValues[(h >> 1) & 3];
 
     FakeSerialPort port;
     port.opened = ref.portOpen;
     FakeClock clock;
-    LinkEngine engine(ref.kind, port, clock);
+    LinkEngine engine(ref.tables ? LinkProfile::Tables() : LinkProfile::FrontPanel(), port, clock);
+    engine.isPortChosen = [&comPort] { return PortChosen(comPort); };
+    engine.isFrequencyPolling = [&ref] { return FrequencyPollingOn(ref.frq); };
     ref.reset(clock.now());
 
     Replies replies;
@@ -201,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
         const PanelLink& l = engine.link();
         Check(!l.tickBusy, "tickBusy left set");
-        Check(l.linkState == ref.state, "linkState differs");
+        Check(static_cast<int>(l.linkState) == ref.state, "linkState differs");
         Check(l.rxBuffer == ref.rx, "rxBuffer differs");
         Check(l.nextCommand == ref.next, "nextCommand differs");
         Check(l.pendingCommand == ref.pending, "pendingCommand differs");

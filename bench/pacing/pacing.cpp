@@ -68,11 +68,10 @@ int main(int argc, char** argv)
     clock.start();
     int replies = 0;
     qint64 lastReplyAt = 0;
-    engine.onReply = [&, inner = engine.onReply](const std::string& command, const std::string& reply) {
+    QObject::connect(&form->driver(), &LinkDriver::replyReceived, form, [&] {
         ++replies;
         lastReplyAt = clock.nsecsElapsed();
-        inner(command, reply);
-    };
+    });
     std::vector<qint64> tickAt;
     QObject::connect(&form->driver().Timer1(), &QTimer::timeout, form, [&] { tickAt.push_back(clock.nsecsElapsed()); });
 
@@ -80,7 +79,8 @@ int main(int argc, char** argv)
     const bool settled = waitFor(
         [&] {
             const PanelLink& link = engine.link();
-            return link.pollStep >= 14 && link.linkState == 0 && link.nextCommand.empty() && replies >= 16;
+            return link.pollStep >= 14 && link.linkState == LinkState::Idle && link.nextCommand.empty()
+                && replies >= 16;
         },
         30000);
     if (!settled) {
@@ -88,10 +88,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const double ideal = n * 2 * LinkEngine::tickPeriodMs(WindowKind::Tables);
+    const double ideal = n * 2 * LinkProfile::Tables().tickPeriodMs;
     std::vector<double> ratios;
     std::printf("pacing: tables window, %d commands at once, ideal %.0f ms (%d x 2 x %d ms ticks)\n", n, ideal, n,
-                LinkEngine::tickPeriodMs(WindowKind::Tables));
+                LinkProfile::Tables().tickPeriodMs);
     for (int b = 0; b < bursts; ++b) {
         QTest::qWait(120);  // start the burst at another point of the tick's phase each time
         tickAt.clear();

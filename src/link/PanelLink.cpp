@@ -1,11 +1,14 @@
 #include "PanelLink.h"
 
-#include "AppSettings.h"
 #include "TextValue.h"
 
-double ComPortValue() { return NumberValue(AppSettings.ComPort); }
+#include <utility>
 
-LinkEngine::LinkEngine(WindowKind kind, PortIO& port, Clock& clock) : kind_(kind), port_(port), clock_(clock)
+bool PortChosen(const std::string& comPort) { return NumberValue(comPort) >= 1; }
+bool FrequencyPollingOn(const std::string& frqPoling) { return NumberValue(frqPoling) == 1; }
+
+LinkEngine::LinkEngine(LinkProfile profile, PortIO& port, Clock& clock)
+    : profile_(std::move(profile)), port_(port), clock_(clock)
 {
     reset();
 }
@@ -14,9 +17,9 @@ void LinkEngine::reset()
 {
     link_.tickBusy = false;
     link_.nextCommand.clear();
-    link_.linkState = 0;
+    link_.linkState = LinkState::Idle;
     link_.sentAt = clock_.now();
-    link_.pollStep = pollStartStep(kind_);
+    link_.pollStep = profile_.firstStep;
     link_.queueRead = 0;
     link_.queueWrite = 0;
 }
@@ -46,12 +49,12 @@ void LinkEngine::vqCommand(const std::string& command)
 
 void LinkEngine::handleLine(const std::string& line)
 {
-    if (link_.linkState == 1 && line == link_.pendingCommand) {
-        link_.linkState = 2;
+    if (link_.linkState == LinkState::AwaitingEcho && line == link_.pendingCommand) {
+        link_.linkState = LinkState::AwaitingReply;
         if (onEcho)
             onEcho();
-    } else if (link_.linkState == 2) {
-        link_.linkState = 0;
+    } else if (link_.linkState == LinkState::AwaitingReply) {
+        link_.linkState = LinkState::Idle;
         if (onReply)
             onReply(link_.pendingCommand, line);
     }
@@ -81,23 +84,23 @@ void LinkEngine::takeLines()
 
 void LinkEngine::tick()
 {
-    if (ComPortValue() < 1 || link_.tickBusy)
+    if (!isPortChosen || !isPortChosen() || link_.tickBusy)
         return;
     link_.tickBusy = true;
 
     if (port_.bytesWaiting() > 0) {
         link_.rxBuffer += port_.readAll();
         takeLines();
-    } else if (link_.linkState == 1 || link_.linkState == 2) {
+    } else if (link_.linkState != LinkState::Idle) {
         if (clock_.now() - link_.sentAt > replyTimeout)
-            link_.linkState = 0;
+            link_.linkState = LinkState::Idle;
     } else if (!link_.nextCommand.empty()) {
         const std::string command = link_.nextCommand;
         vqCommand(command);
         link_.pendingCommand = command;
         link_.nextCommand.clear();
         link_.sentAt = clock_.now();
-        link_.linkState = 1;
+        link_.linkState = LinkState::AwaitingEcho;
     }
 
     if (link_.nextCommand.empty() && link_.queueRead != link_.queueWrite) {
@@ -107,35 +110,20 @@ void LinkEngine::tick()
     link_.tickBusy = false;
 }
 
-namespace {
-const char* const kTablesPoll[] = {
-    "VA~FR0",  "VA~FR1",  // -2, -1
-    "VA~SQL0", "VA~SQL1", "VA~VOL0", "VA~VOL1", "VA~MOD0", "VA~MOD1", "VA~TSQ0",
-    "VA~TSQ1", "VA~DCS0", "VA~DCS1", "VA~TRN0", "VA~TRN1", "VA~ST0",  "VA~ST1",  // 12, 13
-    "VA~FR0",  "VA~FR1",  // 14, 15: only while polling frequencies
-};
-}  // namespace
-
 void LinkEngine::pollTick()
 {
-    const bool pollFrequencies = NumberValue(AppSettings.FrqPoling) == 1;
-    auto& step = link_.pollStep;
-    if (kind_ == WindowKind::FrontPanel) {
-        if (!link_.nextCommand.empty() || !pollFrequencies)
-            return;
-        if (step == 0)
-            link_.nextCommand = "VA~FR0";
-        else if (step == 1)
-            link_.nextCommand = "VA~FR1";
-        step = step + 1 >= 2 ? 0 : step + 1;
-        return;
-    }
-
     if (!link_.nextCommand.empty())
         return;
-    if (step >= -2 && step <= 15 && (step < 14 || pollFrequencies))
-        link_.nextCommand = kTablesPoll[step + 2];
-    if (step == 13 && onFullReadDone)
+    const bool pollFrequencies = isFrequencyPolling && isFrequencyPolling();
+    int& step = link_.pollStep;
+    if (const PollStep* at = profile_.step(step)) {
+        const bool suspended = at->frequency && !pollFrequencies;
+        if (suspended && profile_.waitOnSuspendedStep)
+            return;
+        if (!suspended)
+            link_.nextCommand = at->command;
+    }
+    if (step == profile_.fullReadStep && onFullReadDone)
         onFullReadDone();
-    step = step + 1 >= 16 ? 14 : step + 1;
+    step = step + 1 > profile_.lastStep() ? profile_.loopStep : step + 1;
 }

@@ -2,19 +2,20 @@
 // The link record of one panel window and the engine that runs it: the send queue,
 // the poll cycles and the link tick that sends one command at a time and pairs the
 // echo and reply with it.
+#include "LinkProfile.h"
 #include "PortIO.h"
 
 #include <array>
 #include <functional>
 #include <string>
 
-enum class WindowKind { FrontPanel, Tables };
+enum class LinkState { Idle, AwaitingEcho, AwaitingReply };
 
 struct PanelLink {
     static constexpr int QueueSize = 100;
 
     std::string rxBuffer;
-    int linkState = 0;  // 0 idle, 1 awaiting echo, 2 awaiting reply
+    LinkState linkState = LinkState::Idle;
     double sentAt = 0;
     std::string nextCommand;
     std::string pendingCommand;
@@ -27,9 +28,9 @@ struct PanelLink {
 
 class LinkEngine {
 public:
-    LinkEngine(WindowKind kind, PortIO& port, Clock& clock);
+    LinkEngine(LinkProfile profile, PortIO& port, Clock& clock);
 
-    WindowKind kind() const { return kind_; }
+    const LinkProfile& profile() const { return profile_; }
     PanelLink& link() { return link_; }
     const PanelLink& link() const { return link_; }
 
@@ -39,8 +40,13 @@ public:
     std::function<void()> onEcho;
     // A command was to be written while no port was open.
     std::function<void()> onNoPort;
-    // The tables window's poll step 13 (end of the full read) readies the mute button.
+    // The poll cycle reached the profile's end of the full read.
     std::function<void()> onFullReadDone;
+
+    // What the owner knows: a port is chosen (else ticks do nothing), and frequency
+    // polling is on. Unset reads as no.
+    std::function<bool()> isPortChosen;
+    std::function<bool()> isFrequencyPolling;
 
     // More than this many seconds without a reply abandons the command.
     double replyTimeout = 60.0;
@@ -55,19 +61,17 @@ public:
     void tick();      // Timer1
     void pollTick();  // Timer2
 
-    static int pollStartStep(WindowKind kind) { return kind == WindowKind::Tables ? -2 : 0; }
-    static int tickPeriodMs(WindowKind kind) { return kind == WindowKind::Tables ? 50 : 200; }
-    static constexpr int PollPeriodMs = 500;
-
 private:
     void takeLines();
     void handleLine(const std::string& line);
 
-    WindowKind kind_;
+    LinkProfile profile_;
     PortIO& port_;
     Clock& clock_;
     PanelLink link_;
 };
 
-// Numeric value of ComPort, as the tick's entry test and the window load read it.
-double ComPortValue();
+// The settings' texts as the link's owner reads them for the engine: a port is chosen
+// when ComPort's number is 1 or more; frequency polling is on when FrqPoling's is 1.
+bool PortChosen(const std::string& comPort);
+bool FrequencyPollingOn(const std::string& frqPoling);

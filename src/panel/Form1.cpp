@@ -1,8 +1,11 @@
 #include "Form1.h"
 
 #include "AppSettings.h"
+#include "Commands.h"
 #include "KeyMap.h"
+#include "LinkMessages.h"
 #include "Overlay.h"
+#include "PanelMenus.h"
 #include "PanelPicture.h"
 #include "SvgPixmap.h"
 #include "TextFit.h"
@@ -10,15 +13,11 @@
 #include "UiFonts.h"
 #include "frmAbout.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
-#include <QMenu>
-#include <QMenuBar>
 
 #include <utility>
 
@@ -28,12 +27,6 @@ constexpr QSize kClientSize(TwipsToPx(4740), TwipsToPx(9375));     // 316 x 625
 constexpr QPoint kClientOnScreen(TwipsToPx(375), TwipsToPx(930));  // 25, 62
 
 QFont FrequencyFont() { return QFont(QString::fromUtf8(kGothicFont), 24); }
-
-QAction* NamedAction(QAction* action, const char* name)
-{
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
 
 }  // namespace
 
@@ -51,15 +44,13 @@ Form1::Form1(LinkServices services, std::string settingsPath, QWidget* parent)
         setWindowIcon(QIcon(SvgPixmap(QStringLiteral(":/assets/icon.svg"), QSize(64, 64))));
 
     // COMn links live beside the settings file, in the settings folder.
-    const QString programFolder = QFileInfo(QString::fromStdString(settingsPath_)).absolutePath();
-    driver_ = new LinkDriver(WindowKind::FrontPanel, LinkServices::defaults(programFolder, std::move(services)), this);
-    driver_->engine().onReply = [this](const std::string& command, const std::string& reply) {
-        showReply(command, reply);
-    };
-    driver_->onReset = [this] {
+    driver_ = new LinkDriver(LinkProfile::FrontPanel(),
+                             LinkServices::forSettingsFile(settingsPath_, WithMessageBoxes(std::move(services))), this);
+    connect(driver_, &LinkDriver::replyReceived, this, &Form1::showReply);
+    connect(driver_, &LinkDriver::linkReset, this, [this] {
         for (QLabel* field : Text2)
             field->setText(QStringLiteral("."));
-    };
+    });
 
     buildControls();
     buildMenus();
@@ -85,7 +76,7 @@ void Form1::buildControls()
 
     for (std::size_t i = 0; i < kOverlays.size(); ++i) {
         auto* overlay = new Overlay(kOverlays[i], client);
-        const std::string command = kOverlays[i].command;
+        const std::string command = OverlayCommand(kOverlays[i]);
         connect(overlay, &Overlay::pressed, this, [this, command] { driver_->addCommand(command); });
         overlays_[i] = overlay;
     }
@@ -117,39 +108,9 @@ void Form1::buildControls()
 
 void Form1::buildMenus()
 {
-    QMenuBar* bar = menuBar();
-
-    QAction* frontPanel = NamedAction(bar->addAction(QStringLiteral("Panel operation")), "FrontPanel");
-    frontPanel->setEnabled(false);  // this window itself
-
-    QAction* detail = NamedAction(bar->addAction(QStringLiteral("Tables")), "Detail");
-    connect(detail, &QAction::triggered, this, [this] { emit switchRequested(2); });
-
-    QMenu* settings = bar->addMenu(QStringLiteral("Settings"));
-    settings->setObjectName(QStringLiteral("SettingsMenu"));
-    NamedAction(settings->menuAction(), "Settings");
-
-    QMenu* port = settings->addMenu(QStringLiteral("COM port"));
-    port->setObjectName(QStringLiteral("PortMenu"));
-    NamedAction(port->menuAction(), "Port");
-    for (int i = 1; i <= 16; ++i) {
-        QAction* entry = port->addAction(QStringLiteral("COM%1").arg(i));
-        entry->setObjectName(QStringLiteral("COM_%1").arg(i));
-        entry->setCheckable(true);
-        connect(entry, &QAction::triggered, this, [this, i] { driver_->comClick(i); });
-        COM[i] = entry;
-    }
-    driver_->setComMenu(COM);
-
-    Poling = NamedAction(settings->addAction(QStringLiteral("Freq. Read suspend")), "Poling");
-    Poling->setCheckable(true);
-    connect(Poling, &QAction::triggered, this, [this] { LinkDriver::togglePolling(Poling); });
-
-    QMenu* help = bar->addMenu(QStringLiteral("Help"));
-    help->setObjectName(QStringLiteral("HelpMenu"));
-    NamedAction(help->menuAction(), "Help");
-    QAction* version = NamedAction(help->addAction(QStringLiteral("Version")), "Version");
-    connect(version, &QAction::triggered, this, [this] {
+    menus_ = new PanelMenus(this, *driver_, PanelWindowKind::FrontPanel, QStringLiteral("COM port"));
+    connect(menus_, &PanelMenus::switchRequested, this, &Form1::switchRequested);
+    connect(menus_, &PanelMenus::versionRequested, this, [this] {
         frmAbout box(this);
         box.exec();
     });
@@ -169,14 +130,14 @@ void Form1::load()
 {
     AppSettings.WinMode.assign(1, '1');  // assign(): GCC 12 warns falsely on operator=(const char*)
     driver_->engine().reset();
-    LinkDriver::syncPollingMark(Poling);
+    menus_->syncPollingMark();
     driver_->loadPort();
 }
 
 void Form1::closeEvent(QCloseEvent* event)
 {
     closeSteps();
-    driver_->deleteWindowWhenSettled(this);
+    DeleteWhenSettled(this, *driver_);
     event->accept();
 }
 
@@ -188,7 +149,8 @@ void Form1::closeSteps()
 
 void Form1::Image1_MouseDown(QPoint pixel)
 {
-    if (const char* command = KeyCommandAt(PxToTwips(pixel.x()), PxToTwips(pixel.y())))
+    const std::string command = KeyCommandAt(PxToTwips(pixel.x()), PxToTwips(pixel.y()));
+    if (!command.empty())
         driver_->addCommand(command);
 }
 
@@ -203,9 +165,9 @@ void Form1::Image1_MouseMove(QPoint pixel)
 void Form1::showReply(const std::string& command, const std::string& reply)
 {
     int side = -1;
-    if (command == "VA~FR0")
+    if (command == cmd::FrequencyQuery(0))
         side = 0;
-    else if (command == "VA~FR1")
+    else if (command == cmd::FrequencyQuery(1))
         side = 1;
     if (side < 0)
         return;

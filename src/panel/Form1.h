@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-class QAction;
+class PanelMenus;
 class QLabel;
 class Overlay;
 class PanelPicture;
@@ -50,6 +50,5 @@ private:
     std::array<QLabel*, 2> Text2{};
     std::array<Overlay*, 12> overlays_{};
 
-    QAction* Poling = nullptr;
-    std::array<QAction*, 17> COM{};
+    PanelMenus* menus_ = nullptr;
 };

@@ -1,11 +1,18 @@
 #include "KeyMap.h"
 
-const char* KeyCommandAt(int x, int y)
+#include "Commands.h"
+
+std::string KeyCommandAt(int x, int y)
 {
     for (const PanelKey& key : kPanelKeys)
         if (key.left < x && x < key.right && key.top < y && y < key.bottom)
-            return key.command;
-    return nullptr;
+            return cmd::Key(key.key);
+    return {};
+}
+
+std::string OverlayCommand(const OverlayPlace& overlay)
+{
+    return overlay.key ? cmd::Key(overlay.key) : cmd::Dial(overlay.knob, overlay.ring, overlay.half);
 }
 
 bool OverlayCovers(const OverlayPlace& overlay, int x, int y)

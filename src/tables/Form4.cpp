@@ -4,12 +4,10 @@
 #include "AppSettings.h"
 #include "ClickLabel.h"
 #include "FrequencyBox.h"
-#include "SettingsFolderQt.h"
-#include "frmAbout.h"
+#include "LinkMessages.h"
+#include "PanelMenus.h"
 
-#include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -21,29 +19,23 @@ Form4::Form4(LinkServices services, std::string settingsPath, QWidget* parent)
     setObjectName(QStringLiteral("Form4"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    driver_ =
-        std::make_unique<LinkDriver>(WindowKind::Tables, LinkServices::defaults(SettingsFolder(), std::move(services)));
+    // COMn links live beside the settings file, in the settings folder.
+    driver_ = new LinkDriver(LinkProfile::Tables(),
+                             LinkServices::forSettingsFile(settingsPath_, WithMessageBoxes(std::move(services))), this);
 
     buildControls();
     buildMenus();
 
-    connect(FrontPanel, &QAction::triggered, this, [this] { emit switchRequested(1); });
-    connect(Version, &QAction::triggered, this, [this] { frmAbout(this).exec(); });
-    for (int i = 1; i <= 16; ++i)
-        connect(COM[i], &QAction::triggered, this, [this, i] { driver_->comClick(i); });
-    connect(Poling, &QAction::triggered, this, [this] { LinkDriver::togglePolling(Poling); });
-    driver_->setComMenu(COM);
-
-    LinkEngine& engine = driver_->engine();
-    engine.onReply = [this](const std::string& command, const std::string& reply) { showReply(command, reply); };
-    engine.onEcho = [this] { Label4->setText(Label4->text() == QLatin1String(".") ? QString() : QStringLiteral(".")); };
+    connect(driver_, &LinkDriver::replyReceived, this, &Form4::showReply);
+    connect(driver_, &LinkDriver::echoSeen, this,
+            [this] { Label4->setText(Label4->text() == QLatin1String(".") ? QString() : QStringLiteral(".")); });
     // The full read of the receiver's state is done: muting can now restore what it saved.
-    engine.onFullReadDone = [this] { Command2->setText(QStringLiteral("Mute")); };
-    driver_->onReset = [this] {
+    connect(driver_, &LinkDriver::fullReadDone, this, [this] { Command2->setText(QStringLiteral("Mute")); });
+    connect(driver_, &LinkDriver::linkReset, this, [this] {
         for (auto* box : Text2)
             box->setText(QStringLiteral("."));
         resetWindowFields();
-    };
+    });
 
     connectFrequencyEntry();
     connectVolumeSquelchMute();
@@ -53,15 +45,7 @@ Form4::Form4(LinkServices services, std::string settingsPath, QWidget* parent)
     Form_Load();
 }
 
-Form4::~Form4()
-{
-    // The driver outlives nothing it calls back into.
-    LinkEngine& engine = driver_->engine();
-    engine.onReply = nullptr;
-    engine.onEcho = nullptr;
-    engine.onFullReadDone = nullptr;
-    driver_->onReset = nullptr;
-}
+Form4::~Form4() = default;
 
 void Form4::resetWindowFields()
 {
@@ -76,22 +60,20 @@ void Form4::Form_Load()
     AppSettings.WinMode = std::string("4");  // (a literal assign trips a gcc 12 false -Wrestrict)
     volFromReply_ = false;
     sqlFromReply_ = false;
-    LinkEngine& engine = driver_->engine();
-    engine.link().pollStep = LinkEngine::pollStartStep(WindowKind::Tables);
-    engine.reset();
+    driver_->engine().reset();
     editingSide_ = -1;
     focusClicks_ = {0, 0};
     for (int i = 0; i < 20; ++i)
         Command1[i]->setText(QString::fromStdString(AppSettings.slot(i)->title()));
     listFromReply_ = false;
-    LinkDriver::syncPollingMark(Poling);
+    menus_->syncPollingMark();
     driver_->loadPort();
 }
 
 void Form4::closeEvent(QCloseEvent* event)
 {
     closeSteps();
-    driver_->deleteWindowWhenSettled(this);
+    DeleteWhenSettled(this, *driver_);
     event->accept();
 }
 

@@ -13,7 +13,7 @@
 class CaptionFrame;
 class ClickLabel;
 class FrequencyBox;
-class QAction;
+class PanelMenus;
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -93,7 +93,7 @@ private:
     void editPreset(int index);
     void recallPreset(int index);
 
-    std::unique_ptr<LinkDriver> driver_;
+    LinkDriver* driver_ = nullptr;  // a child of the window
     std::string settingsPath_;
 
     // Window fields
@@ -127,9 +127,5 @@ private:
     std::array<QRadioButton*, 3> Option1{};
 
     // Menus
-    QAction* FrontPanel = nullptr;
-    QAction* Detail = nullptr;
-    QAction* Poling = nullptr;
-    QAction* Version = nullptr;
-    std::array<QAction*, 17> COM{};  // 1..16
+    PanelMenus* menus_ = nullptr;
 };

@@ -3,17 +3,16 @@
 #include "ClickLabel.h"
 #include "Form4.h"
 #include "FrequencyBox.h"
+#include "PanelMenus.h"
 #include "ToneLists.h"
 #include "Twips.h"
 #include "UiFonts.h"
+#include "frmAbout.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -225,33 +224,7 @@ void Form4::buildToneFrame(int side)
 
 void Form4::buildMenus()
 {
-    QMenuBar* bar = menuBar();
-
-    FrontPanel = bar->addAction(QStringLiteral("Panel operation"));
-    FrontPanel->setObjectName(QStringLiteral("FrontPanel"));
-    // This window is the tables window already.
-    Detail = bar->addAction(QStringLiteral("Tables"));
-    Detail->setObjectName(QStringLiteral("Detail"));
-    Detail->setEnabled(false);
-
-    QMenu* setting = bar->addMenu(QStringLiteral("Settings"));
-    setting->setObjectName(QStringLiteral("Setting"));
-    setting->menuAction()->setObjectName(QStringLiteral("Setting"));
-    QMenu* port = setting->addMenu(QStringLiteral("COM Port"));
-    port->setObjectName(QStringLiteral("Port"));
-    port->menuAction()->setObjectName(QStringLiteral("Port"));
-    for (int i = 1; i <= 16; ++i) {
-        COM[i] = port->addAction(QStringLiteral("COM%1").arg(i));
-        COM[i]->setObjectName(indexed("COM", i));
-        COM[i]->setCheckable(true);
-    }
-    Poling = setting->addAction(QStringLiteral("Freq. Read suspend"));
-    Poling->setObjectName(QStringLiteral("Poling"));
-    Poling->setCheckable(true);
-
-    QMenu* help = bar->addMenu(QStringLiteral("Help"));
-    help->setObjectName(QStringLiteral("Help"));
-    help->menuAction()->setObjectName(QStringLiteral("Help"));
-    Version = help->addAction(QStringLiteral("Version"));
-    Version->setObjectName(QStringLiteral("Version"));
+    menus_ = new PanelMenus(this, *driver_, PanelWindowKind::Tables, QStringLiteral("COM Port"));
+    connect(menus_, &PanelMenus::switchRequested, this, &Form4::switchRequested);
+    connect(menus_, &PanelMenus::versionRequested, this, [this] { frmAbout(this).exec(); });
 }

@@ -120,11 +120,7 @@ TEST_P(SimProcessFaults, FrontPanelKeepsTickingAndShowsTheReceiverAgain)
     form->driver().engine().replyTimeout = fault.replyTimeout;
 
     int replies = 0;
-    LinkEngine& engine = form->driver().engine();
-    engine.onReply = [&replies, inner = engine.onReply](const std::string& command, const std::string& reply) {
-        ++replies;
-        inner(command, reply);
-    };
+    QObject::connect(&form->driver(), &LinkDriver::replyReceived, form, [&replies] { ++replies; });
 
     // A few seconds under the fault, on the front panel's 200 ms tick.
     QTest::qWait(3000);

@@ -78,12 +78,10 @@ public:
         services.settlePasses = 10;
         form = new Form4(std::move(services), settingsPath);
         form->show();
-        // Wrap the window's reply handler: the log sees every reply the window handles.
-        LinkEngine& engine = form->driver().engine();
-        engine.onReply = [this, inner = engine.onReply](const std::string& command, const std::string& reply) {
-            replies.emplace_back(command, reply);
-            inner(command, reply);
-        };
+        // The log sees every reply the window handles.
+        QObject::connect(
+            &form->driver(), &LinkDriver::replyReceived, form,
+            [this](const std::string& command, const std::string& reply) { replies.emplace_back(command, reply); });
         watch = std::make_unique<TickWatch>(form->driver().Timer1());
     }
 

@@ -1,6 +1,5 @@
 // The send queue, the poll cycles and the link tick, run by hand
 // against a fake port and a fake clock.
-#include "AppSettings.h"
 #include "FakePort.h"
 #include "PanelLink.h"
 
@@ -18,18 +17,15 @@ using Replies = std::vector<Reply>;
 
 class LinkTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        AppSettings.setDefaults();
-        AppSettings.ComPort = std::string("1");  // (a literal trips GCC 12's false -Wrestrict)
-        port.opened = true;
-    }
-    void TearDown() override { AppSettings.setDefaults(); }
+    void SetUp() override { port.opened = true; }
 
-    LinkEngine& engine(WindowKind kind = WindowKind::Tables)
+    LinkEngine& engine(LinkProfile profile = LinkProfile::Tables())
     {
         if (!eng) {
-            eng = std::make_unique<LinkEngine>(kind, port, clock);
+            eng = std::make_unique<LinkEngine>(std::move(profile), port, clock);
+            // What the owner would read from the settings' ComPort and FrqPoling.
+            eng->isPortChosen = [this] { return PortChosen(comPort); };
+            eng->isFrequencyPolling = [this] { return FrequencyPollingOn(frqPoling); };
             eng->onReply = [this](const std::string& c, const std::string& r) { replies.emplace_back(c, r); };
             eng->onEcho = [this] { ++echoes; };
             eng->onNoPort = [this] { ++noPorts; };
@@ -45,7 +41,7 @@ protected:
         const auto before = port.written.size();
         engine().tick();
         ASSERT_EQ(port.written.substr(before), cmd + "\r");
-        ASSERT_EQ(link().linkState, 1);
+        ASSERT_EQ(link().linkState, LinkState::AwaitingEcho);
         ASSERT_EQ(link().pendingCommand, cmd);
     }
 
@@ -54,9 +50,9 @@ protected:
     {
         for (int i = 0; i < maxTicks; ++i) {
             engine().tick();
-            if (link().linkState == 1 && port.incoming.empty())
+            if (link().linkState == LinkState::AwaitingEcho && port.incoming.empty())
                 port.answer(link().pendingCommand, "OK");
-            else if (link().linkState == 0 && port.incoming.empty() && link().nextCommand.empty()
+            else if (link().linkState == LinkState::Idle && port.incoming.empty() && link().nextCommand.empty()
                      && engine().queuedCount() == 0)
                 return;
         }
@@ -65,6 +61,8 @@ protected:
 
     FakeSerialPort port;
     FakeClock clock;
+    std::string comPort = "1";
+    std::string frqPoling = "1";
     std::unique_ptr<LinkEngine> eng;
     Replies replies;
     int echoes = 0;
@@ -80,7 +78,7 @@ TEST_F(LinkTest, EchoAndReplyInOneReadAreBothHandledInOneTick)
     engine().tick();
     EXPECT_EQ(replies, (Replies{{"VA~FR0", "145.500000"}}));
     EXPECT_EQ(echoes, 1);
-    EXPECT_EQ(link().linkState, 0);
+    EXPECT_EQ(link().linkState, LinkState::Idle);
     EXPECT_EQ(link().rxBuffer, "");
     EXPECT_EQ(link().pendingCommand, "VA~FR0");  // never cleared
 }
@@ -90,7 +88,7 @@ TEST_F(LinkTest, ReadEndingAfterCrTakesTheLineAndDropsTheLfOfTheNextRead)
     Send("VA~FR0");
     port.push("VA~FR0\r");
     engine().tick();
-    EXPECT_EQ(link().linkState, 2);
+    EXPECT_EQ(link().linkState, LinkState::AwaitingReply);
     EXPECT_EQ(link().rxBuffer, "");
     port.push("\n145.5\r");
     engine().tick();
@@ -108,10 +106,10 @@ TEST_F(LinkTest, PartialLinesWaitInTheBuffer)
     port.push("VA~F");
     engine().tick();
     EXPECT_EQ(link().rxBuffer, "VA~F");
-    EXPECT_EQ(link().linkState, 1);
+    EXPECT_EQ(link().linkState, LinkState::AwaitingEcho);
     port.push("R1\r\n430.0");
     engine().tick();
-    EXPECT_EQ(link().linkState, 2);
+    EXPECT_EQ(link().linkState, LinkState::AwaitingReply);
     EXPECT_EQ(link().rxBuffer, "430.0");
     port.push("00000\r\n");
     engine().tick();
@@ -134,7 +132,7 @@ TEST_F(LinkTest, CrOnlyLineEndEatsTheFirstCharacterOfTheEcho)
     port.push("x\rVA~FR0\r\n145.5\r\n");  // "V" goes with the noise line's CR
     engine().tick();
     EXPECT_TRUE(replies.empty());
-    EXPECT_EQ(link().linkState, 1);
+    EXPECT_EQ(link().linkState, LinkState::AwaitingEcho);
 }
 
 TEST_F(LinkTest, EchoDifferingInCaseIsIgnored)
@@ -142,7 +140,7 @@ TEST_F(LinkTest, EchoDifferingInCaseIsIgnored)
     Send("VA~MOD0");
     port.push("va~mod0\r\nVA~Mod0\r\n");
     engine().tick();
-    EXPECT_EQ(link().linkState, 1);
+    EXPECT_EQ(link().linkState, LinkState::AwaitingEcho);
     EXPECT_EQ(echoes, 0);
     EXPECT_TRUE(replies.empty());
     port.answer("VA~MOD0", "FM");
@@ -155,7 +153,7 @@ TEST_F(LinkTest, EchoMustEqualTheWholeCommand)
     Send("VA~KEY.");
     port.push("VA~KEY\r\nVA~KEY. \r\n VA~KEY.\r\nVA~KEY.x\r\n");
     engine().tick();
-    EXPECT_EQ(link().linkState, 1);
+    EXPECT_EQ(link().linkState, LinkState::AwaitingEcho);
     port.answer("VA~KEY.", "OK");
     engine().tick();
     EXPECT_EQ(replies, (Replies{{"VA~KEY.", "OK"}}));
@@ -167,7 +165,7 @@ TEST_F(LinkTest, EmptyLineAwaitingReplyIsAnEmptyReply)
     port.push("VA~FR0\r\n\r\n");
     engine().tick();
     EXPECT_EQ(replies, (Replies{{"VA~FR0", ""}}));
-    EXPECT_EQ(link().linkState, 0);
+    EXPECT_EQ(link().linkState, LinkState::Idle);
 }
 
 TEST_F(LinkTest, SecondCopyOfTheEchoIsTheReply)
@@ -185,7 +183,7 @@ TEST_F(LinkTest, LinesWhileIdleAreIgnored)
     engine().tick();
     EXPECT_TRUE(replies.empty());
     EXPECT_EQ(echoes, 0);
-    EXPECT_EQ(link().linkState, 0);
+    EXPECT_EQ(link().linkState, LinkState::Idle);
     EXPECT_EQ(link().rxBuffer, "");
 }
 
@@ -195,7 +193,7 @@ TEST_F(LinkTest, LinesAfterTheReplyAreIgnored)
     port.push("VA~VOL0\r\n12\r\n13\r\nVA~VOL0\r\n");
     engine().tick();
     EXPECT_EQ(replies, (Replies{{"VA~VOL0", "12"}}));
-    EXPECT_EQ(link().linkState, 0);
+    EXPECT_EQ(link().linkState, LinkState::Idle);
 }
 
 TEST_F(LinkTest, OnEchoFiresOnlyForTheEcho)
@@ -222,11 +220,11 @@ TEST_F(LinkTest, HandlersMayBeUnset)
     Send("VA~FR0");
     port.answer("VA~FR0", "x");
     engine().tick();
-    EXPECT_EQ(link().linkState, 0);
+    EXPECT_EQ(link().linkState, LinkState::Idle);
     port.opened = false;
     link().nextCommand = "VA~FR1";
     engine().tick();
-    EXPECT_EQ(link().linkState, 1);
+    EXPECT_EQ(link().linkState, LinkState::AwaitingEcho);
 }
 
 TEST_F(LinkTest, ReplyHandlerMayQueueAndTheSameTickRefills)
@@ -249,10 +247,10 @@ TEST_F(LinkTest, SixtySecondsWithoutReplyAbandonsTheCommand)
     link().nextCommand = "VA~FR1";
     clock.t = sent + 60.0;
     engine().tick();
-    EXPECT_EQ(link().linkState, 1) << "at exactly 60 s the link still waits";
+    EXPECT_EQ(link().linkState, LinkState::AwaitingEcho) << "at exactly 60 s the link still waits";
     clock.t = sent + 60.001;
     engine().tick();
-    EXPECT_EQ(link().linkState, 0);
+    EXPECT_EQ(link().linkState, LinkState::Idle);
     EXPECT_EQ(link().pendingCommand, "VA~FR0");
     EXPECT_EQ(port.lines(), std::vector<std::string>{"VA~FR0"}) << "the timeout tick sends nothing";
     engine().tick();
@@ -264,10 +262,10 @@ TEST_F(LinkTest, TimeoutAlsoWhileAwaitingTheReply)
     Send("VA~FR0");
     port.push("VA~FR0\r\n");
     engine().tick();
-    ASSERT_EQ(link().linkState, 2);
+    ASSERT_EQ(link().linkState, LinkState::AwaitingReply);
     clock.advance(60.5);
     engine().tick();
-    EXPECT_EQ(link().linkState, 0);
+    EXPECT_EQ(link().linkState, LinkState::Idle);
     // A late reply is ignored.
     port.push("145.5\r\n");
     engine().tick();
@@ -282,11 +280,11 @@ TEST_F(LinkTest, ArrivingCharactersBlockSendsAndTheTimeout)
         clock.advance(10);
         port.push("z");
         engine().tick();
-        EXPECT_EQ(link().linkState, 1);
+        EXPECT_EQ(link().linkState, LinkState::AwaitingEcho);
     }
     EXPECT_EQ(port.lines(), std::vector<std::string>{"VA~FR0"});
     engine().tick();  // nothing waiting: now the timeout
-    EXPECT_EQ(link().linkState, 0);
+    EXPECT_EQ(link().linkState, LinkState::Idle);
     // Idle with a command in the slot: still nothing goes while bytes keep coming.
     for (int i = 0; i < 5; ++i) {
         port.push("y");
@@ -314,7 +312,7 @@ TEST_F(LinkTest, ClosedPortCallsOnNoPortAndTheCommandCountsAsSent)
     engine().tick();
     EXPECT_EQ(noPorts, 1);
     EXPECT_EQ(port.written, "");
-    EXPECT_EQ(link().linkState, 1);
+    EXPECT_EQ(link().linkState, LinkState::AwaitingEcho);
     EXPECT_EQ(link().pendingCommand, "VA~KEY5");
     EXPECT_EQ(link().nextCommand, "");
     EXPECT_EQ(link().sentAt, 1234.5);
@@ -342,7 +340,7 @@ TEST_F(LinkTest, TickReenteredFromOnNoPortReturnsAtOnce)
     engine().tick();
     EXPECT_EQ(inner, 1);
     EXPECT_FALSE(link().tickBusy);
-    EXPECT_EQ(link().linkState, 1);
+    EXPECT_EQ(link().linkState, LinkState::AwaitingEcho);
     EXPECT_EQ(link().nextCommand, "VA~KEY6");
     engine().tick();  // the bytes pushed inside are read now
     EXPECT_EQ(replies, (Replies{{"VA~KEY5", "OK"}}));
@@ -388,7 +386,7 @@ TEST_F(LinkTest, RefillOrderWithThreeQueued)
 
 TEST_F(LinkTest, QueuedCommandFollowsAPollAlreadyInTheSlot)
 {
-    engine(WindowKind::FrontPanel).pollTick();
+    engine(LinkProfile::FrontPanel()).pollTick();
     ASSERT_EQ(link().nextCommand, "VA~FR0");
     engine().addCommand("VA~KEY5");
     engine().tick();
@@ -458,13 +456,13 @@ TEST_F(LinkTest, NoPortNumberMeansTicksDoNothing)
 {
     for (const char* value : {"", "0", "abc", "0.5", "-3", " ", "x1"}) {
         SCOPED_TRACE(value);
-        AppSettings.ComPort = value;
+        comPort = value;
         eng.reset();
         port.written.clear();
         port.incoming = "VA~FR0\r\n145\r\n";
         engine().addCommand("VA~KEY1");
         link().nextCommand = "VA~KEY0";
-        link().linkState = 1;
+        link().linkState = LinkState::AwaitingEcho;
         link().pendingCommand = "VA~FR0";
         for (int i = 0; i < 3; ++i)
             engine().tick();
@@ -473,7 +471,7 @@ TEST_F(LinkTest, NoPortNumberMeansTicksDoNothing)
         EXPECT_EQ(port.written, "");
         EXPECT_EQ(link().nextCommand, "VA~KEY0");
         EXPECT_EQ(engine().queuedCount(), 1);
-        EXPECT_EQ(link().linkState, 1);
+        EXPECT_EQ(link().linkState, LinkState::AwaitingEcho);
         EXPECT_FALSE(link().tickBusy);
         EXPECT_TRUE(replies.empty());
     }
@@ -483,16 +481,15 @@ TEST_F(LinkTest, PortNumberIsTheLeadingNumberOfComPort)
 {
     for (const char* value : {"1", " 3", "16", "1abc", "1.0", "2.5"}) {
         SCOPED_TRACE(value);
-        AppSettings.ComPort = value;
-        EXPECT_GE(ComPortValue(), 1);
+        comPort = value;
+        EXPECT_TRUE(PortChosen(comPort));
         eng.reset();
         port.written.clear();
         link().nextCommand = "VA~FR0";
         engine().tick();
         EXPECT_EQ(port.written, "VA~FR0\r");
     }
-    AppSettings.ComPort = "";
-    EXPECT_EQ(ComPortValue(), 0);
+    EXPECT_FALSE(PortChosen(""));
 }
 
 TEST_F(LinkTest, ResetKeepsBufferAndPendingCommand)
@@ -507,7 +504,7 @@ TEST_F(LinkTest, ResetKeepsBufferAndPendingCommand)
     engine().reset();
     EXPECT_EQ(link().rxBuffer, "part");
     EXPECT_EQ(link().pendingCommand, "VA~FR0");
-    EXPECT_EQ(link().linkState, 0);
+    EXPECT_EQ(link().linkState, LinkState::Idle);
     EXPECT_EQ(link().nextCommand, "");
     EXPECT_EQ(link().queueRead, 0);
     EXPECT_EQ(link().queueWrite, 0);
@@ -518,11 +515,11 @@ TEST_F(LinkTest, ResetKeepsBufferAndPendingCommand)
 
 TEST(LinkConstants, PeriodsAndStartSteps)
 {
-    EXPECT_EQ(LinkEngine::tickPeriodMs(WindowKind::FrontPanel), 200);
-    EXPECT_EQ(LinkEngine::tickPeriodMs(WindowKind::Tables), 50);
-    EXPECT_EQ(LinkEngine::PollPeriodMs, 500);
-    EXPECT_EQ(LinkEngine::pollStartStep(WindowKind::FrontPanel), 0);
-    EXPECT_EQ(LinkEngine::pollStartStep(WindowKind::Tables), -2);
+    EXPECT_EQ(LinkProfile::FrontPanel().tickPeriodMs, 200);
+    EXPECT_EQ(LinkProfile::Tables().tickPeriodMs, 50);
+    EXPECT_EQ(kPollPeriodMs, 500);
+    EXPECT_EQ(LinkProfile::FrontPanel().firstStep, 0);
+    EXPECT_EQ(LinkProfile::Tables().firstStep, -2);
     EXPECT_EQ(PanelLink::QueueSize, 100);
 }
 
@@ -530,7 +527,7 @@ TEST(LinkConstants, PeriodsAndStartSteps)
 
 TEST_F(LinkTest, FrontPanelAlternatesFrequencyPolls)
 {
-    engine(WindowKind::FrontPanel);
+    engine(LinkProfile::FrontPanel());
     EXPECT_EQ(link().pollStep, 0);
     std::vector<std::string> polled;
     for (int i = 0; i < 6; ++i) {
@@ -543,7 +540,7 @@ TEST_F(LinkTest, FrontPanelAlternatesFrequencyPolls)
 
 TEST_F(LinkTest, FrontPanelPollWaitsForAFreeSlot)
 {
-    engine(WindowKind::FrontPanel);
+    engine(LinkProfile::FrontPanel());
     link().nextCommand = "VA~KEY1";
     engine().pollTick();
     EXPECT_EQ(link().nextCommand, "VA~KEY1");
@@ -554,10 +551,10 @@ TEST_F(LinkTest, FrontPanelWithoutFrequencyPollingDoesNothing)
 {
     for (const char* value : {"0", "2", "", "abc"}) {
         SCOPED_TRACE(value);
-        AppSettings.FrqPoling = value;
+        frqPoling = value;
         eng.reset();
         for (int i = 0; i < 5; ++i)
-            engine(WindowKind::FrontPanel).pollTick();
+            engine(LinkProfile::FrontPanel()).pollTick();
         EXPECT_EQ(link().nextCommand, "");
         EXPECT_EQ(link().pollStep, 0);
     }
@@ -571,7 +568,7 @@ const std::vector<std::string> kFullRead = {
 TEST_F(LinkTest, TablesPollFullReadThenFrequencies)
 {
     int fullReads = 0;
-    engine(WindowKind::Tables).onFullReadDone = [&fullReads] { ++fullReads; };
+    engine(LinkProfile::Tables()).onFullReadDone = [&fullReads] { ++fullReads; };
     EXPECT_EQ(link().pollStep, -2);
     std::vector<std::string> polled;
     std::vector<int> steps;
@@ -593,7 +590,7 @@ TEST_F(LinkTest, TablesPollFullReadThenFrequencies)
 
 TEST_F(LinkTest, TablesPollWaitsForAFreeSlot)
 {
-    engine(WindowKind::Tables);
+    engine(LinkProfile::Tables());
     link().nextCommand = "VA~KEY1";
     engine().pollTick();
     EXPECT_EQ(link().nextCommand, "VA~KEY1");
@@ -604,10 +601,10 @@ TEST_F(LinkTest, TablesWithoutFrequencyPollingStillDoesTheFullRead)
 {
     for (const char* value : {"0", "2"}) {
         SCOPED_TRACE(value);
-        AppSettings.FrqPoling = value;
+        frqPoling = value;
         eng.reset();
         int fullReads = 0;
-        engine(WindowKind::Tables).onFullReadDone = [&fullReads] { ++fullReads; };
+        engine(LinkProfile::Tables()).onFullReadDone = [&fullReads] { ++fullReads; };
         std::vector<std::string> polled;
         std::vector<int> steps;
         for (int i = 0; i < 22; ++i) {
@@ -626,14 +623,14 @@ TEST_F(LinkTest, TablesWithoutFrequencyPollingStillDoesTheFullRead)
 
 TEST_F(LinkTest, FrequencyPollingSwitchedOnLaterResumesFrequencyPolls)
 {
-    AppSettings.FrqPoling = "0";
-    engine(WindowKind::Tables);
+    frqPoling = "0";
+    engine(LinkProfile::Tables());
     for (int i = 0; i < 17; ++i) {
         engine().pollTick();
         link().nextCommand.clear();
     }
     EXPECT_EQ(link().pollStep, 15);
-    AppSettings.FrqPoling = "1";
+    frqPoling = "1";
     engine().pollTick();
     EXPECT_EQ(link().nextCommand, "VA~FR1");
 }
@@ -641,7 +638,7 @@ TEST_F(LinkTest, FrequencyPollingSwitchedOnLaterResumesFrequencyPolls)
 TEST_F(LinkTest, PollsThroughTheTickAnsweredByAReceiver)
 {
     // The tables window's whole first read, one transaction at a time.
-    engine(WindowKind::Tables);
+    engine(LinkProfile::Tables());
     for (int round = 0; round < 16; ++round) {
         engine().pollTick();
         engine().tick();  // sends
@@ -687,14 +684,15 @@ TEST_F(LinkTest, RandomSplitsGiveTheSameRepliesAsOneRead)
             FakeSerialPort p;
             p.opened = true;
             FakeClock c;
-            LinkEngine e(WindowKind::Tables, p, c);
+            LinkEngine e(LinkProfile::Tables(), p, c);
+            e.isPortChosen = [] { return true; };
             Replies got;
             e.onReply = [&](const std::string& cmd, const std::string& r) {
                 got.emplace_back(cmd, r);
-                e.link().linkState = 1;
+                e.link().linkState = LinkState::AwaitingEcho;
             };
             e.link().pendingCommand = "VA~FR0";
-            e.link().linkState = 1;
+            e.link().linkState = LinkState::AwaitingEcho;
             std::size_t pos = 0;
             while (pos < stream.size()) {
                 const std::size_t len = split ? 1 + rng() % 9 : stream.size();
@@ -721,7 +719,7 @@ TEST_F(LinkTest, RandomBytesSplitAnywhereNeverBreakTheLink)
 {
     std::mt19937 rng(7);
     const std::string alphabet = std::string("\r\n\0", 3) + "VA~FR0x\xFF";
-    engine(WindowKind::Tables);
+    engine(LinkProfile::Tables());
     for (int i = 0; i < 3000; ++i) {
         std::string chunk;
         const int n = static_cast<int>(rng() % 16);
@@ -736,8 +734,6 @@ TEST_F(LinkTest, RandomBytesSplitAnywhereNeverBreakTheLink)
             clock.advance(61);
         engine().tick();
         ASSERT_EQ(link().rxBuffer.find('\r'), std::string::npos);
-        ASSERT_GE(link().linkState, 0);
-        ASSERT_LE(link().linkState, 2);
         ASSERT_FALSE(link().tickBusy);
         ASSERT_GE(engine().queuedCount(), 0);
         ASSERT_LT(engine().queuedCount(), PanelLink::QueueSize);
@@ -754,7 +750,7 @@ TEST_F(LinkTest, LongLineWithoutCrWaitsWhole)
     port.push("\r\n");
     engine().tick();
     EXPECT_EQ(link().rxBuffer, "");
-    EXPECT_EQ(link().linkState, 1);
+    EXPECT_EQ(link().linkState, LinkState::AwaitingEcho);
 }
 
 }  // namespace

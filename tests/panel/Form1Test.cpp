@@ -463,7 +463,7 @@ TEST_F(Form1Test, RepliesToKeysChangeNeitherField)
         ASSERT_EQ(engine.link().pendingCommand, key);
         port->push(key + "\r\n145.500000\r\n");
         engine.tick();
-        EXPECT_EQ(engine.link().linkState, 0) << key << ": the reply was taken";
+        EXPECT_EQ(engine.link().linkState, LinkState::Idle) << key << ": the reply was taken";
     }
     EXPECT_EQ(field(0), QString());
     EXPECT_EQ(field(1), QString());

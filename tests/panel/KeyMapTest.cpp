@@ -22,11 +22,7 @@ constexpr PixelKey kPixelKeys[] = {
     {"VA~KEYSCOPE", 234, 260, 385, 400}, {"VA~KEYVPM", 213, 253, 425, 441},
 };
 
-std::string At(int column, int row)
-{
-    const char* command = KeyCommandAt(15 * column, 15 * row);
-    return command ? command : "";
-}
+std::string At(int column, int row) { return KeyCommandAt(15 * column, 15 * row); }
 
 TEST(KeyMap, EveryKeyCoversExactlyItsPixelRange)
 {
@@ -58,8 +54,7 @@ TEST(KeyMap, BoundsAreExclusiveInTwips)
     for (const Case& c :
          {Case{945, 4700, ""}, Case{946, 4700, "VA~KEY1"}, Case{1439, 4934, "VA~KEY1"}, Case{1440, 4700, ""},
           Case{1000, 4620, ""}, Case{1000, 4935, ""}, Case{2896, 4964, "VA~KEY."}, Case{2895, 4800, ""}}) {
-        const char* command = KeyCommandAt(c.x, c.y);
-        EXPECT_EQ(command ? std::string(command) : "", c.command) << c.x << "," << c.y;
+        EXPECT_EQ(KeyCommandAt(c.x, c.y), c.command) << c.x << "," << c.y;
     }
 }
 
@@ -69,7 +64,7 @@ TEST(KeyMap, OverlaysLieApartFromTheKeys)
         for (const PanelKey& k : kPanelKeys) {
             const bool apart =
                 o.left + o.width <= k.left || k.right <= o.left || o.top + o.height <= k.top || k.bottom <= o.top;
-            EXPECT_TRUE(apart) << o.name << " / " << k.command;
+            EXPECT_TRUE(apart) << o.name << " / " << k.key;
         }
 }
 

@@ -1,17 +1,16 @@
 // The per-window link driver against a fake port and a fake clock: OpenPort, the port
-// menu, the load step, a vanished device and the polling switch.
+// pick and what it announces, the load step and a vanished device.
 #include "LinkDriver.h"
 #include "AppSettings.h"
 #include "FakePort.h"
 
-#include <QAction>
 #include <QCoreApplication>
-#include <QMenu>
 #include <QMetaObject>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -20,7 +19,7 @@ class LinkDriverTest : public ::testing::Test {
 protected:
     void SetUp() override { AppSettings.setDefaults(); }
 
-    void make(WindowKind kind = WindowKind::FrontPanel)
+    void make(LinkProfile profile = LinkProfile::FrontPanel())
     {
         LinkServices s;
         s.makePort = [this] {
@@ -35,23 +34,20 @@ protected:
         };
         s.clock = clock;
         s.settlePasses = 3;
-        driver = std::make_unique<LinkDriver>(kind, s);
-        for (int i = 1; i <= 16; ++i)
-            com[i] = menu.addAction(QStringLiteral("COM%1").arg(i));
-        driver->setComMenu(com);
-        driver->onReset = [this] {
+        driver = std::make_unique<LinkDriver>(std::move(profile), s);
+        QObject::connect(driver.get(), &LinkDriver::portChoiceChanged, [this](int n) { choice = n; });
+        QObject::connect(driver.get(), &LinkDriver::linkReset, [this] {
             ++resets;
             portOpenAtReset = port->opened;
-        };
+        });
     }
 
+    // The port menu entry that the last announced pick checks, as the menus do.
     std::vector<int> marks() const
     {
-        std::vector<int> out;
-        for (int i = 1; i <= 16; ++i)
-            if (com[i]->isChecked())
-                out.push_back(i);
-        return out;
+        if (choice >= 1 && choice <= 16)
+            return {choice};
+        return {};
     }
 
     bool timersActive() { return driver->Timer1().isActive() && driver->Timer2().isActive(); }
@@ -61,8 +57,7 @@ protected:
     void fireTimer1() { QMetaObject::invokeMethod(&driver->Timer1(), "timeout"); }
     void fireTimer2() { QMetaObject::invokeMethod(&driver->Timer2(), "timeout"); }
 
-    QMenu menu;
-    std::array<QAction*, 17> com{};
+    int choice = 0;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     FakeSerialPort* port = nullptr;
     std::unique_ptr<LinkDriver> driver;
@@ -81,12 +76,11 @@ TEST_F(LinkDriverTest, TimersStayIdleUntilAPortOpens)
     EXPECT_TRUE(timersStopped());
     EXPECT_EQ(port->openCount, 0);
     EXPECT_TRUE(marks().empty());
-    for (int i = 1; i <= 16; ++i)
-        EXPECT_TRUE(com[i]->isCheckable());
 }
 
 struct KindCase {
-    WindowKind kind;
+    const char* name;
+    LinkProfile (*profile)();
     int tickMs;
 };
 
@@ -94,7 +88,7 @@ class OpenPortKinds : public LinkDriverTest, public ::testing::WithParamInterfac
 
 TEST_P(OpenPortKinds, SuccessConfiguresPortStartsTimersAndStoresNumber)
 {
-    make(GetParam().kind);
+    make(GetParam().profile());
     driver->comClick(3);
 
     EXPECT_EQ(port->number, 3);
@@ -115,7 +109,7 @@ TEST_P(OpenPortKinds, SuccessConfiguresPortStartsTimersAndStoresNumber)
 
 TEST_P(OpenPortKinds, ReopenDropsQueueRestartsPollsAndKeepsReceivedText)
 {
-    make(GetParam().kind);
+    make(GetParam().profile());
     driver->comClick(3);
     auto& link = driver->engine().link();
     driver->addCommand("VA~KEY5");
@@ -124,7 +118,7 @@ TEST_P(OpenPortKinds, ReopenDropsQueueRestartsPollsAndKeepsReceivedText)
     fireTimer2();
     link.rxBuffer = "VA~FR";
     link.pendingCommand = "VA~FR0";
-    link.linkState = 2;
+    link.linkState = LinkState::AwaitingReply;
     link.nextCommand = "VA~FR1";
     clock->advance(5);
 
@@ -134,8 +128,8 @@ TEST_P(OpenPortKinds, ReopenDropsQueueRestartsPollsAndKeepsReceivedText)
     EXPECT_EQ(link.queueRead, 0);
     EXPECT_EQ(link.queueWrite, 0);
     EXPECT_TRUE(link.nextCommand.empty());
-    EXPECT_EQ(link.linkState, 0);
-    EXPECT_EQ(link.pollStep, LinkEngine::pollStartStep(GetParam().kind));
+    EXPECT_EQ(link.linkState, LinkState::Idle);
+    EXPECT_EQ(link.pollStep, GetParam().profile().firstStep);
     EXPECT_DOUBLE_EQ(link.sentAt, clock->t);
     EXPECT_EQ(link.rxBuffer, "VA~FR");
     EXPECT_EQ(link.pendingCommand, "VA~FR0");
@@ -150,7 +144,9 @@ TEST_P(OpenPortKinds, ReopenDropsQueueRestartsPollsAndKeepsReceivedText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, OpenPortKinds,
-                         ::testing::Values(KindCase{WindowKind::FrontPanel, 200}, KindCase{WindowKind::Tables, 50}));
+                         ::testing::Values(KindCase{"FrontPanel", LinkProfile::FrontPanel, 200},
+                                           KindCase{"Tables", LinkProfile::Tables, 50}),
+                         [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LinkDriverTest, FailedOpenTellsUserForgetsPortAndLeavesTimersAlone)
 {
@@ -192,17 +188,6 @@ TEST_F(LinkDriverTest, CheckMarkFollowsThePick)
     driver->comClick(0);
     EXPECT_TRUE(marks().empty());
     EXPECT_EQ(port->openCount, 2);
-}
-
-TEST_F(LinkDriverTest, MenuEntriesMayBeMissing)
-{
-    make();
-    std::array<QAction*, 17> some{};
-    some[2] = com[2];
-    driver->setComMenu(some);
-    driver->comClick(2);
-    EXPECT_TRUE(com[2]->isChecked());
-    EXPECT_TRUE(port->opened);
 }
 
 TEST_F(LinkDriverTest, LatestPickDuringTheSettlingPauseWins)
@@ -262,7 +247,8 @@ TEST_F(LinkDriverTest, TimersDriveTheEngine)
     ASSERT_EQ(port->lines(), std::vector<std::string>{"VA~FR0"});
 
     std::vector<std::string> replies;
-    driver->engine().onReply = [&](const std::string& c, const std::string& r) { replies.push_back(c + "=" + r); };
+    QObject::connect(driver.get(), &LinkDriver::replyReceived,
+                     [&](const std::string& c, const std::string& r) { replies.push_back(c + "=" + r); });
     port->answer("VA~FR0", "145.500000");
     fireTimer1();
     EXPECT_EQ(replies, std::vector<std::string>{"VA~FR0=145.500000"});
@@ -273,13 +259,13 @@ TEST_F(LinkDriverTest, VanishedDeviceResetsLinkAndNextSendAsksForAPort)
     make();
     driver->comClick(3);
     driver->addCommand("VA~KEY5");
-    driver->engine().link().linkState = 1;
+    driver->engine().link().linkState = LinkState::AwaitingEcho;
 
     port->vanish();
 
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(driver->engine().queuedCount(), 0);
-    EXPECT_EQ(driver->engine().link().linkState, 0);
+    EXPECT_EQ(driver->engine().link().linkState, LinkState::Idle);
     EXPECT_TRUE(timersActive());
     EXPECT_EQ(AppSettings.ComPort, "3");
     EXPECT_EQ(marks(), std::vector<int>{3});
@@ -363,33 +349,6 @@ TEST_F(LinkDriverTest, ShutdownClosesAndStops)
     EXPECT_EQ(port->closeCount, 1);
 }
 
-struct PollingCase {
-    const char* before;
-    bool markBefore;
-    const char* afterToggle;
-};
-
-class PollingMark : public ::testing::TestWithParam<PollingCase> {};
-
-TEST_P(PollingMark, MarkShowsSuspendedAndToggleFlips)
-{
-    AppSettings.setDefaults();
-    QMenu menu;
-    QAction* poling = menu.addAction(QStringLiteral("Freq. Read suspend"));
-    AppSettings.FrqPoling = GetParam().before;
-    LinkDriver::syncPollingMark(poling);
-    EXPECT_EQ(poling->isChecked(), GetParam().markBefore);
-    LinkDriver::togglePolling(poling);
-    EXPECT_EQ(AppSettings.FrqPoling, GetParam().afterToggle);
-    EXPECT_EQ(poling->isChecked(), !GetParam().markBefore);
-    LinkDriver::syncPollingMark(nullptr);
-}
-
-INSTANTIATE_TEST_SUITE_P(FrqPoling, PollingMark,
-                         ::testing::Values(PollingCase{"1", false, "0"}, PollingCase{"0", true, "1"},
-                                           PollingCase{"2", false, "0"}, PollingCase{"", true, "1"},
-                                           PollingCase{"x", true, "1"}));
-
 TEST(LinkServicesTest, DefaultsFillOnlyWhatIsMissing)
 {
     int told = 0;
@@ -426,7 +385,7 @@ TEST_F(LinkDriverTest, FailedOpenShowsThePortsReasonBelowTheBoxText)
     s.notifyWithLine = [&shown](const QString& text, const QString& line) { shown.emplace_back(text, line); };
     s.clock = clock;
     s.settlePasses = 3;
-    LinkDriver own(WindowKind::FrontPanel, s);
+    LinkDriver own(LinkProfile::FrontPanel(), s);
     fake->openFails = true;
     fake->failure = "COM3 (/dev/ttyUSB2): in use by another program.";
     own.comClick(3);

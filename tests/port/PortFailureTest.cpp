@@ -1,6 +1,7 @@
 // Why a port could not be opened: the reason from Qt's error and the device, the line the
 // user reads, the real port's line for a missing or busy device, and the box that shows it.
 #include "PortFailure.h"
+#include "LinkMessages.h"
 #include "PtyEndpoint.h"
 #include "SerialPort.h"
 

@@ -61,15 +61,15 @@ protected:
         pump = std::make_unique<ModelPump>(*pty, *model);
     }
 
-    void makeDriver(WindowKind kind)
+    void makeDriver(LinkProfile profile)
     {
         LinkServices given;
         given.notify = [this](const QString& text) { notes.push_back(text); };
         given.settlePasses = 10;
-        driver = std::make_unique<LinkDriver>(kind, LinkServices::defaults(dir.path(), given));
-        driver->engine().onReply = [this](const std::string& command, const std::string& reply) {
-            replies.emplace_back(command, reply);
-        };
+        driver = std::make_unique<LinkDriver>(std::move(profile), LinkServices::defaults(dir.path(), given));
+        QObject::connect(
+            driver.get(), &LinkDriver::replyReceived,
+            [this](const std::string& command, const std::string& reply) { replies.emplace_back(command, reply); });
     }
 
     bool replied(const std::string& command, const std::string& reply) const
@@ -91,11 +91,16 @@ protected:
     std::vector<std::pair<std::string, std::string>> replies;
 };
 
-class PtyLinkKinds : public PtyLinkTest, public ::testing::WithParamInterface<WindowKind> {};
+struct ProfileCase {
+    const char* name;
+    LinkProfile (*profile)();
+};
+
+class PtyLinkKinds : public PtyLinkTest, public ::testing::WithParamInterface<ProfileCase> {};
 
 TEST_P(PtyLinkKinds, PollAndCommandGetTheirReplies)
 {
-    makeDriver(GetParam());
+    makeDriver(GetParam().profile());
     AppSettings.ComPort = "3";
     driver->loadPort();
     ASSERT_TRUE(driver->port().isOpen());
@@ -109,13 +114,18 @@ TEST_P(PtyLinkKinds, PollAndCommandGetTheirReplies)
     EXPECT_TRUE(notes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, PtyLinkKinds, ::testing::Values(WindowKind::FrontPanel, WindowKind::Tables));
+INSTANTIATE_TEST_SUITE_P(Windows, PtyLinkKinds,
+                         ::testing::Values(ProfileCase{"FrontPanel", LinkProfile::FrontPanel},
+                                           ProfileCase{"Tables", LinkProfile::Tables}),
+                         [](const ::testing::TestParamInfo<ProfileCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(PtyLinkTest, HangUpClosesPortStaysIdleAndPickingThePortAgainWorks)
 {
-    makeDriver(WindowKind::FrontPanel);
+    makeDriver(LinkProfile::FrontPanel());
     int resets = 0;
-    driver->onReset = [&] { ++resets; };
+    QObject::connect(driver.get(), &LinkDriver::linkReset, [&] { ++resets; });
     driver->comClick(3);
     const std::string first = ReceiverModel::formatFrequency(model->side(0).frequencyHz);
     ASSERT_TRUE(QTest::qWaitFor([&] { return replied("VA~FR0", first); }, kDeadlineMs));
@@ -162,14 +172,14 @@ TEST_F(PtyLinkTest, SilentReceiverIsGivenUpAfterTheTimeout)
     silent.noReply = true;
     attach(std::make_unique<ReceiverModel>(silent));
     AppSettings.FrqPoling = "0";  // no polls: only our commands travel
-    makeDriver(WindowKind::FrontPanel);
+    makeDriver(LinkProfile::FrontPanel());
     driver->engine().replyTimeout = 0.3;
     driver->comClick(3);
 
     driver->addCommand("VA~KEY5");
     ASSERT_TRUE(QTest::qWaitFor([&] { return modelGot("VA~KEY5"); }, kDeadlineMs));
     const auto& link = driver->engine().link();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return link.linkState == 0; }, kDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.linkState == LinkState::Idle; }, kDeadlineMs));
 
     driver->addCommand("VA~KEY6");
     ASSERT_TRUE(QTest::qWaitFor([&] { return modelGot("VA~KEY6"); }, kDeadlineMs));

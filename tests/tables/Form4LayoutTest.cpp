@@ -344,11 +344,11 @@ TEST_F(TablesTest, Menus)
     QAction* detail = find<QAction>("Detail");
     EXPECT_EQ(detail->text(), QStringLiteral("Tables"));
     EXPECT_FALSE(detail->isEnabled());
-    EXPECT_EQ(find<QAction>("Setting")->text(), QStringLiteral("Settings"));
+    EXPECT_EQ(find<QAction>("Settings")->text(), QStringLiteral("Settings"));
     EXPECT_EQ(find<QAction>("Port")->text(), QStringLiteral("COM Port"));
     EXPECT_EQ(find<QAction>("Help")->text(), QStringLiteral("Help"));
     EXPECT_EQ(find<QAction>("Version")->text(), QStringLiteral("Version"));
-    QMenu* portMenu = find<QMenu>("Port");
+    QMenu* portMenu = find<QMenu>("PortMenu");
     ASSERT_NE(portMenu, nullptr);
     ASSERT_EQ(portMenu->actions().size(), 16);
     for (int i = 1; i <= 16; ++i) {

@@ -97,7 +97,7 @@ protected:
         ASSERT_EQ(port->lines().back(), command);
         port->answer(command, reply);
         engine().tick();
-        ASSERT_EQ(link().linkState, 0);
+        ASSERT_EQ(link().linkState, LinkState::Idle);
     }
 
     QTemporaryDir dir;

@@ -7,52 +7,56 @@
 #include "SteadyClock.h"
 #include "TextValue.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QCoreApplication>
-#include <QMessageBox>
-#include <QWidget>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <utility>
 
-namespace {
-void ShowMessage(const QString& text)
-{
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
-}
-}  // namespace
-
-LinkServices LinkServices::defaults(const QString& programFolder, LinkServices given)
+LinkServices LinkServices::defaults(const QString& settingsFolder, LinkServices given)
 {
     if (!given.makePort)
-        given.makePort = [programFolder] { return std::make_unique<SerialPort>(programFolder); };
-    if (!given.notifyWithLine) {
-        if (given.notify)
-            given.notifyWithLine = [notify = given.notify](const QString& text, const QString&) { notify(text); };
-        else
-            given.notifyWithLine = ShowPortFailure;
-    }
+        given.makePort = [settingsFolder] { return std::make_unique<SerialPort>(settingsFolder); };
     if (!given.notify)
-        given.notify = ShowMessage;
+        given.notify = [](const QString& text) { std::fprintf(stderr, "vqr30-panel: %s\n", qPrintable(text)); };
+    if (!given.notifyWithLine)
+        given.notifyWithLine = [notify = given.notify](const QString& text, const QString& line) {
+            if (!line.isEmpty())
+                std::fprintf(stderr, "vqr30-panel: %s\n", qPrintable(line));
+            notify(text);
+        };
     if (!given.clock)
         given.clock = std::make_shared<SteadyClock>();
     return given;
 }
 
-LinkServices LinkServices::defaults(const QString& programFolder) { return defaults(programFolder, LinkServices{}); }
+LinkServices LinkServices::defaults(const QString& settingsFolder) { return defaults(settingsFolder, LinkServices{}); }
 
-LinkDriver::LinkDriver(WindowKind kind, LinkServices services, QObject* parent)
-    : QObject(parent), kind_(kind), services_(LinkServices::defaults(SettingsFolder(), std::move(services)))
+LinkServices LinkServices::forSettingsFile(const std::string& settingsPath, LinkServices given)
+{
+    return defaults(QFileInfo(QString::fromStdString(settingsPath)).absolutePath(), std::move(given));
+}
+
+LinkDriver::LinkDriver(LinkProfile profile, LinkServices services, QObject* parent)
+    : QObject(parent), services_(LinkServices::defaults(SettingsFolder(), std::move(services)))
 {
     port_ = services_.makePort();
-    engine_ = std::make_unique<LinkEngine>(kind_, *port_, *services_.clock);
+    engine_ = std::make_unique<LinkEngine>(std::move(profile), *port_, *services_.clock);
+    engine_->isPortChosen = [] { return PortChosen(AppSettings.ComPort); };
+    engine_->isFrequencyPolling = [] { return FrequencyPollingOn(AppSettings.FrqPoling); };
     engine_->onNoPort = [this] { notify(QString::fromUtf8(kNoPortMessage)); };
-    port_->onVanished = [this] { resetLink(); };
+    engine_->onReply = [this](const std::string& command, const std::string& reply) {
+        emit replyReceived(command, reply);
+    };
+    engine_->onEcho = [this] { emit echoSeen(); };
+    engine_->onFullReadDone = [this] { emit fullReadDone(); };
+    port_->onVanished = [this] {
+        resetLink();
+        emit portVanished();
+    };
     // No interval and not started: nothing fires before the first successful open.
     connect(&timer1_, &QTimer::timeout, this, [this] { engine_->tick(); });
     connect(&timer2_, &QTimer::timeout, this, [this] { engine_->pollTick(); });
@@ -61,22 +65,14 @@ LinkDriver::LinkDriver(WindowKind kind, LinkServices services, QObject* parent)
 LinkDriver::~LinkDriver()
 {
     port_->onVanished = nullptr;
+    // Nothing is told any more: the listeners may be gone before their driver.
+    blockSignals(true);
     shutdown();
-}
-
-void LinkDriver::setComMenu(const std::array<QAction*, 17>& entries)
-{
-    com_ = entries;
-    for (QAction* a : com_)
-        if (a)
-            a->setCheckable(true);
 }
 
 void LinkDriver::comClick(int index)
 {
-    for (int i = 1; i <= 16; ++i)
-        if (com_[i])
-            com_[i]->setChecked(i == index);
+    emit portChoiceChanged(index);
     if (index > 0)
         OpenPort(index);
 }
@@ -93,19 +89,16 @@ void LinkDriver::notifyWithLine(const QString& text, const QString& line)
     services_.notifyWithLine(text, line);
 }
 
-void LinkDriver::deleteWindowWhenSettled(QWidget* window)
-{
-    if (!inNestedLoop() || !window->testAttribute(Qt::WA_DeleteOnClose))
-        return;
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
-    connect(this, &LinkDriver::settled, window, &QObject::deleteLater, Qt::SingleShotConnection);
-}
-
 void LinkDriver::resetLink()
 {
     engine_->reset();
-    if (onReset)
-        onReset();
+    emit linkReset();
+}
+
+void LinkDriver::closePort()
+{
+    port_->close();
+    emit portClosed();
 }
 
 void LinkDriver::OpenPort(int n)
@@ -117,7 +110,7 @@ void LinkDriver::OpenPort(int n)
         timer1_.stop();
         timer2_.stop();
         resetLink();
-        port_->close();
+        closePort();
         NestedLoop loop(*this);
         const int passes = services_.settlePasses;
         for (int i = 0; i < passes && call == openCalls_; ++i)
@@ -135,9 +128,10 @@ void LinkDriver::OpenPort(int n)
     port_->setDTREnable(true);
     port_->setRTSEnable(true);
     if (port_->open()) {
-        timer1_.start(LinkEngine::tickPeriodMs(kind_));
-        timer2_.start(LinkEngine::PollPeriodMs);
+        timer1_.start(engine_->profile().tickPeriodMs);
+        timer2_.start(kPollPeriodMs);
         AppSettings.ComPort = std::to_string(n);
+        emit portOpened(n);
         return;
     }
     // Forget the port before the box: ticks still running behind it (after a vanished
@@ -159,21 +153,7 @@ void LinkDriver::shutdown()
 {
     ++openCalls_;
     if (port_->isOpen())
-        port_->close();
+        closePort();
     timer1_.stop();
     timer2_.stop();
-}
-
-void LinkDriver::syncPollingMark(QAction* poling)
-{
-    if (!poling)
-        return;
-    poling->setCheckable(true);
-    poling->setChecked(NumberValue(AppSettings.FrqPoling) == 0);
-}
-
-void LinkDriver::togglePolling(QAction* poling)
-{
-    AppSettings.FrqPoling.assign(1, NumberValue(AppSettings.FrqPoling) == 0 ? '1' : '0');
-    syncPollingMark(poling);
 }

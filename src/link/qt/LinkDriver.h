@@ -1,6 +1,8 @@
 #pragma once
 // One per panel window: owns the window's serial port, its PanelLink engine and the two
-// timers (Timer1 link tick, Timer2 poll), and runs the port menu and OpenPort.
+// timers (Timer1 link tick, Timer2 poll), runs the port pick (comClick, OpenPort), and
+// tells whoever listens what the link does through its signals.
+#include "LinkProfile.h"
 #include "PanelLink.h"
 #include "SerialPortControl.h"
 
@@ -8,43 +10,41 @@
 #include <QString>
 #include <QTimer>
 
-#include <array>
 #include <functional>
 #include <memory>
-
-class QAction;
-class QWidget;
+#include <string>
 
 inline constexpr const char* kProgramTitle = "VARIMO VQ-R30 Control Panel";
 inline constexpr const char* kPortUnusableMessage = "このポートは使用できません。";
 inline constexpr const char* kNoPortMessage =
     "Please set COM-PORT No. by menu of Settings. SettingsメニューでMKC-3のポート番号を選択して下さい。";
 
-// What a window needs from the outside world; tests replace each piece.
+// What a driver needs from the outside world; tests replace each piece.
 struct LinkServices {
-    // Makes the window's port; default: the real serial port of the program folder.
+    // Makes the window's port; default: the real serial port of the settings folder.
     std::function<std::unique_ptr<SerialPortControl>()> makePort;
-    // Shows one of the two messages; default: a modal box with an OK button and the title.
+    // Shows one of the two messages (the windows give a modal box; without one the
+    // text goes to stderr).
     std::function<void(const QString& text)> notify;
-    // Shows a message with an informative line below it (a port's failure reason);
-    // default: notify's box with the line added, the line also on stderr. A caller that
-    // sets only notify gets the main text through it.
+    // Shows a message with an informative line below it (a port's failure reason). A
+    // caller that sets only notify gets the main text through it.
     std::function<void(const QString& text, const QString& line)> notifyWithLine;
     // Seconds that only move forward; default: a steady clock.
     std::shared_ptr<Clock> clock;
     // Event-processing passes of the pause before a port is opened again.
     int settlePasses = 10001;
 
-    // Fills every empty piece with its default. programFolder is the settings folder,
-    // which holds the COMn links.
-    static LinkServices defaults(const QString& programFolder, LinkServices given);
-    static LinkServices defaults(const QString& programFolder);
+    // Fills every empty piece with its default. settingsFolder holds the COMn links.
+    static LinkServices defaults(const QString& settingsFolder, LinkServices given);
+    static LinkServices defaults(const QString& settingsFolder);
+    // The same, for the folder that holds the given settings file.
+    static LinkServices forSettingsFile(const std::string& settingsPath, LinkServices given);
 };
 
 class LinkDriver : public QObject {
     Q_OBJECT
 public:
-    LinkDriver(WindowKind kind, LinkServices services, QObject* parent = nullptr);
+    LinkDriver(LinkProfile profile, LinkServices services, QObject* parent = nullptr);
     ~LinkDriver() override;
 
     LinkEngine& engine() { return *engine_; }
@@ -55,9 +55,8 @@ public:
 
     void addCommand(const std::string& command) { engine_->addCommand(command); }
 
-    // The port menu's entries COM(1)..COM(16); index 0 is unused.
-    void setComMenu(const std::array<QAction*, 17>& entries);
-    // COM click handler: check marks, then OpenPort for index > 0.
+    // COM click handler: the pick is announced (portChoiceChanged), then OpenPort for
+    // index > 0.
     void comClick(int index);
     // Closes, resets the link and the window, pauses, configures and opens port n.
     void OpenPort(int n);
@@ -69,23 +68,28 @@ public:
     // True while OpenPort pauses or a message box is open: events, among them a close of
     // the window, run with the driver's own code still on the stack.
     bool inNestedLoop() const { return nestedLoops_ > 0; }
-    // Called from the window's close steps: a window closed inside a nested loop is
-    // deleted only once that loop has returned, so nothing below touches a freed object.
-    void deleteWindowWhenSettled(QWidget* window);
-
-    // "Freq. Read suspend": check mark shows while FrqPoling is 0.
-    static void syncPollingMark(QAction* poling);
-    static void togglePolling(QAction* poling);
-
-    // The window's part of a reset: frequency boxes to ".", editing state cleared.
-    std::function<void()> onReset;
 
 signals:
+    // A reply line arrived for the command on its way.
+    void replyReceived(const std::string& command, const std::string& reply);
+    // The echo of the command on its way arrived.
+    void echoSeen();
+    // The poll cycle finished its full read of the receiver.
+    void fullReadDone();
+    // The link was reset (reopen, vanished device): the window clears what it showed.
+    void linkReset();
+    // Port n was opened; the port was closed by the program; the device went away.
+    void portOpened(int n);
+    void portClosed();
+    void portVanished();
+    // The port the user picked, 0 for none: the menu's check marks follow it.
+    void portChoiceChanged(int n);
     // The last nested loop of the driver has returned.
     void settled();
 
 private:
     void resetLink();
+    void closePort();
     void notify(const QString& text);
     void notifyWithLine(const QString& text, const QString& line);
 
@@ -105,13 +109,11 @@ private:
         LinkDriver& driver_;
     };
 
-    WindowKind kind_;
     LinkServices services_;
     std::unique_ptr<SerialPortControl> port_;
     std::unique_ptr<LinkEngine> engine_;
     QTimer timer1_;
     QTimer timer2_;
-    std::array<QAction*, 17> com_{};
     unsigned openCalls_ = 0;
     int nestedLoops_ = 0;
 };

@@ -1,13 +1,8 @@
 #include "PortFailure.h"
 
-#include "LinkDriver.h"
-
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 
-#include <cstdio>
 #include <unistd.h>
 
 PortProblem ClassifyPortFailure(QSerialPort::SerialPortError error, bool deviceExists, bool readWriteAllowed)
@@ -45,14 +40,4 @@ QString DescribePortFailure(int n, const QString& device, QSerialPort::SerialPor
     const bool exists = QFileInfo::exists(device);
     const bool allowed = exists && ::access(QFile::encodeName(device).constData(), R_OK | W_OK) == 0;
     return PortFailureLine(n, device, ClassifyPortFailure(error, exists, allowed), detail);
-}
-
-void ShowPortFailure(const QString& text, const QString& line)
-{
-    if (!line.isEmpty())
-        std::fprintf(stderr, "vqr30-panel: %s\n", qPrintable(line));
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.setInformativeText(line);
-    box.exec();
 }

@@ -16,7 +16,3 @@ QString PortFailureLine(int n, const QString& device, PortProblem problem, const
 
 // The line for a failed open of device as port n, looking at the device itself.
 QString DescribePortFailure(int n, const QString& device, QSerialPort::SerialPortError error, const QString& detail);
-
-// A warning box with text as its main text, line below it and an OK button; line also
-// goes to stderr.
-void ShowPortFailure(const QString& text, const QString& line);

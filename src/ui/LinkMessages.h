@@ -1,0 +1,20 @@
+#pragma once
+// The link's messages as the windows show them: a modal box with an OK button and the
+// program's title, with an informative line below where there is one.
+#include "LinkDriver.h"
+
+#include <QString>
+
+class QWidget;
+
+void ShowLinkMessage(const QString& text);
+// The line also goes to stderr.
+void ShowPortFailure(const QString& text, const QString& line);
+
+// given, with the message pieces it leaves empty filled by the boxes above.
+LinkServices WithMessageBoxes(LinkServices given);
+
+// Called from a window's close steps: a window closed while its driver is inside a nested
+// loop (the settling pause, a message box) is deleted only once that loop has returned,
+// so nothing below touches a freed object.
+void DeleteWhenSettled(QWidget* window, LinkDriver& driver);

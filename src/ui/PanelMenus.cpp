@@ -1,0 +1,73 @@
+#include "PanelMenus.h"
+
+#include "AppSettings.h"
+#include "LinkDriver.h"
+#include "TextValue.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+QAction* Named(QAction* action, const QString& name)
+{
+    action->setObjectName(name);
+    return action;
+}
+
+QMenu* NamedMenu(QMenu* menu, const QString& name)
+{
+    menu->setObjectName(name + QStringLiteral("Menu"));
+    menu->menuAction()->setObjectName(name);
+    return menu;
+}
+
+}  // namespace
+
+PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, PanelWindowKind self,
+                       const QString& portMenuCaption)
+    : QObject(window), driver_(driver)
+{
+    QMenuBar* bar = window->menuBar();
+    FrontPanel = Named(bar->addAction(QStringLiteral("Panel operation")), QStringLiteral("FrontPanel"));
+    Detail = Named(bar->addAction(QStringLiteral("Tables")), QStringLiteral("Detail"));
+    // The entry of the window itself does nothing.
+    (self == PanelWindowKind::FrontPanel ? FrontPanel : Detail)->setEnabled(false);
+    connect(FrontPanel, &QAction::triggered, this, [this] { emit switchRequested(1); });
+    connect(Detail, &QAction::triggered, this, [this] { emit switchRequested(2); });
+
+    Settings = NamedMenu(bar->addMenu(QStringLiteral("Settings")), QStringLiteral("Settings"));
+    Port = NamedMenu(Settings->addMenu(portMenuCaption), QStringLiteral("Port"));
+    for (int i = 1; i <= 16; ++i) {
+        COM[i] = Named(Port->addAction(QStringLiteral("COM%1").arg(i)), QStringLiteral("COM_%1").arg(i));
+        COM[i]->setCheckable(true);
+        connect(COM[i], &QAction::triggered, this, [this, i] { COM_Click(i); });
+    }
+    Poling = Named(Settings->addAction(QStringLiteral("Freq. Read suspend")), QStringLiteral("Poling"));
+    Poling->setCheckable(true);
+    connect(Poling, &QAction::triggered, this, &PanelMenus::Poling_Click);
+
+    Help = NamedMenu(bar->addMenu(QStringLiteral("Help")), QStringLiteral("Help"));
+    Version = Named(Help->addAction(QStringLiteral("Version")), QStringLiteral("Version"));
+    connect(Version, &QAction::triggered, this, &PanelMenus::versionRequested);
+
+    connect(&driver_, &LinkDriver::portChoiceChanged, this, &PanelMenus::markPort);
+}
+
+void PanelMenus::COM_Click(int index) { driver_.comClick(index); }
+
+void PanelMenus::markPort(int index)
+{
+    for (int i = 1; i <= 16; ++i)
+        COM[i]->setChecked(i == index);
+}
+
+void PanelMenus::syncPollingMark() { Poling->setChecked(NumberValue(AppSettings.FrqPoling) == 0); }
+
+void PanelMenus::Poling_Click()
+{
+    AppSettings.FrqPoling.assign(1, NumberValue(AppSettings.FrqPoling) == 0 ? '1' : '0');
+    syncPollingMark();
+}

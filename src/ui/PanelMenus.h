@@ -1,0 +1,48 @@
+#pragma once
+// The menu bar both panel windows share: "Panel operation" and "Tables", the Settings
+// menu with the port submenu COM(1..16) and "Freq. Read suspend" (Poling), and Help with
+// "Version". Object names are the same in both windows; the caption of the port submenu
+// differs and is passed in. The port entries act through the window's link driver and
+// their check marks follow its port pick.
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+class LinkDriver;
+class QAction;
+class QMainWindow;
+class QMenu;
+
+enum class PanelWindowKind { FrontPanel, Tables };
+
+class PanelMenus : public QObject {
+    Q_OBJECT
+public:
+    // self: the window the menus belong to; its own switch entry is disabled.
+    PanelMenus(QMainWindow* window, LinkDriver& driver, PanelWindowKind self, const QString& portMenuCaption);
+
+    // "Freq. Read suspend": the check mark shows while FrqPoling is 0.
+    void syncPollingMark();
+
+    QAction* FrontPanel = nullptr;  // "Panel operation"
+    QAction* Detail = nullptr;      // "Tables"
+    QMenu* Settings = nullptr;
+    QMenu* Port = nullptr;
+    std::array<QAction*, 17> COM{};  // 1..16
+    QAction* Poling = nullptr;
+    QMenu* Help = nullptr;
+    QAction* Version = nullptr;
+
+signals:
+    // The other panel window was asked for: 1 front panel, 2 tables window.
+    void switchRequested(int mode);
+    void versionRequested();
+
+private:
+    void COM_Click(int index);
+    void Poling_Click();
+    void markPort(int index);
+
+    LinkDriver& driver_;
+};

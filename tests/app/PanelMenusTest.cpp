@@ -1,0 +1,155 @@
+// The menu bar both panel windows share: the same entries under the same names, port
+// check marks that follow the driver's pick, and the "Freq. Read suspend" switch.
+#include "AppSettings.h"
+#include "FakePort.h"
+#include "Form1.h"
+#include "Form4.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct WindowCase {
+    const char* name;
+    bool tables;
+    const char* portCaption;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<WindowCase>& info) { return info.param.name; }
+
+class PanelMenusTest : public ::testing::TestWithParam<WindowCase> {
+protected:
+    void SetUp() override
+    {
+        AppSettings.setDefaults();
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override { window.reset(); }
+
+    QMainWindow& open(bool openFails = false)
+    {
+        LinkServices s;
+        s.makePort = [this, openFails] {
+            auto p = std::make_unique<FakeSerialPort>();
+            p->openFails = openFails;
+            port = p.get();
+            return p;
+        };
+        s.notify = [this](const QString& text) { notes.push_back(text); };
+        s.clock = std::make_shared<FakeClock>();
+        s.settlePasses = 2;
+        const std::string path = dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString();
+        if (GetParam().tables)
+            window.reset(new Form4(s, path));
+        else
+            window.reset(new Form1(s, path));
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        return *window;
+    }
+
+    QAction* action(const QString& name) { return window->findChild<QAction*>(name); }
+
+    std::vector<int> marks()
+    {
+        std::vector<int> out;
+        for (int i = 1; i <= 16; ++i)
+            if (action(QStringLiteral("COM_%1").arg(i))->isChecked())
+                out.push_back(i);
+        return out;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<QMainWindow> window;
+    FakeSerialPort* port = nullptr;
+    std::vector<QString> notes;
+};
+
+// The names and captions a user and a test find in either window.
+TEST_P(PanelMenusTest, BothWindowsCarryTheSameEntries)
+{
+    open();
+    const struct {
+        const char* name;
+        QString caption;
+    } entries[] = {
+        {"FrontPanel", QStringLiteral("Panel operation")},
+        {"Detail", QStringLiteral("Tables")},
+        {"Settings", QStringLiteral("Settings")},
+        {"Port", QString::fromLatin1(GetParam().portCaption)},
+        {"Poling", QStringLiteral("Freq. Read suspend")},
+        {"Help", QStringLiteral("Help")},
+        {"Version", QStringLiteral("Version")},
+    };
+    for (const auto& e : entries) {
+        QAction* a = action(QString::fromLatin1(e.name));
+        ASSERT_NE(a, nullptr) << e.name;
+        EXPECT_EQ(a->text(), e.caption) << e.name;
+    }
+    QMenu* port = window->findChild<QMenu*>(QStringLiteral("PortMenu"));
+    ASSERT_NE(port, nullptr);
+    ASSERT_EQ(port->actions().size(), 16);
+    for (int i = 1; i <= 16; ++i) {
+        EXPECT_EQ(port->actions()[i - 1]->objectName(), QStringLiteral("COM_%1").arg(i));
+        EXPECT_EQ(port->actions()[i - 1]->text(), QStringLiteral("COM%1").arg(i));
+    }
+    // The window's own entry is the disabled one.
+    EXPECT_EQ(action(QStringLiteral("Detail"))->isEnabled(), !GetParam().tables);
+    EXPECT_EQ(action(QStringLiteral("FrontPanel"))->isEnabled(), GetParam().tables);
+}
+
+TEST_P(PanelMenusTest, PortCheckMarksFollowThePick)
+{
+    AppSettings.ComPort = "3";
+    open();
+    EXPECT_EQ(marks(), std::vector<int>{3});
+    action(QStringLiteral("COM_7"))->trigger();
+    EXPECT_EQ(marks(), std::vector<int>{7});
+    EXPECT_EQ(AppSettings.ComPort, "7");
+    EXPECT_EQ(port->number, 7);
+}
+
+TEST_P(PanelMenusTest, FailedPickLeavesNoMark)
+{
+    open(true);
+    action(QStringLiteral("COM_4"))->trigger();
+    EXPECT_TRUE(marks().empty());
+    EXPECT_EQ(notes.size(), 1u);
+    EXPECT_EQ(AppSettings.ComPort, "");
+}
+
+TEST_P(PanelMenusTest, SuspendMarkShowsWhileFrqPolingIsZeroAndTheEntryFlipsIt)
+{
+    struct Case {
+        const char* before;
+        bool markBefore;
+        const char* afterToggle;
+    };
+    for (const Case& c : {Case{"1", false, "0"}, Case{"0", true, "1"}, Case{"2", false, "0"}, Case{"", true, "1"},
+                          Case{"x", true, "1"}}) {
+        SCOPED_TRACE(c.before);
+        AppSettings.FrqPoling = c.before;
+        open();
+        QAction* poling = action(QStringLiteral("Poling"));
+        EXPECT_TRUE(poling->isCheckable());
+        EXPECT_EQ(poling->isChecked(), c.markBefore);
+        poling->trigger();
+        EXPECT_EQ(AppSettings.FrqPoling, c.afterToggle);
+        EXPECT_EQ(poling->isChecked(), !c.markBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PanelMenusTest,
+                         ::testing::Values(WindowCase{"FrontPanel", false, "COM port"},
+                                           WindowCase{"Tables", true, "COM Port"}),
+                         CaseName);
+
+}  // namespace
