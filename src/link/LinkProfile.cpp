@@ -27,15 +27,24 @@ LinkProfile LinkProfile::Tables()
     p.tickPeriodMs = 50;
     p.firstStep = -2;
     p.cycle = {
-        {cmd::FrequencyQuery(0)},    {cmd::FrequencyQuery(1)},    // -2, -1
-        {cmd::SquelchQuery(0)},      {cmd::SquelchQuery(1)},      // 0, 1
-        {cmd::VolumeQuery(0)},       {cmd::VolumeQuery(1)},       // 2, 3
-        {cmd::ModeQuery(0)},         {cmd::ModeQuery(1)},         // 4, 5
-        {cmd::ToneQuery(0)},         {cmd::ToneQuery(1)},         // 6, 7
-        {cmd::DcsQuery(0)},          {cmd::DcsQuery(1)},          // 8, 9
-        {cmd::TrainQuery(0)},        {cmd::TrainQuery(1)},        // 10, 11
-        {cmd::SquelchTypeQuery(0)},  {cmd::SquelchTypeQuery(1)},  // 12, 13
-        {cmd::FrequencyQuery(0), true}, {cmd::FrequencyQuery(1), true},  // 14, 15
+        {cmd::FrequencyQuery(0)},
+        {cmd::FrequencyQuery(1)},  // -2, -1
+        {cmd::SquelchQuery(0)},
+        {cmd::SquelchQuery(1)},  // 0, 1
+        {cmd::VolumeQuery(0)},
+        {cmd::VolumeQuery(1)},  // 2, 3
+        {cmd::ModeQuery(0)},
+        {cmd::ModeQuery(1)},  // 4, 5
+        {cmd::ToneQuery(0)},
+        {cmd::ToneQuery(1)},  // 6, 7
+        {cmd::DcsQuery(0)},
+        {cmd::DcsQuery(1)},  // 8, 9
+        {cmd::TrainQuery(0)},
+        {cmd::TrainQuery(1)},  // 10, 11
+        {cmd::SquelchTypeQuery(0)},
+        {cmd::SquelchTypeQuery(1)},  // 12, 13
+        {cmd::FrequencyQuery(0), true},
+        {cmd::FrequencyQuery(1), true},  // 14, 15
     };
     p.loopStep = 14;
     p.fullReadStep = 13;

@@ -11,11 +11,11 @@ struct PollStep {
 };
 
 struct LinkProfile {
-    int tickPeriodMs = 200;        // Timer1
-    int firstStep = 0;             // number of the cycle's first step (pollStep counts from it)
-    std::vector<PollStep> cycle;   // the steps in order
-    int loopStep = 0;              // the step after the last one
-    int fullReadStep = -1000;      // reaching it ends the full read (none when outside the cycle)
+    int tickPeriodMs = 200;       // Timer1
+    int firstStep = 0;            // number of the cycle's first step (pollStep counts from it)
+    std::vector<PollStep> cycle;  // the steps in order
+    int loopStep = 0;             // the step after the last one
+    int fullReadStep = -1000;     // reaching it ends the full read (none when outside the cycle)
     // With frequency polling off: stand still on a frequency step (true) or pass over it.
     bool waitOnSuspendedStep = false;
 

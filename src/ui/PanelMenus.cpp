@@ -26,8 +26,7 @@ QMenu* NamedMenu(QMenu* menu, const QString& name)
 
 }  // namespace
 
-PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, PanelWindowKind self,
-                       const QString& portMenuCaption)
+PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, PanelWindowKind self, const QString& portMenuCaption)
     : QObject(window), driver_(driver)
 {
     QMenuBar* bar = window->menuBar();
