@@ -8,7 +8,7 @@ if [ -z "$fmt" ]; then
     echo "check-format.sh: clang-format not found (Debian: clang-format-14)" >&2
     exit 2
 fi
-files=$(git ls-files '*.cpp' '*.h')
+files=$(git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 if [ "${1:-}" = "--fix" ]; then
     # shellcheck disable=SC2086
     "$fmt" -i $files

@@ -26,26 +26,14 @@ LinkProfile LinkProfile::Tables()
     LinkProfile p;
     p.tickPeriodMs = 50;
     p.firstStep = -2;
-    p.cycle = {
-        {cmd::FrequencyQuery(0)},
-        {cmd::FrequencyQuery(1)},  // -2, -1
-        {cmd::SquelchQuery(0)},
-        {cmd::SquelchQuery(1)},  // 0, 1
-        {cmd::VolumeQuery(0)},
-        {cmd::VolumeQuery(1)},  // 2, 3
-        {cmd::ModeQuery(0)},
-        {cmd::ModeQuery(1)},  // 4, 5
-        {cmd::ToneQuery(0)},
-        {cmd::ToneQuery(1)},  // 6, 7
-        {cmd::DcsQuery(0)},
-        {cmd::DcsQuery(1)},  // 8, 9
-        {cmd::TrainQuery(0)},
-        {cmd::TrainQuery(1)},  // 10, 11
-        {cmd::SquelchTypeQuery(0)},
-        {cmd::SquelchTypeQuery(1)},  // 12, 13
-        {cmd::FrequencyQuery(0), true},
-        {cmd::FrequencyQuery(1), true},  // 14, 15
-    };
+    // Steps -2 to 13: the full read, MAIN then SUB of each query; 14 and 15: the frequencies.
+    using Query = std::string (*)(int);
+    for (Query query : {cmd::FrequencyQuery, cmd::SquelchQuery, cmd::VolumeQuery, cmd::ModeQuery, cmd::ToneQuery,
+                        cmd::DcsQuery, cmd::TrainQuery, cmd::SquelchTypeQuery})
+        for (int side : {0, 1})
+            p.cycle.push_back({query(side), false});
+    for (int side : {0, 1})
+        p.cycle.push_back({cmd::FrequencyQuery(side), true});
     p.loopStep = 14;
     p.fullReadStep = 13;
     return p;
