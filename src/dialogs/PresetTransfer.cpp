@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QStringList>
@@ -28,11 +27,11 @@ PresetFileDialogs StandardPresetFileDialogs()
 {
     PresetFileDialogs d;
     d.saveFileName = [](QWidget* parent) {
-        QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Export presets"),
-                                                    QStringLiteral("vqr30-presets.csv"), kFilter);
-        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-            path += QStringLiteral(".csv");
-        return path;
+        QFileDialog dialog(parent, QStringLiteral("Export presets"), QStringLiteral("vqr30-presets.csv"), kFilter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // Added before the overwrite question, so the question is about the file written.
+        dialog.setDefaultSuffix(QStringLiteral("csv"));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     d.openFileName = [](QWidget* parent) {
         return QFileDialog::getOpenFileName(parent, QStringLiteral("Import presets"), QString(), kFilter);

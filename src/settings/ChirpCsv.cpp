@@ -233,17 +233,24 @@ ChirpImport ImportChirpCsv(std::string_view csv, const PresetSlots& current)
 
     std::map<int, int> takenFrom;  // location -> line
     int beyond = 0;
+    std::size_t unlisted = 0;
+    auto skip = [&](std::string line) {
+        if (result.skipped.size() < kChirpSkippedListed)
+            result.skipped.push_back(std::move(line));
+        else
+            ++unlisted;
+    };
     for (std::size_t r = 1; r < records.size(); ++r) {
         const CsvRecord& rec = records[r];
         const std::string at = "line " + std::to_string(rec.line) + ": ";
         if (rec.fields.size() < needed) {
-            result.skipped.push_back(at + "only " + std::to_string(rec.fields.size()) + " of the "
-                                     + std::to_string(needed) + " columns needed");
+            skip(at + "only " + std::to_string(rec.fields.size()) + " of the " + std::to_string(needed)
+                 + " columns needed");
             continue;
         }
         const std::string_view loc = trimmed(rec.fields[location]);
         if (loc.empty() || loc.size() > 9 || !std::all_of(loc.begin(), loc.end(), isDigit)) {
-            result.skipped.push_back(at + "location " + shown(rec.fields[location]) + " is no number");
+            skip(at + "location " + shown(rec.fields[location]) + " is no number");
             continue;
         }
         const int slot = std::stoi(std::string(loc));
@@ -253,18 +260,17 @@ ChirpImport ImportChirpCsv(std::string_view csv, const PresetSlots& current)
         }
         const std::string preset = PresetName(slot);
         if (auto seen = takenFrom.find(slot); seen != takenFrom.end()) {
-            result.skipped.push_back(at + preset + " was already taken from line " + std::to_string(seen->second));
+            skip(at + preset + " was already taken from line " + std::to_string(seen->second));
             continue;
         }
         const std::string& title = rec.fields[name];
         const std::string_view typed = trimmed(rec.fields[frequency]);
         if (const std::string refusal = PresetTextRefusal(title, typed); !refusal.empty()) {
-            result.skipped.push_back(at + preset + " " + shown(title) + ": " + refusal);
+            skip(at + preset + " " + shown(title) + ": " + refusal);
             continue;
         }
         if (!isNumber(typed)) {
-            result.skipped.push_back(at + preset + " " + shown(title) + ": the frequency " + shown(typed)
-                                     + " is no number");
+            skip(at + preset + " " + shown(title) + ": the frequency " + shown(typed) + " is no number");
             continue;
         }
         std::string kept(typed);
@@ -279,6 +285,8 @@ ChirpImport ImportChirpCsv(std::string_view csv, const PresetSlots& current)
         takenFrom[slot] = rec.line;
         result.taken.push_back(preset + ": " + shown(title) + " " + kept + " MHz");
     }
+    if (unlisted > 0)
+        result.skipped.push_back("... and " + std::to_string(unlisted) + " more rows skipped");
     if (beyond > 0)
         result.skipped.push_back(std::to_string(beyond) + (beyond == 1 ? " row" : " rows")
                                  + " of locations beyond 19 (no preset slots there)");

@@ -23,8 +23,11 @@ void SetPresetSlots(Settings& s, const PresetSlots& presets);
 // "MAIN P1" .. "SUB P10"
 std::string PresetName(int slot);
 
-// A file this large is no preset list; reading it would only cost memory.
-inline constexpr std::size_t kChirpCsvMaxBytes = 4 * 1024 * 1024;
+// A file this large is no preset list; reading it would only cost memory. CHIRP writes
+// about 100 bytes a row, so even a radio of thousands of memories stays below.
+inline constexpr std::size_t kChirpCsvMaxBytes = 1024 * 1024;
+// Rows named one by one in the report; further skipped rows are only counted.
+inline constexpr std::size_t kChirpSkippedListed = 50;
 
 struct ChirpExport {
     std::string csv;                 // header and twenty rows, CR LF line ends
@@ -41,7 +44,7 @@ struct ChirpImport {
     std::string error;                 // why the whole file was refused (ok false)
     PresetSlots presets;               // the slots given, with what was taken in place
     std::vector<std::string> taken;    // one line per slot taken
-    std::vector<std::string> skipped;  // one line per row skipped, with the reason
+    std::vector<std::string> skipped;  // one line per row skipped, with the reason, then a count
 };
 
 // Name and Frequency of locations 0..19; every other column is ignored, except a Comment

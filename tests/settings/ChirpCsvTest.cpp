@@ -214,7 +214,7 @@ TEST(ChirpCsvImport, BrokenFilesAreRefusedWholeAndChangeNothing)
         {"quote left open", "Location,Name,Frequency\r\n0,\"P1,145.0\r\n1,P2,145.0\r\n", "line 2: a quoted field"},
         {"NUL bytes", "Location,Name,Frequency\r\n0,P\0,145.0\r\n"s, "NUL"},
         {"binary junk", "\x89PNG\r\n\x1A\n\xFF\xD8\xFF\xE0", "no CHIRP header"},
-        {"huge", kHeader + std::string(kChirpCsvMaxBytes, 'x'), "larger than 4 MB"},
+        {"huge", kHeader + std::string(kChirpCsvMaxBytes, 'x'), "larger than 1 MB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,6 +226,18 @@ TEST(ChirpCsvImport, BrokenFilesAreRefusedWholeAndChangeNothing)
         for (int i = 0; i < 20; ++i)
             EXPECT_EQ(in.presets[i].fields, before[i].fields);
     }
+}
+
+TEST(ChirpCsvImport, ManySkippedRowsAreCountedNotListed)
+{
+    std::string file = "Location,Name,Frequency\n0,Kept,145.5\n";
+    for (int i = 0; i < 10000; ++i)
+        file += "x,junk,1\n";
+    const ChirpImport in = ImportChirpCsv(file, Defaults());
+    ASSERT_TRUE(in.ok) << in.error;
+    EXPECT_EQ(in.presets[0].title(), "Kept");
+    ASSERT_EQ(in.skipped.size(), kChirpSkippedListed + 1);
+    EXPECT_EQ(in.skipped.back(), "... and " + std::to_string(10000 - kChirpSkippedListed) + " more rows skipped");
 }
 
 TEST(Csv, RecordsOfRfc4180)
