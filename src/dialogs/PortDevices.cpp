@@ -1,5 +1,6 @@
 #include "PortDevices.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -33,6 +34,7 @@ PortDevices::PortDevices(QString folder, QList<PortDevice> devices, QWidget* par
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->horizontalHeader()->setSectionResizeMode(kPort, QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setSectionResizeMode(kNow, QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setSectionResizeMode(kDevice, QHeaderView::Stretch);
 
@@ -53,7 +55,7 @@ PortDevices::PortDevices(QString folder, QList<PortDevice> devices, QWidget* par
     layout->addWidget(buttons);
 
     fillRows();
-    resize(760, 560);
+    resize(1100, 620);
 }
 
 void PortDevices::fillRows()
@@ -95,6 +97,12 @@ void PortDevices::fillRows()
                 combo->setCurrentIndex(at);
             }
         }
+        // Device names are long: the whole label in the list and as the tip.
+        for (int i = 0; i < combo->count(); ++i)
+            combo->setItemData(i, combo->itemText(i), Qt::ToolTipRole);
+        combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0));
+        combo->setToolTip(combo->currentText());
+        connect(combo, &QComboBox::currentTextChanged, combo, &QComboBox::setToolTip);
         table_->setCellWidget(row, kDevice, combo);
     }
 }
