@@ -4,7 +4,8 @@
 #   fuzz/run.sh [SECONDS]          (default 30 seconds per target)
 #
 # Targets: settings_fuzz (load, save, load the settings file) and tick_fuzz (queue, polls
-# and link tick against a plain line-by-line reference model). They are built
+# and link tick against a plain line-by-line reference model) and chirp_fuzz (preset import
+# of any CSV, then export and import again). They are built
 # with clang++-14 -fsanitize=fuzzer,address,undefined straight from the engine sources into
 # build-fuzz/ (or $VQ_FUZZ_BUILD). Each run starts from a scratch copy of its seed corpus
 # in fuzz/corpus-run/, so the committed corpus under fuzz/corpus/ does not grow; crash
@@ -33,10 +34,10 @@ FLAGS=(-std=c++20 -g -O1 -fno-omit-frame-pointer
        -Wall -Wextra -Werror)
 INCLUDES=(-I"$ROOT/src/settings" -I"$ROOT/src/link" -I"$ROOT/src/link/qt" -I"$ROOT/tests/support")
 ENGINE=("$ROOT/src/settings/AppSettings.cpp" "$ROOT/src/link/TextValue.cpp"
-        "$ROOT/src/link/Commands.cpp" "$ROOT/src/link/PanelLink.cpp")
+        "$ROOT/src/link/Commands.cpp" "$ROOT/src/link/PanelLink.cpp" "$ROOT/src/settings/ChirpCsv.cpp")
 
 status=0
-for target in settings_fuzz tick_fuzz; do
+for target in settings_fuzz tick_fuzz chirp_fuzz; do
     echo "== building $target"
     if ! "$CXX" "${FLAGS[@]}" "${INCLUDES[@]}" "$ROOT/fuzz/$target.cpp" "${ENGINE[@]}" -o "$OUT/$target"; then
         echo "fuzz/run.sh: building $target failed" >&2
@@ -44,7 +45,7 @@ for target in settings_fuzz tick_fuzz; do
     fi
 done
 
-for target in settings_fuzz tick_fuzz; do
+for target in settings_fuzz tick_fuzz chirp_fuzz; do
     name=${target%_fuzz}
     corpus=$SCRATCH/$name
     rm -rf "$corpus"

@@ -1,0 +1,144 @@
+#include "PortDevices.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+enum Column { kPort, kNow, kDevice, kColumns };
+
+}  // namespace
+
+PortDevices::PortDevices(QString folder, QList<PortDevice> devices, QWidget* parent)
+    : QDialog(parent), folder_(std::move(folder)), devices_(std::move(devices))
+{
+    setObjectName(QStringLiteral("PortDevices"));
+    setWindowTitle(QStringLiteral("Port devices"));
+
+    auto* intro = new QLabel(QStringLiteral("Choose the serial device each COM port opens. OK writes the links "
+                                            "COM1 … COM16 in %1.")
+                                 .arg(folder_),
+                             this);
+    intro->setWordWrap(true);
+
+    table_ = new QTableWidget(kPortLinkCount, kColumns, this);
+    table_->setObjectName(QStringLiteral("portTable"));
+    table_->setHorizontalHeaderLabels({QStringLiteral("Port"), QStringLiteral("Now"), QStringLiteral("Device")});
+    table_->verticalHeader()->hide();
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->horizontalHeader()->setSectionResizeMode(kPort, QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setSectionResizeMode(kNow, QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setSectionResizeMode(kDevice, QHeaderView::Stretch);
+
+    failures_ = new QLabel(this);
+    failures_->setObjectName(QStringLiteral("failures"));
+    failures_->setWordWrap(true);
+    failures_->setStyleSheet(QStringLiteral("color: #c00000"));
+    failures_->hide();
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &PortDevices::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addWidget(table_);
+    layout->addWidget(failures_);
+    layout->addWidget(buttons);
+
+    fillRows();
+    resize(1100, 620);
+}
+
+void PortDevices::fillRows()
+{
+    links_ = ReadPortLinks(folder_);
+    for (const PortLink& link : std::as_const(links_)) {
+        const int row = link.number - 1;
+        table_->setItem(row, kPort, new QTableWidgetItem(QStringLiteral("COM%1").arg(link.number)));
+        QString now = link.target;
+        if (link.state == PortLinkState::Default)
+            now = QStringLiteral("none (%1)").arg(link.target);
+        else if (link.state == PortLinkState::Missing)
+            now = QStringLiteral("%1 (missing)").arg(link.target);
+        else if (link.state == PortLinkState::NotALink)
+            now = QStringLiteral("a file, not a link");
+        table_->setItem(row, kNow, new QTableWidgetItem(now));
+        table_->item(row, kNow)->setToolTip(PortLinkTip(link));
+
+        auto* combo = new QComboBox(table_);
+        combo->setObjectName(QStringLiteral("device_COM%1").arg(link.number));
+        if (link.state == PortLinkState::NotALink) {
+            // Someone put a file there on purpose: shown, never replaced.
+            combo->addItem(QStringLiteral("%1 (not a link; left as it is)").arg(link.target), link.target);
+            combo->setEnabled(false);
+        } else {
+            combo->addItem(QStringLiteral("none (/dev/ttyUSB%1)").arg(link.number - 1), QString());
+            for (const PortDevice& device : std::as_const(devices_))
+                combo->addItem(device.label(), device.path);
+            if (link.state != PortLinkState::Default) {
+                int at = combo->findData(link.target);
+                if (at < 0) {
+                    // A device that is gone stays a choice, so OK keeps its link.
+                    combo->addItem(link.state == PortLinkState::Missing
+                                       ? QStringLiteral("%1 (missing)").arg(link.target)
+                                       : link.target,
+                                   link.target);
+                    at = combo->count() - 1;
+                }
+                combo->setCurrentIndex(at);
+            }
+        }
+        // Device names are long: the whole label in the list and as the tip.
+        for (int i = 0; i < combo->count(); ++i)
+            combo->setItemData(i, combo->itemText(i), Qt::ToolTipRole);
+        combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0));
+        combo->setToolTip(combo->currentText());
+        connect(combo, &QComboBox::currentTextChanged, combo, &QComboBox::setToolTip);
+        table_->setCellWidget(row, kDevice, combo);
+    }
+}
+
+QComboBox* PortDevices::chooser(int number) const
+{
+    if (number < 1 || number > kPortLinkCount)
+        return nullptr;
+    return qobject_cast<QComboBox*>(table_->cellWidget(number - 1, kDevice));
+}
+
+QList<PortLinkChange> PortDevices::changes() const
+{
+    QList<PortLinkChange> list;
+    for (const PortLink& link : links_) {
+        if (link.state == PortLinkState::NotALink)
+            continue;
+        const QString now = link.state == PortLinkState::Default ? QString() : link.target;
+        const QString chosen = chooser(link.number)->currentData().toString();
+        if (chosen != now)
+            list << PortLinkChange{link.number, chosen};
+    }
+    return list;
+}
+
+QString PortDevices::failureText() const { return failures_->text(); }
+
+void PortDevices::accept()
+{
+    const QStringList failures = ApplyPortLinks(folder_, changes());
+    if (failures.isEmpty()) {
+        QDialog::accept();
+        return;
+    }
+    // What was done stays done; the table shows the links as they are now.
+    failures_->setText(QStringLiteral("Not all links could be written:\n") + failures.join(QLatin1Char('\n')));
+    failures_->show();
+    fillRows();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// "Port devices…": which serial device each of COM1 to COM16 opens. OK points the COMn
+// links of the settings folder at the devices chosen; Cancel changes nothing.
+#include "PortLinks.h"
+
+#include <QDialog>
+#include <QList>
+
+class QComboBox;
+class QLabel;
+class QTableWidget;
+
+class PortDevices : public QDialog {
+    Q_OBJECT
+public:
+    // devices: the serial devices present (PresentPortDevices(), or a list made by a test).
+    PortDevices(QString folder, QList<PortDevice> devices, QWidget* parent = nullptr);
+
+    // The chooser of COMn (1..16): "none" first, then the devices, the current target kept.
+    QComboBox* chooser(int number) const;
+    // The changes OK would make now.
+    QList<PortLinkChange> changes() const;
+    // Why links could not be written at the last OK; the dialog stays open then.
+    QString failureText() const;
+
+    void accept() override;
+
+private:
+    void fillRows();
+
+    QString folder_;
+    QList<PortDevice> devices_;
+    QList<PortLink> links_;
+    QTableWidget* table_ = nullptr;
+    QLabel* failures_ = nullptr;
+};

@@ -1,0 +1,109 @@
+#include "PresetTransfer.h"
+
+#include "AppSettings.h"
+#include "ChirpCsv.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace {
+
+const QString kFilter = QStringLiteral("CHIRP CSV (*.csv);;All files (*)");
+
+QStringList lines(const std::vector<std::string>& items)
+{
+    QStringList out;
+    for (const std::string& item : items)
+        out << QString::fromStdString(item);
+    return out;
+}
+
+}  // namespace
+
+PresetFileDialogs StandardPresetFileDialogs()
+{
+    PresetFileDialogs d;
+    d.saveFileName = [](QWidget* parent) {
+        QFileDialog dialog(parent, QStringLiteral("Export presets"), QStringLiteral("vqr30-presets.csv"), kFilter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // Added before the overwrite question, so the question is about the file written.
+        dialog.setDefaultSuffix(QStringLiteral("csv"));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    };
+    d.openFileName = [](QWidget* parent) {
+        return QFileDialog::getOpenFileName(parent, QStringLiteral("Import presets"), QString(), kFilter);
+    };
+    d.message = [](QWidget* parent, const QString& title, const QString& text, bool problem) {
+        if (problem)
+            QMessageBox::warning(parent, title, text);
+        else
+            QMessageBox::information(parent, title, text);
+    };
+    return d;
+}
+
+bool exportPresets(QWidget* parent, const PresetFileDialogs& dialogs)
+{
+    const QString path = dialogs.saveFileName(parent);
+    if (path.isEmpty())
+        return false;
+    const ChirpExport out = ExportChirpCsv(PresetSlotsOf(AppSettings));
+    // Written whole or not at all: an old file of that name stays until the new one is complete.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out.csv.data(), static_cast<qint64>(out.csv.size())) < 0
+        || !file.commit()) {
+        dialogs.message(parent, QStringLiteral("Export presets"),
+                        QStringLiteral("The presets could not be written to %1:\n%2").arg(path, file.errorString()),
+                        true);
+        return false;
+    }
+    QString text = QStringLiteral("20 presets written to %1.").arg(path);
+    if (!out.notes.empty())
+        text += QStringLiteral("\n\n") + lines(out.notes).join(QLatin1Char('\n'));
+    dialogs.message(parent, QStringLiteral("Export presets"), text, false);
+    return true;
+}
+
+bool importPresets(QWidget* parent, const std::string& settingsPath, const PresetFileDialogs& dialogs)
+{
+    const QString path = dialogs.openFileName(parent);
+    if (path.isEmpty())
+        return false;
+    const QString title = QStringLiteral("Import presets");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        dialogs.message(parent, title, QStringLiteral("%1 cannot be read:\n%2").arg(path, file.errorString()), true);
+        return false;
+    }
+    // One byte more than allowed is enough to refuse; a huge file is never read whole.
+    const QByteArray bytes = file.read(static_cast<qint64>(kChirpCsvMaxBytes) + 1);
+    const ChirpImport in = ImportChirpCsv(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                          PresetSlotsOf(AppSettings));
+    if (!in.ok) {
+        dialogs.message(parent, title,
+                        QStringLiteral("Nothing was imported from %1.\n%2").arg(path, QString::fromStdString(in.error)),
+                        true);
+        return false;
+    }
+    QString text;
+    if (in.taken.empty())
+        text = QStringLiteral("No preset was taken from %1.").arg(path);
+    else
+        text = QStringLiteral("Taken from %1:\n%2").arg(path, lines(in.taken).join(QLatin1Char('\n')));
+    if (!in.skipped.empty())
+        text += QStringLiteral("\n\nSkipped:\n") + lines(in.skipped).join(QLatin1Char('\n'));
+    if (in.taken.empty()) {
+        dialogs.message(parent, title, text, true);
+        return false;
+    }
+    SetPresetSlots(AppSettings, in.presets);
+    const bool saved = SaveSettings(settingsPath);
+    if (!saved)
+        text += QStringLiteral("\n\nThe settings file could not be written now; the presets are kept and written "
+                               "when the window closes.");
+    dialogs.message(parent, title, text, !saved || !in.skipped.empty());
+    return true;
+}

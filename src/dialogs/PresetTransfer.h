@@ -1,0 +1,28 @@
+#pragma once
+// "Export presets…" and "Import presets…": the twenty presets to and from a CHIRP CSV file.
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+// The file choosers and the message box, replaceable so tests run without them.
+struct PresetFileDialogs {
+    // A path, or empty when the user cancelled.
+    std::function<QString(QWidget* parent)> saveFileName;
+    std::function<QString(QWidget* parent)> openFileName;
+    std::function<void(QWidget* parent, const QString& title, const QString& text, bool problem)> message;
+};
+
+// QFileDialog and QMessageBox.
+PresetFileDialogs StandardPresetFileDialogs();
+
+// Writes AppSettings' presets to a file the user names. True when a file was written.
+bool exportPresets(QWidget* parent, const PresetFileDialogs& dialogs = StandardPresetFileDialogs());
+
+// Reads presets from a file the user picks, puts what it takes into AppSettings and saves
+// the settings file at settingsPath. True when presets changed: the caller recaptions the
+// preset buttons. Cancel, or a file refused as a whole, changes nothing.
+bool importPresets(QWidget* parent, const std::string& settingsPath,
+                   const PresetFileDialogs& dialogs = StandardPresetFileDialogs());
