@@ -108,7 +108,7 @@ void Form1::buildControls()
 
 void Form1::buildMenus()
 {
-    menus_ = new PanelMenus(this, *driver_, PanelWindowKind::FrontPanel, QStringLiteral("COM port"));
+    menus_ = new PanelMenus(this, *driver_, PanelWindowKind::FrontPanel, QStringLiteral("COM port"), settingsPath_);
     connect(menus_, &PanelMenus::switchRequested, this, &Form1::switchRequested);
     connect(menus_, &PanelMenus::versionRequested, this, [this] {
         frmAbout box(this);

@@ -1,4 +1,5 @@
 // Where every control of the tables window sits, what it says and what colour it has.
+#include "AppSettings.h"
 #include "CaptionFrame.h"
 #include "ClickLabel.h"
 #include "Form4.h"
@@ -224,7 +225,11 @@ void Form4::buildToneFrame(int side)
 
 void Form4::buildMenus()
 {
-    menus_ = new PanelMenus(this, *driver_, PanelWindowKind::Tables, QStringLiteral("COM Port"));
+    menus_ = new PanelMenus(this, *driver_, PanelWindowKind::Tables, QStringLiteral("COM Port"), settingsPath_);
+    connect(menus_, &PanelMenus::presetsImported, this, [this] {
+        for (int i = 0; i < 20; ++i)
+            Command1[i]->setText(QString::fromStdString(AppSettings.slot(i)->title()));
+    });
     connect(menus_, &PanelMenus::switchRequested, this, &Form4::switchRequested);
     connect(menus_, &PanelMenus::versionRequested, this, [this] { frmAbout(this).exec(); });
 }

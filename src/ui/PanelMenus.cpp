@@ -2,7 +2,12 @@
 
 #include "AppSettings.h"
 #include "LinkDriver.h"
+#include "PortDevices.h"
+#include "PortLinks.h"
+#include "PresetTransfer.h"
 #include "TextValue.h"
+
+#include <QFileInfo>
 
 #include <QAction>
 #include <QMainWindow>
@@ -26,8 +31,10 @@ QMenu* NamedMenu(QMenu* menu, const QString& name)
 
 }  // namespace
 
-PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, PanelWindowKind self, const QString& portMenuCaption)
-    : QObject(window), driver_(driver)
+PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, PanelWindowKind self, const QString& portMenuCaption,
+                       const std::string& settingsPath)
+    : QObject(window), window_(window), driver_(driver), settingsPath_(settingsPath),
+      folder_(QFileInfo(QString::fromStdString(settingsPath)).absolutePath())
 {
     QMenuBar* bar = window->menuBar();
     FrontPanel = Named(bar->addAction(QStringLiteral("Panel operation")), QStringLiteral("FrontPanel"));
@@ -48,6 +55,21 @@ PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, PanelWindowKind 
     Poling->setCheckable(true);
     connect(Poling, &QAction::triggered, this, &PanelMenus::Poling_Click);
 
+    Settings->addSeparator();
+    PortDevices = Named(Settings->addAction(QStringLiteral("Port devices…")), QStringLiteral("PortDevices"));
+    connect(PortDevices, &QAction::triggered, this, &PanelMenus::PortDevices_Click);
+    ExportPresets = Named(Settings->addAction(QStringLiteral("Export presets…")), QStringLiteral("ExportPresets"));
+    connect(ExportPresets, &QAction::triggered, this, [this] { exportPresets(window_, presetDialogs); });
+    ImportPresets = Named(Settings->addAction(QStringLiteral("Import presets…")), QStringLiteral("ImportPresets"));
+    connect(ImportPresets, &QAction::triggered, this, [this] {
+        if (importPresets(window_, settingsPath_, presetDialogs))
+            emit presetsImported();
+    });
+    showPortTips();
+    // The device a port maps to can change under the program; the tips are read afresh
+    // each time the port menu opens.
+    connect(Port, &QMenu::aboutToShow, this, &PanelMenus::showPortTips);
+
     Help = NamedMenu(bar->addMenu(QStringLiteral("Help")), QStringLiteral("Help"));
     Version = Named(Help->addAction(QStringLiteral("Version")), QStringLiteral("Version"));
     connect(Version, &QAction::triggered, this, &PanelMenus::versionRequested);
@@ -56,6 +78,22 @@ PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, PanelWindowKind 
 }
 
 void PanelMenus::COM_Click(int index) { driver_.comClick(index); }
+
+void PanelMenus::showPortTips()
+{
+    for (int i = 1; i <= 16; ++i) {
+        const QString tip = PortLinkTip(folder_, i);
+        COM[i]->setToolTip(tip);
+        COM[i]->setStatusTip(tip);
+    }
+}
+
+void PanelMenus::PortDevices_Click()
+{
+    ::PortDevices dialog(folder_, PresentPortDevices(), window_);
+    dialog.exec();
+    showPortTips();
+}
 
 void PanelMenus::markPort(int index)
 {

@@ -1,13 +1,16 @@
 #pragma once
 // The menu bar both panel windows share: "Panel operation" and "Tables", the Settings
-// menu with the port submenu COM(1..16) and "Freq. Read suspend" (Poling), and Help with
-// "Version". Object names are the same in both windows; the caption of the port submenu
-// differs and is passed in. The port entries act through the window's link driver and
-// their check marks follow its port pick.
+// menu with the port submenu COM(1..16) and "Freq. Read suspend" (Poling), then the
+// port devices and the presets in and out, and Help with "Version". Object names are the same in both windows; the
+// caption of the port submenu differs and is passed in. The port entries act through the window's link driver and their
+// check marks follow its port pick.
+#include "PresetTransfer.h"
+
 #include <QObject>
 #include <QString>
 
 #include <array>
+#include <string>
 
 class LinkDriver;
 class QAction;
@@ -20,7 +23,9 @@ class PanelMenus : public QObject {
     Q_OBJECT
 public:
     // self: the window the menus belong to; its own switch entry is disabled.
-    PanelMenus(QMainWindow* window, LinkDriver& driver, PanelWindowKind self, const QString& portMenuCaption);
+    // settingsPath: the settings file, whose folder holds the COMn links.
+    PanelMenus(QMainWindow* window, LinkDriver& driver, PanelWindowKind self, const QString& portMenuCaption,
+               const std::string& settingsPath);
 
     // "Freq. Read suspend": the check mark shows while FrqPoling is 0.
     void syncPollingMark();
@@ -31,18 +36,31 @@ public:
     QMenu* Port = nullptr;
     std::array<QAction*, 17> COM{};  // 1..16
     QAction* Poling = nullptr;
+    QAction* PortDevices = nullptr;    // "Port devices…"
+    QAction* ExportPresets = nullptr;  // "Export presets…"
+    QAction* ImportPresets = nullptr;  // "Import presets…"
     QMenu* Help = nullptr;
     QAction* Version = nullptr;
+
+    // The file choosers and the message of the presets' export and import.
+    PresetFileDialogs presetDialogs = StandardPresetFileDialogs();
 
 signals:
     // The other panel window was asked for: 1 front panel, 2 tables window.
     void switchRequested(int mode);
     void versionRequested();
+    // Imported presets are in AppSettings and in the file: preset captions follow.
+    void presetsImported();
 
 private:
     void COM_Click(int index);
     void Poling_Click();
     void markPort(int index);
+    void showPortTips();
+    void PortDevices_Click();
 
+    QMainWindow* window_;
     LinkDriver& driver_;
+    std::string settingsPath_;
+    QString folder_;
 };

@@ -1,16 +1,21 @@
 // The menu bar both panel windows share: the same entries under the same names, port
 // check marks that follow the driver's pick, and the "Freq. Read suspend" switch.
+#include "PanelMenus.h"
 #include "AppSettings.h"
 #include "FakePort.h"
 #include "Form1.h"
 #include "Form4.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <memory>
 #include <string>
@@ -86,6 +91,9 @@ TEST_P(PanelMenusTest, BothWindowsCarryTheSameEntries)
         {"Settings", QStringLiteral("Settings")},
         {"Port", QString::fromLatin1(GetParam().portCaption)},
         {"Poling", QStringLiteral("Freq. Read suspend")},
+        {"PortDevices", QStringLiteral("Port devices…")},
+        {"ExportPresets", QStringLiteral("Export presets…")},
+        {"ImportPresets", QStringLiteral("Import presets…")},
         {"Help", QStringLiteral("Help")},
         {"Version", QStringLiteral("Version")},
     };
@@ -144,6 +152,58 @@ TEST_P(PanelMenusTest, SuspendMarkShowsWhileFrqPolingIsZeroAndTheEntryFlipsIt)
         poling->trigger();
         EXPECT_EQ(AppSettings.FrqPoling, c.afterToggle);
         EXPECT_EQ(poling->isChecked(), !c.markBefore);
+    }
+}
+
+// Each COM entry says which device it stands for, read afresh when the menu opens.
+TEST_P(PanelMenusTest, PortEntriesNameTheirDevice)
+{
+    const std::string folder = dir.path().toStdString();
+    std::filesystem::create_symlink("/dev/null", folder + "/COM3");
+    open();
+    EXPECT_TRUE(action(QStringLiteral("COM_3"))->toolTip().contains(QStringLiteral("/dev/null")))
+        << action(QStringLiteral("COM_3"))->toolTip().toStdString();
+    EXPECT_EQ(action(QStringLiteral("COM_3"))->statusTip(), action(QStringLiteral("COM_3"))->toolTip());
+    EXPECT_TRUE(action(QStringLiteral("COM_2"))->toolTip().contains(QStringLiteral("/dev/ttyUSB1")));
+    EXPECT_EQ(action(QStringLiteral("COM_3"))->text(), QStringLiteral("COM3")) << "captions stay as they are";
+
+    std::filesystem::remove(folder + "/COM3");
+    std::filesystem::create_symlink("/dev/zero", folder + "/COM3");
+    emit window->findChild<QMenu*>(QStringLiteral("PortMenu"))->aboutToShow();
+    EXPECT_TRUE(action(QStringLiteral("COM_3"))->toolTip().contains(QStringLiteral("/dev/zero")));
+}
+
+// Import through the menu: the presets land in the settings and the file, and the
+// tables window's buttons show the new titles at once.
+TEST_P(PanelMenusTest, ImportedPresetsAreSavedAndShown)
+{
+    const QString csv = dir.filePath(QStringLiteral("presets.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,Mode,TStep,"
+                "Skip,Comment,URCALL,RPT1CALL,RPT2CALL\r\n"
+                "0,Tower,118.100000,,0.000000,,88.5,88.5,023,NN,FM,5.00,,,,,\r\n"
+                "12,\"Marine, ch 16\",156.800000,,0.000000,,88.5,88.5,023,NN,FM,5.00,,,,,\r\n");
+    }
+    open();
+    auto* menus = window->findChild<PanelMenus*>();
+    ASSERT_NE(menus, nullptr);
+    int messages = 0;
+    menus->presetDialogs.openFileName = [&](QWidget*) { return csv; };
+    menus->presetDialogs.message = [&](QWidget*, const QString&, const QString&, bool) { ++messages; };
+    action(QStringLiteral("ImportPresets"))->trigger();
+
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(AppSettings.pm[0].title(), "Tower");
+    EXPECT_EQ(AppSettings.ps[2].title(), "Marine, ch 16");
+    Settings onDisk;
+    LoadSettings(dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString(), onDisk);
+    EXPECT_EQ(onDisk.pm[0].title(), "Tower");
+    if (GetParam().tables) {
+        EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("Command1_0"))->text(), QStringLiteral("Tower"));
+        EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("Command1_12"))->text(),
+                  QStringLiteral("Marine, ch 16"));
     }
 }
 
