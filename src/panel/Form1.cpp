@@ -7,6 +7,7 @@
 #include "Overlay.h"
 #include "PanelMenus.h"
 #include "PanelPicture.h"
+#include "PortStatusCaption.h"
 #include "SvgPixmap.h"
 #include "TextFit.h"
 #include "Twips.h"
@@ -109,6 +110,7 @@ void Form1::buildControls()
 void Form1::buildMenus()
 {
     menus_ = new PanelMenus(this, *driver_, PanelWindowKind::FrontPanel, QStringLiteral("COM port"), settingsPath_);
+    new PortStatusCaption(this, *driver_, windowTitle(), QStringLiteral("COM port"));
     connect(menus_, &PanelMenus::switchRequested, this, &Form1::switchRequested);
     connect(menus_, &PanelMenus::versionRequested, this, [this] {
         frmAbout box(this);

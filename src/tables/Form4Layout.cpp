@@ -5,6 +5,7 @@
 #include "Form4.h"
 #include "FrequencyBox.h"
 #include "PanelMenus.h"
+#include "PortStatusCaption.h"
 #include "ToneLists.h"
 #include "Twips.h"
 #include "UiFonts.h"
@@ -226,6 +227,7 @@ void Form4::buildToneFrame(int side)
 void Form4::buildMenus()
 {
     menus_ = new PanelMenus(this, *driver_, PanelWindowKind::Tables, QStringLiteral("COM Port"), settingsPath_);
+    new PortStatusCaption(this, *driver_, windowTitle(), QStringLiteral("COM Port"));
     connect(menus_, &PanelMenus::presetsImported, this, [this] {
         for (int i = 0; i < 20; ++i)
             Command1[i]->setText(QString::fromStdString(AppSettings.slot(i)->title()));

@@ -69,9 +69,9 @@ run_and_close() {
     env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME -u XDG_RUNTIME_DIR \
         HOME="$2" QT_QPA_PLATFORM=xcb "$1" >"$work/panel.log" 2>&1 &
     panel=$!
-    wait_for 200 sh -c 'xdotool search --onlyvisible --name "^VQ-R30\$" | grep -q .' ||
+    wait_for 200 sh -c 'xdotool search --onlyvisible --name "^VQ-R30" | grep -q .' ||
         fail "the window did not open: $(cat "$work/panel.log")"
-    for w in $(xdotool search --onlyvisible --name '^VQ-R30$'); do
+    for w in $(xdotool search --onlyvisible --name '^VQ-R30'); do
         "$closer" "$w" || fail "could not send the close message"
     done
     wait_for 200 sh -c "! kill -0 $panel" || fail "the program did not end after its window closed"

@@ -205,7 +205,8 @@ TEST_F(Form1Test, LayoutAndMenus)
 {
     open();
     EXPECT_EQ(form->objectName(), QStringLiteral("Form1"));
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("VQ-R30"));
+    // No port chosen yet: the caption says so, and where to choose one.
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("VQ-R30 — no port chosen: pick one in Settings → COM port"));
     EXPECT_TRUE(form->testAttribute(Qt::WA_DeleteOnClose));
     EXPECT_FALSE(form->windowIcon().isNull());
     EXPECT_EQ(form->centralWidget()->size(), QSize(316, 625));
@@ -248,7 +249,9 @@ TEST_F(Form1Test, LayoutAndMenus)
     QStringList settings;
     for (QAction* a : action("Settings")->menu()->actions())
         settings << a->text();
-    EXPECT_EQ(settings, (QStringList{"COM port", "Freq. Read suspend"}));
+    EXPECT_EQ(
+        settings,
+        (QStringList{"COM port", "Freq. Read suspend", "", "Port devices…", "Export presets…", "Import presets…"}));
     QStringList ports;
     for (QAction* a : action("Port")->menu()->actions()) {
         ports << a->text();

@@ -34,7 +34,7 @@ TEST(PortDevicePathTest, LinkInProgramFolderElseTtyUSB)
         {6, QDir(folder).filePath("COM6")},
         {1, "/dev/ttyUSB0"},
         {4, "/dev/ttyUSB3"},
-        {5, "/dev/ttyUSB4"},  // a link to nothing is no device
+        {5, QDir(folder).filePath("COM5")},  // a link to a device that is gone: no other device
         {16, "/dev/ttyUSB15"},
         {17, "/dev/ttyUSB16"},
         {0, ""},

@@ -47,7 +47,7 @@ LinkDriver::LinkDriver(LinkProfile profile, LinkServices services, QObject* pare
     engine_ = std::make_unique<LinkEngine>(std::move(profile), *port_, *services_.clock);
     engine_->isPortChosen = [] { return PortChosen(AppSettings.ComPort); };
     engine_->isFrequencyPolling = [] { return FrequencyPollingOn(AppSettings.FrqPoling); };
-    engine_->onNoPort = [this] { notify(QString::fromUtf8(kNoPortMessage)); };
+    engine_->onNoPort = [this] { noPort(); };
     engine_->onReply = [this](const std::string& command, const std::string& reply) {
         emit replyReceived(command, reply);
     };
@@ -56,7 +56,9 @@ LinkDriver::LinkDriver(LinkProfile profile, LinkServices services, QObject* pare
     port_->onVanished = [this] {
         resetLink();
         emit portVanished();
+        startWaiting(port_->commPort());
     };
+    connect(&reconnect_, &QTimer::timeout, this, &LinkDriver::tryReconnect);
     // No interval and not started: nothing fires before the first successful open.
     connect(&timer1_, &QTimer::timeout, this, [this] { engine_->tick(); });
     connect(&timer2_, &QTimer::timeout, this, [this] { engine_->pollTick(); });
@@ -72,6 +74,7 @@ LinkDriver::~LinkDriver()
 
 void LinkDriver::comClick(int index)
 {
+    stopWaiting();  // the user's pick wins over the wait for a vanished device
     emit portChoiceChanged(index);
     if (index > 0)
         OpenPort(index);
@@ -122,18 +125,8 @@ void LinkDriver::OpenPort(int n)
         engine_->reset();
     }
 
-    port_->setCommPort(n);
-    port_->setSettings("57600,N,8,1");
-    port_->setInputLen(0);
-    port_->setDTREnable(true);
-    port_->setRTSEnable(true);
-    if (port_->open()) {
-        timer1_.start(engine_->profile().tickPeriodMs);
-        timer2_.start(kPollPeriodMs);
-        AppSettings.ComPort = std::to_string(n);
-        emit portOpened(n);
+    if (openNow(n))
         return;
-    }
     // Forget the port before the box: ticks still running behind it (after a vanished
     // device) then stay quiet instead of stacking the no-port message on top.
     AppSettings.ComPort.clear();
@@ -141,6 +134,62 @@ void LinkDriver::OpenPort(int n)
     if (call != openCalls_)
         return;  // closed, or another port picked, behind the box
     comClick(0);
+}
+
+bool LinkDriver::openNow(int n)
+{
+    port_->setCommPort(n);
+    port_->setSettings("57600,N,8,1");
+    port_->setInputLen(0);
+    port_->setDTREnable(true);
+    port_->setRTSEnable(true);
+    if (!port_->open())
+        return false;
+    timer1_.start(engine_->profile().tickPeriodMs);
+    timer2_.start(kPollPeriodMs);
+    AppSettings.ComPort = std::to_string(n);
+    emit portOpened(n);
+    return true;
+}
+
+void LinkDriver::startWaiting(int n)
+{
+    if (n < 1)
+        return;
+    waitingFor_ = n;
+    noPortShown_ = false;
+    reconnect_.start(ReconnectPeriodMs);
+    emit waitingForPort(n);
+}
+
+void LinkDriver::stopWaiting()
+{
+    if (waitingFor_ == 0)
+        return;
+    waitingFor_ = 0;
+    reconnect_.stop();
+    emit waitingForPort(0);
+}
+
+void LinkDriver::tryReconnect()
+{
+    if (waitingFor_ == 0 || port_->isOpen() || inNestedLoop())
+        return;
+    // As a pick of the port would: clicks made while it was gone are dropped.
+    engine_->reset();
+    if (openNow(waitingFor_))
+        stopWaiting();
+}
+
+void LinkDriver::noPort()
+{
+    // While the driver waits for a vanished device, the box comes once, not at every poll.
+    if (waitingFor_ != 0) {
+        if (noPortShown_)
+            return;
+        noPortShown_ = true;
+    }
+    notify(QString::fromUtf8(kNoPortMessage));
 }
 
 void LinkDriver::loadPort()
@@ -152,6 +201,7 @@ void LinkDriver::loadPort()
 void LinkDriver::shutdown()
 {
     ++openCalls_;
+    stopWaiting();
     if (port_->isOpen())
         closePort();
     timer1_.stop();

@@ -69,6 +69,11 @@ public:
     // the window, run with the driver's own code still on the stack.
     bool inNestedLoop() const { return nestedLoops_ > 0; }
 
+    // The port whose device vanished and is being tried again, 0 when none.
+    int waitingFor() const { return waitingFor_; }
+    QTimer& reconnectTimer() { return reconnect_; }
+    static constexpr int ReconnectPeriodMs = 1000;
+
 signals:
     // A reply line arrived for the command on its way.
     void replyReceived(const std::string& command, const std::string& reply);
@@ -84,12 +89,20 @@ signals:
     void portVanished();
     // The port the user picked, 0 for none: the menu's check marks follow it.
     void portChoiceChanged(int n);
+    // After the device of port n vanished, the driver tries to open it again about once a
+    // second until it opens or another pick comes: n while it waits, 0 once it stops.
+    void waitingForPort(int n);
     // The last nested loop of the driver has returned.
     void settled();
 
 private:
     void resetLink();
     void closePort();
+    bool openNow(int n);
+    void startWaiting(int n);
+    void stopWaiting();
+    void tryReconnect();
+    void noPort();
     void notify(const QString& text);
     void notifyWithLine(const QString& text, const QString& line);
 
@@ -114,6 +127,9 @@ private:
     std::unique_ptr<LinkEngine> engine_;
     QTimer timer1_;
     QTimer timer2_;
+    QTimer reconnect_;
+    int waitingFor_ = 0;
+    bool noPortShown_ = false;  // the no-port box was shown since the device vanished
     unsigned openCalls_ = 0;
     int nestedLoops_ = 0;
 };

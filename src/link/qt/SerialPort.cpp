@@ -18,8 +18,9 @@ QString PortDevicePath(int n, const QString& programFolder)
     if (n < 1)
         return {};
     const QString link = QDir(programFolder).filePath(QStringLiteral("COM%1").arg(n));
-    // exists() follows the link: a link to a device that is gone falls through.
-    if (QFileInfo::exists(link))
+    // A link whose device is gone (a cable pulled, its by-id name vanished) still names
+    // the port: opening it fails instead of picking up whatever /dev/ttyUSB<n-1> is now.
+    if (QFileInfo(link).isSymLink() || QFileInfo::exists(link))
         return link;
     return QStringLiteral("/dev/ttyUSB%1").arg(n - 1);
 #endif
