@@ -150,7 +150,10 @@ TEST_P(OpenPortKinds, ReopenDropsQueueRestartsPollsAndKeepsReceivedText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, OpenPortKinds,
-                         ::testing::Values(KindCase{WindowKind::FrontPanel, 200}, KindCase{WindowKind::Tables, 50}));
+                         ::testing::Values(KindCase{WindowKind::FrontPanel, 200}, KindCase{WindowKind::Tables, 50}),
+                         [](const ::testing::TestParamInfo<KindCase>& info) {
+                             return std::string(info.param.kind == WindowKind::FrontPanel ? "FrontPanel" : "Tables");
+                         });
 
 TEST_F(LinkDriverTest, FailedOpenTellsUserForgetsPortAndLeavesTimersAlone)
 {
@@ -251,7 +254,10 @@ INSTANTIATE_TEST_SUITE_P(ComPortValues, LoadPortCases,
                          ::testing::Values(LoadCase{"", 0, 0}, LoadCase{"0", 0, 0}, LoadCase{"-2", 0, 0},
                                            LoadCase{"abc", 0, 0}, LoadCase{"3", 3, 3}, LoadCase{" 3x", 3, 3},
                                            LoadCase{"2.5", 2, 2}, LoadCase{"3.5", 4, 4}, LoadCase{"0.5", 0, 0},
-                                           LoadCase{"17", 17, 0}, LoadCase{"99999999999", 2147483647, 0}));
+                                           LoadCase{"17", 17, 0}, LoadCase{"99999999999", 2147483647, 0}),
+                         [](const ::testing::TestParamInfo<LoadCase>& info) {
+                             return vq::test::Spelled(info.param.comPort);
+                         });
 
 TEST_F(LinkDriverTest, TimersDriveTheEngine)
 {
@@ -388,7 +394,10 @@ TEST_P(PollingMark, MarkShowsSuspendedAndToggleFlips)
 INSTANTIATE_TEST_SUITE_P(FrqPoling, PollingMark,
                          ::testing::Values(PollingCase{"1", false, "0"}, PollingCase{"0", true, "1"},
                                            PollingCase{"2", false, "0"}, PollingCase{"", true, "1"},
-                                           PollingCase{"x", true, "1"}));
+                                           PollingCase{"x", true, "1"}),
+                         [](const ::testing::TestParamInfo<PollingCase>& info) {
+                             return vq::test::Spelled(info.param.before);
+                         });
 
 TEST(LinkServicesTest, DefaultsFillOnlyWhatIsMissing)
 {

@@ -109,7 +109,10 @@ TEST_P(PtyLinkKinds, PollAndCommandGetTheirReplies)
     EXPECT_TRUE(notes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, PtyLinkKinds, ::testing::Values(WindowKind::FrontPanel, WindowKind::Tables));
+INSTANTIATE_TEST_SUITE_P(Windows, PtyLinkKinds, ::testing::Values(WindowKind::FrontPanel, WindowKind::Tables),
+                         [](const ::testing::TestParamInfo<WindowKind>& info) {
+                             return std::string(info.param == WindowKind::FrontPanel ? "FrontPanel" : "Tables");
+                         });
 
 TEST_F(PtyLinkTest, HangUpClosesPortStaysIdleAndPickingThePortAgainWorks)
 {
