@@ -22,11 +22,13 @@ ctest --test-dir build --output-on-failure -j2 --timeout 300
 echo "== build and test with AddressSanitizer and UBSan"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVQ_SANITIZE=ON -DBUILD_TESTING=ON >/dev/null
 cmake --build build-asan
-# Leaks inside the system's font and display libraries are theirs, not ours.
+# A leak the system's font or display libraries keep for the process would be named by
+# its function in lsan.supp. The install and package tests are left out: they install and
+# package the plain tree's program.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS="suppressions=$(pwd)/tests/support/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j2 --timeout 600 -LE 'bench|install'
+    ctest --test-dir build-asan --output-on-failure -j2 --timeout 600 -LE install
 
 echo "== fuzz"
 ./fuzz/run.sh "${VQ_FUZZ_SECONDS:-30}"

@@ -3,11 +3,11 @@
 #
 #   fuzz/run.sh [SECONDS]          (default 30 seconds per target)
 #
-# Targets: settings_fuzz (load, save, load the settings file) and tick_fuzz (queue, polls
-# and link tick against a plain line-by-line reference model) and chirp_fuzz (preset import
-# of any CSV, then export and import again). They are built
-# with clang++-14 -fsanitize=fuzzer,address,undefined straight from the engine sources into
-# build-fuzz/ (or $VQ_FUZZ_BUILD). Each run starts from a scratch copy of its seed corpus
+# Targets: those named by vq_add_fuzz in fuzz/CMakeLists.txt, e.g. settings_fuzz (load,
+# save, load the settings file) and tick_fuzz (queue, polls and link tick against a plain
+# line-by-line reference model), chirp_fuzz (preset import of any CSV). CMake builds them with clang++-14 (-DVQ_FUZZ=ON:
+# -fsanitize=fuzzer,address,undefined over the engine) in build-fuzz/ (or
+# $VQ_FUZZ_BUILD). Each run starts from a scratch copy of its seed corpus
 # in fuzz/corpus-run/, so the committed corpus under fuzz/corpus/ does not grow; crash
 # inputs land in build-fuzz/artifacts/. Exits non-zero if a build fails or a target finds
 # a crash, a leak or a sanitizer report.
@@ -29,32 +29,29 @@ fi
 
 mkdir -p "$OUT/artifacts" "$SCRATCH"
 
-FLAGS=(-std=c++20 -g -O1 -fno-omit-frame-pointer
-       -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
-       -Wall -Wextra -Werror)
-INCLUDES=(-I"$ROOT/src/settings" -I"$ROOT/src/link" -I"$ROOT/src/link/qt" -I"$ROOT/tests/support")
-ENGINE=("$ROOT/src/settings/AppSettings.cpp" "$ROOT/src/link/TextValue.cpp"
-        "$ROOT/src/link/Commands.cpp" "$ROOT/src/link/PanelLink.cpp" "$ROOT/src/settings/ChirpCsv.cpp")
+echo "== building the fuzz targets"
+if ! cmake -S "$ROOT" -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="$CXX" -DVQ_FUZZ=ON \
+        >"$OUT/configure.log" 2>&1; then
+    echo "fuzz/run.sh: configuring $OUT failed" >&2
+    tail -20 "$OUT/configure.log" >&2
+    exit 1
+fi
+if ! cmake --build "$OUT" --target vq_fuzz; then
+    echo "fuzz/run.sh: building the fuzz targets failed" >&2
+    exit 1
+fi
 
 status=0
-for target in settings_fuzz tick_fuzz chirp_fuzz; do
-    echo "== building $target"
-    if ! "$CXX" "${FLAGS[@]}" "${INCLUDES[@]}" "$ROOT/fuzz/$target.cpp" "${ENGINE[@]}" -o "$OUT/$target"; then
-        echo "fuzz/run.sh: building $target failed" >&2
-        exit 1
-    fi
-done
-
-for target in settings_fuzz tick_fuzz chirp_fuzz; do
-    name=${target%_fuzz}
+while read -r name; do
+    target=${name}_fuzz
     corpus=$SCRATCH/$name
     rm -rf "$corpus"
     mkdir -p "$corpus"
     cp -r "$ROOT/fuzz/corpus/$name/." "$corpus/"
     echo "== running $target for ${SECONDS_EACH}s"
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$OUT/$target" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="$OUT/artifacts/$target-" "$corpus" \
+    "$OUT/fuzz/$target" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$OUT/artifacts/$target-" "$corpus" </dev/null \
         >"$OUT/$target.log" 2>&1
     rc=$?
     grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb|stat::new_units_added)' "$OUT/$target.log"
@@ -66,5 +63,5 @@ for target in settings_fuzz tick_fuzz chirp_fuzz; do
     else
         echo "   $target: no crash"
     fi
-done
+done <"$OUT/fuzz/targets.txt"
 exit $status

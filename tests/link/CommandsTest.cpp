@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"Dial 1LD", cmd::Dial(1, 'L', 'D'), "VA~DIAL1LD"},
         CommandCase{"Dial 1LU", cmd::Dial(1, 'L', 'U'), "VA~DIAL1LU"},
         CommandCase{"Dial 1UD", cmd::Dial(1, 'U', 'D'), "VA~DIAL1UD"},
-        CommandCase{"Dial 1UU", cmd::Dial(1, 'U', 'U'), "VA~DIAL1UU"}));
+        CommandCase{"Dial 1UU", cmd::Dial(1, 'U', 'U'), "VA~DIAL1UU"}),
+    [](const ::testing::TestParamInfo<CommandCase>& info) { return vq::test::CaseName(info.param.what); });
 
 TEST(Commands, AllAreAsciiWithoutLineEnds)
 {

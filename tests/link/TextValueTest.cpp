@@ -22,23 +22,23 @@ TEST_P(NumberValueTable, ReadsTheLeadingNumber)
     EXPECT_DOUBLE_EQ(NumberValue(GetParam().text), GetParam().value) << "text: \"" << GetParam().text << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(Overview, NumberValueTable,
-                         ::testing::Values(NumberCase{"", 0}, NumberCase{"0", 0}, NumberCase{"1", 1},
-                                           NumberCase{"16", 16}, NumberCase{"145", 145}, NumberCase{"145.5", 145.5},
-                                           NumberCase{"145.", 145}, NumberCase{".5", 0.5}, NumberCase{"   7", 7},
-                                           NumberCase{"\t7", 7}, NumberCase{" \t 3.25", 3.25}, NumberCase{"7   ", 7},
-                                           NumberCase{"-3.5", -3.5}, NumberCase{"+2", 2}, NumberCase{"-.5", -0.5},
-                                           NumberCase{"- 5", 0}, NumberCase{"abc", 0}, NumberCase{"12abc", 12},
-                                           NumberCase{"1.2.3", 1.2}, NumberCase{"1e3", 1}, NumberCase{"0x10", 0},
-                                           NumberCase{"  ", 0}, NumberCase{".", 0}, NumberCase{"+", 0},
-                                           NumberCase{"007", 7}, NumberCase{"2.5", 2.5},
-                                           NumberCase{std::string("3\0"
-                                                                  "4",
-                                                                  3),
-                                                      3},
-                                           NumberCase{"\xEF\xBB\xBF"
-                                                      "1",
-                                                      0}));
+INSTANTIATE_TEST_SUITE_P(
+    Overview, NumberValueTable,
+    ::testing::Values(NumberCase{"", 0}, NumberCase{"0", 0}, NumberCase{"1", 1}, NumberCase{"16", 16},
+                      NumberCase{"145", 145}, NumberCase{"145.5", 145.5}, NumberCase{"145.", 145},
+                      NumberCase{".5", 0.5}, NumberCase{"   7", 7}, NumberCase{"\t7", 7}, NumberCase{" \t 3.25", 3.25},
+                      NumberCase{"7   ", 7}, NumberCase{"-3.5", -3.5}, NumberCase{"+2", 2}, NumberCase{"-.5", -0.5},
+                      NumberCase{"- 5", 0}, NumberCase{"abc", 0}, NumberCase{"12abc", 12}, NumberCase{"1.2.3", 1.2},
+                      NumberCase{"1e3", 1}, NumberCase{"0x10", 0}, NumberCase{"  ", 0}, NumberCase{".", 0},
+                      NumberCase{"+", 0}, NumberCase{"007", 7}, NumberCase{"2.5", 2.5},
+                      NumberCase{std::string("3\0"
+                                             "4",
+                                             3),
+                                 3},
+                      NumberCase{"\xEF\xBB\xBF"
+                                 "1",
+                                 0}),
+    [](const ::testing::TestParamInfo<NumberCase>& info) { return vq::test::Spelled(info.param.text); });
 
 TEST(NumberValue, VeryLongDigitRunsDoNotCrash)
 {
@@ -124,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{" 145.5", "0145500000"}, FieldCase{"145. 5 ", "0145500000"}, FieldCase{"145.5 0", "01455 0000"},
         // more whole digits than four are lost from the front
         FieldCase{"99999.999999", "9999999999"}, FieldCase{"100000", "0000000000"}, FieldCase{"1.", "0001000000"},
-        FieldCase{"0.000001", "0000000001"}, FieldCase{"145.5.5", "01455.5000"}));
+        FieldCase{"0.000001", "0000000001"}, FieldCase{"145.5.5", "01455.5000"}),
+    [](const ::testing::TestParamInfo<FieldCase>& info) { return vq::test::Spelled(info.param.text); });
 
 TEST(FrequencyField, HugeOrOddInputDoesNotCrash)
 {

@@ -236,7 +236,10 @@ INSTANTIATE_TEST_SUITE_P(ComPortValues, LoadPortCases,
                          ::testing::Values(LoadCase{"", 0, 0}, LoadCase{"0", 0, 0}, LoadCase{"-2", 0, 0},
                                            LoadCase{"abc", 0, 0}, LoadCase{"3", 3, 3}, LoadCase{" 3x", 3, 3},
                                            LoadCase{"2.5", 2, 2}, LoadCase{"3.5", 4, 4}, LoadCase{"0.5", 0, 0},
-                                           LoadCase{"17", 17, 0}, LoadCase{"99999999999", 2147483647, 0}));
+                                           LoadCase{"17", 17, 0}, LoadCase{"99999999999", 2147483647, 0}),
+                         [](const ::testing::TestParamInfo<LoadCase>& info) {
+                             return vq::test::Spelled(info.param.comPort);
+                         });
 
 TEST_F(LinkDriverTest, TimersDriveTheEngine)
 {

@@ -78,7 +78,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, EnterQueues,
                                                      "1",
                                                      {"VA~FW00145\xef\xbc\x95"
                                                       "00000",
-                                                      "VA~MOD0"}}));
+                                                      "VA~MOD0"}}),
+                         [](const ::testing::TestParamInfo<EnterCase>& info) {
+                             return vq::test::CaseName("Side", info.param.side, vq::test::Spelled(info.param.typed),
+                                                       "FrqPoling", info.param.polling);
+                         });
 
 TEST_F(FrequencyEntry, KeysOtherThanEnterQueueNothing)
 {

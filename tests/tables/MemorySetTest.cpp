@@ -234,7 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"P2", "14=5", false, "The frequency cannot contain \"=\"."},
                       RefusalCase{"a|b=c", "1=2", false, "title cannot contain \"|\" or \"=\".\nThe frequency"},
                       RefusalCase{"Home", "145.0", true, ""}, RefusalCase{"東京タワー", "１４５", true, ""},
-                      RefusalCase{"", "", true, ""}, RefusalCase{"a/b\\c~!", "145.0 MHz", true, ""}));
+                      RefusalCase{"", "", true, ""}, RefusalCase{"a/b\\c~!", "145.0 MHz", true, ""}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) {
+        return vq::test::CaseName(vq::test::Spelled(info.param.title), vq::test::Spelled(info.param.frequency));
+    });
 
 TEST_F(MemorySetTest, LineBreakInPastedTextIsRefusedToo)
 {

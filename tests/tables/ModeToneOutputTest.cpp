@@ -58,7 +58,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListClicks,
                                            EntryCase{"List2_9", 4, {"VA~TRN1004", "VA~TRN1"}},    // 700
                                            EntryCase{"List2_0", 1, {"VA~MOD0WFM"}},
                                            EntryCase{"List2_0", 5, {"VA~MOD0CW"}},
-                                           EntryCase{"List2_5", 1, {"VA~MOD1AM"}}));
+                                           EntryCase{"List2_5", 1, {"VA~MOD1AM"}}),
+                         [](const ::testing::TestParamInfo<EntryCase>& info) {
+                             return vq::test::CaseName(info.param.list, "Row", info.param.row);
+                         });
 
 TEST_F(Choices, KeyboardInAListSendsEachNewEntry)
 {

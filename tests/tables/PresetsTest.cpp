@@ -88,7 +88,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, Recalls,
                                            RecallCase{4, "12345.5", "1", {"VA~FW02345500000", "VA~MOD0"}},
                                            RecallCase{14, "145.1234567", "1", {"VA~FW10145123456", "VA~MOD1"}},
                                            RecallCase{5, "abc", "1", {"VA~FW00000000000", "VA~MOD0"}},
-                                           RecallCase{15, "", "1", {"VA~FW10000000000", "VA~MOD1"}}));
+                                           RecallCase{15, "", "1", {"VA~FW10000000000", "VA~MOD1"}}),
+                         [](const ::testing::TestParamInfo<RecallCase>& info) {
+                             return vq::test::CaseName("Slot", info.param.index,
+                                                       info.param.frequency ? vq::test::Spelled(info.param.frequency)
+                                                                            : "Default",
+                                                       "FrqPoling", info.param.polling);
+                         });
 
 TEST_F(Presets, SlotWithoutFrequencyFieldRecallsZero)
 {

@@ -59,7 +59,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, BarReplies,
                                            BarCase{"VA~SQL0", "10", "HScrollSQL_0", "LabelSql_0", 0, "SQL"},
                                            BarCase{"VA~SQL1", "3abc", "HScrollSQL_1", "LabelSql_1", 3, "SQL 3"},
                                            BarCase{"VA~SQL1", "99999999999999999999999999", "HScrollSQL_1",
-                                                   "LabelSql_1", 0, "SQL"}));
+                                                   "LabelSql_1", 0, "SQL"}),
+                         [](const ::testing::TestParamInfo<BarCase>& info) {
+                             return vq::test::CaseName(std::string_view(info.param.command).substr(3),
+                                                       vq::test::Spelled(info.param.reply));
+                         });
 
 TEST_F(TablesTest, OutOfRangeReplyKeepsTheBarsValue)
 {
@@ -113,7 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ListCase{"VA~MOD0", "WFM", "List2_0", -1, 1}, ListCase{"VA~MOD0", " USB ", "List2_0", 0, 4},
                       ListCase{"VA~MOD0", "CW", "List2_0", 2, 5}, ListCase{"VA~MOD0", "wfm", "List2_0", 2, 2},
                       ListCase{"VA~MOD0", "", "List2_0", 3, 3}, ListCase{"VA~MOD1", "WFM", "List2_5", 0, 0},
-                      ListCase{"VA~MOD1", "AM", "List2_5", 0, 1}, ListCase{"VA~MOD1", "FM", "List2_5", -1, 0}));
+                      ListCase{"VA~MOD1", "AM", "List2_5", 0, 1}, ListCase{"VA~MOD1", "FM", "List2_5", -1, 0}),
+    [](const ::testing::TestParamInfo<ListCase>& info) {
+        return vq::test::CaseName(std::string_view(info.param.command).substr(3), vq::test::Spelled(info.param.reply));
+    });
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, ListReplies,
@@ -129,7 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"VA~DCS0", "abc", "List2_3", 3, 3}, ListCase{"VA~DCS0", "12abc", "List2_3", 3, 3},
         ListCase{"VA~DCS0", "", "List2_3", 3, 3}, ListCase{"VA~TRN1", "028", "List2_9", -1, 28},  // JR(2280)
         ListCase{"VA~TRN1", "029", "List2_9", 4, 4}, ListCase{"VA~TRN0", "99999999999999999999999", "List2_4", 4, 4},
-        ListCase{"VA~TRN0", "-99999999999999999999999", "List2_4", 4, 4}));
+        ListCase{"VA~TRN0", "-99999999999999999999999", "List2_4", 4, 4}),
+    [](const ::testing::TestParamInfo<ListCase>& info) {
+        return vq::test::CaseName(std::string_view(info.param.command).substr(3), vq::test::Spelled(info.param.reply));
+    });
 
 TEST_F(TablesTest, ListReplyScrollsTheEntryIntoView)
 {

@@ -51,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, BarMoves,
                                            MoveCase{"HScrollVOL_0", "LabelVol_0", 30, "VOL 30", "VA~VOL030"},
                                            MoveCase{"HScrollVOL_0", "LabelVol_0", 12, "VOL 12", "VA~VOL012"},
                                            MoveCase{"HScrollSQL_0", "LabelSql_0", 9, "SQL 9", "VA~SQL009"},
-                                           MoveCase{"HScrollSQL_1", "LabelSql_1", 1, "SQL 1", "VA~SQL101"}));
+                                           MoveCase{"HScrollSQL_1", "LabelSql_1", 1, "SQL 1", "VA~SQL101"}),
+                         [](const ::testing::TestParamInfo<MoveCase>& info) {
+                             return vq::test::CaseName(info.param.bar, info.param.value);
+                         });
 
 TEST_F(Bars, ArrowClickAndKeysMoveTheBarAsAUserDoes)
 {
