@@ -3,8 +3,9 @@
 #
 #   fuzz/run.sh [SECONDS]          (default 30 seconds per target)
 #
-# Targets: settings_fuzz (load, save, load the settings file) and tick_fuzz (queue, polls
-# and link tick against a plain line-by-line reference model). They are built
+# Targets: settings_fuzz (load, save, load the settings file), tick_fuzz (queue, polls
+# and link tick against a plain line-by-line reference model) and rigctl_fuzz (network
+# requests through the parser, the answer forms and a session). They are built
 # with clang++-14 -fsanitize=fuzzer,address,undefined straight from the engine sources into
 # build-fuzz/ (or $VQ_FUZZ_BUILD). Each run starts from a scratch copy of its seed corpus
 # in fuzz/corpus-run/, so the committed corpus under fuzz/corpus/ does not grow; crash
@@ -31,12 +32,16 @@ mkdir -p "$OUT/artifacts" "$SCRATCH"
 FLAGS=(-std=c++20 -g -O1 -fno-omit-frame-pointer
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
        -Wall -Wextra -Werror)
-INCLUDES=(-I"$ROOT/src/settings" -I"$ROOT/src/link" -I"$ROOT/src/link/qt" -I"$ROOT/tests/support")
+INCLUDES=(-I"$ROOT/src/settings" -I"$ROOT/src/link" -I"$ROOT/src/link/qt" -I"$ROOT/tests/support"
+          -I"$ROOT/src/net" -I"$ROOT/tests/net")
 ENGINE=("$ROOT/src/settings/AppSettings.cpp" "$ROOT/src/link/TextValue.cpp"
-        "$ROOT/src/link/Commands.cpp" "$ROOT/src/link/PanelLink.cpp")
+        "$ROOT/src/link/Commands.cpp" "$ROOT/src/link/PanelLink.cpp"
+        "$ROOT/src/net/RigValues.cpp" "$ROOT/src/net/RigRequest.cpp" "$ROOT/src/net/RigAnswer.cpp"
+        "$ROOT/src/net/RigSession.cpp")
+TARGETS="settings_fuzz tick_fuzz rigctl_fuzz"
 
 status=0
-for target in settings_fuzz tick_fuzz; do
+for target in $TARGETS; do
     echo "== building $target"
     if ! "$CXX" "${FLAGS[@]}" "${INCLUDES[@]}" "$ROOT/fuzz/$target.cpp" "${ENGINE[@]}" -o "$OUT/$target"; then
         echo "fuzz/run.sh: building $target failed" >&2
@@ -44,7 +49,7 @@ for target in settings_fuzz tick_fuzz; do
     fi
 done
 
-for target in settings_fuzz tick_fuzz; do
+for target in $TARGETS; do
     name=${target%_fuzz}
     corpus=$SCRATCH/$name
     rm -rf "$corpus"
