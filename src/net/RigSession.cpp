@@ -35,10 +35,11 @@ std::optional<RigLevel> levelNamed(const std::string& name)
 
 bool isHamlibLevel(const std::string& name)
 {
-    static const char* const names[] = {"PREAMP", "ATT", "VOXDELAY", "RF", "IF", "APF", "NR", "PBT_IN", "PBT_OUT",
-                                        "CWPITCH", "RFPOWER", "MICGAIN", "KEYSPD", "NOTCHF", "COMP", "AGC", "BKINDL",
-                                        "BAL", "METER", "VOXGAIN", "ANTIVOX", "SLOPE_LOW", "SLOPE_HIGH", "RAWSTR",
-                                        "SQLSTAT", "SWR", "ALC", "STRENGTH", "NB", "MONITOR_GAIN", "USB_AF"};
+    static const char* const names[] = {
+        "PREAMP",  "ATT",     "VOXDELAY", "RF",       "IF",      "APF",          "NR",         "PBT_IN",
+        "PBT_OUT", "CWPITCH", "RFPOWER",  "MICGAIN",  "KEYSPD",  "NOTCHF",       "COMP",       "AGC",
+        "BKINDL",  "BAL",     "METER",    "VOXGAIN",  "ANTIVOX", "SLOPE_LOW",    "SLOPE_HIGH", "RAWSTR",
+        "SQLSTAT", "SWR",     "ALC",      "STRENGTH", "NB",      "MONITOR_GAIN", "USB_AF"};
     for (const char* n : names)
         if (name == n)
             return true;
@@ -109,13 +110,13 @@ std::string DumpStateText()
     s += "2\n";  // model: Hamlib NET rigctl
     s += "0\n";  // ITU region
     s += std::string("100000.000000 1300000000.000000 ") + kModes + " -1 -1 " + kVfos + " 0x0\n";
-    s += "0 0 0 0 0 0 0\n";                   // end of receive ranges
-    s += "0 0 0 0 0 0 0\n";                   // no transmit ranges
-    s += std::string(kModes) + " 1\n0 0\n";   // tuning steps
-    s += std::string(kModes) + " 0\n0 0\n";   // filters
-    s += "0\n0\n0\n0\n";                      // max RIT, XIT, IF shift; announces
-    s += "\n\n";                              // preamps, attenuators
-    s += "0x0\n0x0\n";                        // functions get / set
+    s += "0 0 0 0 0 0 0\n";                  // end of receive ranges
+    s += "0 0 0 0 0 0 0\n";                  // no transmit ranges
+    s += std::string(kModes) + " 1\n0 0\n";  // tuning steps
+    s += std::string(kModes) + " 0\n0 0\n";  // filters
+    s += "0\n0\n0\n0\n";                     // max RIT, XIT, IF shift; announces
+    s += "\n\n";                             // preamps, attenuators
+    s += "0x0\n0x0\n";                       // functions get / set
     s += std::string(kLevels) + "\n" + kLevels + "\n";
     s += "0x0\n0x0\n";  // parameters get / set
     s += "vfo_ops=0x0\nptt_type=0x0\ntargetable_vfo=0x3\n";
@@ -126,8 +127,7 @@ std::string DumpStateText()
 }
 
 RigSession::RigSession(RigBackend& backend, Send send, std::function<void()> onQuit)
-    : backend_(backend), send_(std::move(send)), onQuit_(std::move(onQuit)),
-      self_(std::make_shared<RigSession*>(this))
+    : backend_(backend), send_(std::move(send)), onQuit_(std::move(onQuit)), self_(std::make_shared<RigSession*>(this))
 {
 }
 
@@ -211,13 +211,11 @@ void RigSession::dispatch(const RigRequest& request)
     // Only the first answer to the request in flight counts: a late or repeated callback
     // must not answer a later request.
     const std::function<void(const std::string&)> finish = [weak = std::weak_ptr<RigSession*>(self_),
-                                                             ticket = ticket_](const std::string& text) {
+                                                            ticket = ticket_](const std::string& text) {
         if (auto s = weak.lock(); s && (*s)->busy_ && (*s)->ticket_ == ticket)
             (*s)->answer(text);
     };
-    auto reply = [this, &shown](int code) {
-        return [this, &shown, code]() { answer(FormatCode(shown, code)); };
-    };
+    auto reply = [this, &shown](int code) { return [this, &shown, code]() { answer(FormatCode(shown, code)); }; };
     auto done = [finish, shown](RigOutcome o) { finish(FormatCode(shown, codeOf(o))); };
 
     if (r.command == RigCommand::TooLong)
@@ -232,7 +230,7 @@ void RigSession::dispatch(const RigRequest& request)
     case RigCommand::GetFreq:
         return backend_.getFrequency(side, [finish, shown](RigOutcome o, long long hz) {
             finish(o == RigOutcome::Ok ? FormatValues(shown, {{"Frequency", std::to_string(hz)}})
-                                                 : FormatCode(shown, codeOf(o)));
+                                       : FormatCode(shown, codeOf(o)));
         });
     case RigCommand::SetFreq: {
         const auto hz = number(r.args[0]);
@@ -243,7 +241,7 @@ void RigSession::dispatch(const RigRequest& request)
     case RigCommand::GetMode:
         return backend_.getMode(side, [finish, shown](RigOutcome o, RigMode m) {
             finish(o == RigOutcome::Ok ? FormatValues(shown, {{"Mode", RigModeName(m)}, {"Passband", "0"}})
-                                                 : FormatCode(shown, codeOf(o)));
+                                       : FormatCode(shown, codeOf(o)));
         });
     case RigCommand::SetMode: {
         const auto mode = RigModeFromName(r.args[0]);
@@ -253,7 +251,8 @@ void RigSession::dispatch(const RigRequest& request)
     }
     case RigCommand::GetVfo:
         return answer(FormatValues(
-            shown, {{"VFO", abNames_ ? (side_ ? "VFOB" : "VFOA") : (side_ ? std::string("Sub") : std::string("Main"))}}));
+            shown,
+            {{"VFO", abNames_ ? (side_ ? "VFOB" : "VFOA") : (side_ ? std::string("Sub") : std::string("Main"))}}));
     case RigCommand::SetVfo: {
         const std::string& vfo = r.args[0];
         if (vfo == "Main" || vfo == "Sub" || vfo == "VFOA" || vfo == "VFOB") {
@@ -271,8 +270,7 @@ void RigSession::dispatch(const RigRequest& request)
             return reply(isHamlibLevel(r.args[0]) ? rprt::NotAvailable : rprt::InvalidArgument)();
         if (r.command == RigCommand::GetLevel)
             return backend_.getLevel(side, *level, [finish, shown](RigOutcome o, double f) {
-                finish(o == RigOutcome::Ok ? FormatValues(shown, {{"", levelText(f)}})
-                                                     : FormatCode(shown, codeOf(o)));
+                finish(o == RigOutcome::Ok ? FormatValues(shown, {{"", levelText(f)}}) : FormatCode(shown, codeOf(o)));
             });
         const auto value = number(r.args[1]);
         if (!value || *value < 0 || *value > 1)

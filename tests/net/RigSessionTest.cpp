@@ -1,7 +1,7 @@
 // Request lines in, answers out: the protocol as a client sees it, with a receiver that
 // answers at once, refuses or times out.
-#include "FakeRigBackend.h"
 #include "RigSession.h"
+#include "FakeRigBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, RigSessionExchange,
     ::testing::Values(
         // Frequency
-        Exchange{"GetFrequency", "f\n", "145500000\n"},
-        Exchange{"GetFrequencyLongForm", "\\get_freq\n", "145500000\n"},
+        Exchange{"GetFrequency", "f\n", "145500000\n"}, Exchange{"GetFrequencyLongForm", "\\get_freq\n", "145500000\n"},
         Exchange{"SetFrequencyThenRead", "F 430500000\nf\n", "RPRT 0\n430500000\n"},
         Exchange{"SetFrequencyWithFraction", "F 430500000.000000\nf\n", "RPRT 0\n430500000\n"},
         Exchange{"SetFrequencyLongForm", "\\set_freq 7000000\nf\n", "RPRT 0\n7000000\n"},
@@ -79,15 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
         Exchange{"LevelTheReceiverLacks", "l RFPOWER\n", "RPRT -11\n"},
         Exchange{"LevelUnknown", "l XYZ\n", "RPRT -1\n"},
         // A receiver does not transmit
-        Exchange{"PttIsOff", "t\n", "0\n"},
-        Exchange{"ExtendedPtt", "+t\n", "get_ptt:\nPTT: 0\nRPRT 0\n"},
-        Exchange{"TransmitRefused", "T 1\n", "RPRT -11\n"},
-        Exchange{"ReceiveAccepted", "T 0\n", "RPRT 0\n"},
+        Exchange{"PttIsOff", "t\n", "0\n"}, Exchange{"ExtendedPtt", "+t\n", "get_ptt:\nPTT: 0\nRPRT 0\n"},
+        Exchange{"TransmitRefused", "T 1\n", "RPRT -11\n"}, Exchange{"ReceiveAccepted", "T 0\n", "RPRT 0\n"},
         // Handshake
-        Exchange{"ChkVfoOff", "\\chk_vfo\n", "0\n"},
-        Exchange{"ExtendedChkVfo", "+\\chk_vfo\n", "ChkVFO: 0\n"},
-        Exchange{"PowerOn", "\\get_powerstat\n", "1\n"},
-        Exchange{"ModeNotLocked", "\\get_lock_mode\n", "0\n"},
+        Exchange{"ChkVfoOff", "\\chk_vfo\n", "0\n"}, Exchange{"ExtendedChkVfo", "+\\chk_vfo\n", "ChkVFO: 0\n"},
+        Exchange{"PowerOn", "\\get_powerstat\n", "1\n"}, Exchange{"ModeNotLocked", "\\get_lock_mode\n", "0\n"},
         Exchange{"ExtendedModeNotLocked", "+\\get_lock_mode\n", "get_lock_mode:\nLocked: 0\nRPRT 0\n"},
         Exchange{"ExtendedPower", "+\\get_powerstat\n", "get_powerstat:\nPower Status: 1\nRPRT 0\n"},
         // VFO arguments once the client asked for them
@@ -97,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "RPRT 0\nRPRT 0\n430500000\n145500000\n"},
         Exchange{"VfoArgumentOnLevelAndMode", "\\set_vfo_opt 1\nL VFOB AF 1\nl VFOB AF\nM VFOA CW 0\nm VFOA\n",
                  "RPRT 0\nRPRT 0\n1.000000\nRPRT 0\nCW\n0\n"},
-        Exchange{"ExtendedEchoesVfo", "\\set_vfo_opt 1\n+f Main\n", "RPRT 0\nget_freq: Main\nFrequency: 145500000\nRPRT 0\n"},
+        Exchange{"ExtendedEchoesVfo", "\\set_vfo_opt 1\n+f Main\n",
+                 "RPRT 0\nget_freq: Main\nFrequency: 145500000\nRPRT 0\n"},
         Exchange{"VfoArgumentMissing", "\\set_vfo_opt 1\nf\n", "RPRT 0\nRPRT -1\n"},
         Exchange{"VfoArgumentUnknown", "\\set_vfo_opt 1\nf Foo\n", "RPRT 0\nRPRT -1\n"},
         Exchange{"VfoOptOffAgain", "\\set_vfo_opt 1\n\\set_vfo_opt 0\nf\n", "RPRT 0\nRPRT 0\n145500000\n"},
@@ -109,22 +105,18 @@ INSTANTIATE_TEST_SUITE_P(
         Exchange{"SurplusArgument", "f extra\n", "RPRT -1\n"},
         Exchange{"ExtendedError", "+F abc\n", "set_freq: abc\nRPRT -1\n"},
         // What the receiver does not have
-        Exchange{"UnknownShortCommand", "k\n", "RPRT -11\n"},
-        Exchange{"UnknownWord", "xyz\n", "RPRT -11\n"},
+        Exchange{"UnknownShortCommand", "k\n", "RPRT -11\n"}, Exchange{"UnknownWord", "xyz\n", "RPRT -11\n"},
         Exchange{"UnknownLongCommand", "\\foo\n", "RPRT -11\n"},
         Exchange{"ProtocolCommandLacking", "s\n", "RPRT -11\n"},
         Exchange{"ExtendedLackingKeepsHeader", "+s\n", "get_split_vfo:\nRPRT -11\n"},
         Exchange{"DumpCaps", "\\dump_caps\n", "RPRT -11\n"},
         // Junk
-        Exchange{"EmptyLinesIgnored", "\n   \n\r\nf\n", "145500000\n"},
-        Exchange{"PrefixAlone", "+\n", "RPRT -11\n"},
-        Exchange{"NulAfterCommand", "f" + S + "\n", "RPRT -11\n"},
-        Exchange{"NulAlone", S + "\n", "RPRT -11\n"},
+        Exchange{"EmptyLinesIgnored", "\n   \n\r\nf\n", "145500000\n"}, Exchange{"PrefixAlone", "+\n", "RPRT -11\n"},
+        Exchange{"NulAfterCommand", "f" + S + "\n", "RPRT -11\n"}, Exchange{"NulAlone", S + "\n", "RPRT -11\n"},
         Exchange{"BinaryBytes", "\x01\xff\x80\x7f\n", "RPRT -11\n"},
         Exchange{"NulInArgument", "F 14" + S + "000\n", "RPRT -1\n"},
         // Session end
-        Exchange{"QuitAnswersThenIgnores", "q\nf\n", "RPRT 0\n"},
-        Exchange{"QuitUpperCase", "Q\n", "RPRT 0\n"},
+        Exchange{"QuitAnswersThenIgnores", "q\nf\n", "RPRT 0\n"}, Exchange{"QuitUpperCase", "Q\n", "RPRT 0\n"},
         // The receiver's outcome
         Exchange{"SetRefused", "F 430500000\n", "RPRT -9\n", R::Refuse},
         Exchange{"GetRefused", "f\n", "RPRT -9\n", R::Refuse},
@@ -149,8 +141,9 @@ TEST(RigSessionCalls, NameSideAndValue)
 {
     FakeRigBackend backend;
     run(backend, "F 430500000\nV Sub\nM AM 0\nL SQL 0.5\nl AF\n");
-    EXPECT_EQ(backend.calls, (std::vector<std::string>{"setFrequency 0 430500000", "setMode 1 AM",
-                                                       "setSquelch 1 0.500000", "getVolume 1"}));
+    EXPECT_EQ(
+        backend.calls,
+        (std::vector<std::string>{"setFrequency 0 430500000", "setMode 1 AM", "setSquelch 1 0.500000", "getVolume 1"}));
 }
 
 TEST(RigSessionOrder, AnswersInRequestOrderWhenTheReceiverIsSlow)
@@ -214,7 +207,8 @@ TEST(RigSessionQuit, TellsTheServer)
 {
     FakeRigBackend backend;
     int quits = 0;
-    RigSession session(backend, [](const std::string&) {}, [&] { ++quits; });
+    RigSession session(
+        backend, [](const std::string&) {}, [&] { ++quits; });
     session.handleLine("q");
     session.handleLine("q");
     EXPECT_EQ(quits, 1);

@@ -28,17 +28,16 @@ TEST_P(FrequencyConversion, TextAndFieldAndBack)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hz, FrequencyConversion,
-    ::testing::Values(FrequencyCase{"Zero", 0, "0.000000", "0000000000"},
-                      FrequencyCase{"OneHz", 1, "0.000001", "0000000001"},
-                      FrequencyCase{"LowestTuned", 100'000, "0.100000", "0000100000"},
-                      FrequencyCase{"Uhf", 430'500'000, "430.500000", "0430500000"},
-                      FrequencyCase{"HighestTuned", 1'300'000'000, "1300.000000", "1300000000"},
-                      FrequencyCase{"LastThatFits", 9'999'999'999, "9999.999999", "9999999999"},
-                      FrequencyCase{"TenGigahertzDoesNotFit", 10'000'000'000, "10000.000000", ""},
-                      FrequencyCase{"NegativeDoesNotFit", -1, "-0.000001", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Hz, FrequencyConversion,
+                         ::testing::Values(FrequencyCase{"Zero", 0, "0.000000", "0000000000"},
+                                           FrequencyCase{"OneHz", 1, "0.000001", "0000000001"},
+                                           FrequencyCase{"LowestTuned", 100'000, "0.100000", "0000100000"},
+                                           FrequencyCase{"Uhf", 430'500'000, "430.500000", "0430500000"},
+                                           FrequencyCase{"HighestTuned", 1'300'000'000, "1300.000000", "1300000000"},
+                                           FrequencyCase{"LastThatFits", 9'999'999'999, "9999.999999", "9999999999"},
+                                           FrequencyCase{"TenGigahertzDoesNotFit", 10'000'000'000, "10000.000000", ""},
+                                           FrequencyCase{"NegativeDoesNotFit", -1, "-0.000001", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ReplyCase {
     const char* name;
@@ -55,8 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, FrequencyReply,
                                            ReplyCase{"Blanks", " 433.000000 ", 433'000'000},
                                            ReplyCase{"FewerDecimals", "7.1", 7'100'000},
                                            ReplyCase{"WholeMHz", "1300", 1'300'000'000},
-                                           ReplyCase{"Ng", "NG", std::nullopt},
-                                           ReplyCase{"Empty", "", std::nullopt},
+                                           ReplyCase{"Ng", "NG", std::nullopt}, ReplyCase{"Empty", "", std::nullopt},
                                            ReplyCase{"Negative", "-1.5", std::nullopt}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -69,7 +67,10 @@ struct BarCase {
 
 class BarConversion : public ::testing::TestWithParam<BarCase> {};
 
-TEST_P(BarConversion, FractionToNearestStep) { EXPECT_EQ(BarValue(GetParam().fraction, GetParam().max), GetParam().bar); }
+TEST_P(BarConversion, FractionToNearestStep)
+{
+    EXPECT_EQ(BarValue(GetParam().fraction, GetParam().max), GetParam().bar);
+}
 
 INSTANTIATE_TEST_SUITE_P(Bars, BarConversion,
                          ::testing::Values(BarCase{"VolumeZero", 0.0, kVolumeBarMax, 0},

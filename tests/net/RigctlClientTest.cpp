@@ -29,8 +29,7 @@ protected:
         QProcess p;
         p.start(rigctl, QStringList{"-m", "2", "-r", QStringLiteral("127.0.0.1:%1").arg(server.port())} + commands);
         ASSERT_TRUE(p.waitForStarted(kDeadlineMs));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, kDeadlineMs))
-            << "rigctl hung";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, kDeadlineMs)) << "rigctl hung";
         out = QString::fromLocal8Bit(p.readAllStandardOutput());
         err = QString::fromLocal8Bit(p.readAllStandardError());
         ASSERT_EQ(p.exitStatus(), QProcess::NormalExit);
@@ -44,16 +43,17 @@ protected:
 
 TEST_F(RigctlClientTest, FrequencyModeSideAndLevels)
 {
-    run({"f", "F", "430500000", "f", "m", "M", "AM", "0", "m", "V", "Sub", "f", "l", "AF", "L", "SQL", "0.5", "l",
-         "SQL", "v"});
-    EXPECT_EQ(out.toStdString(), "145500000\n"
-                                 "430500000\n"
-                                 "FM\n0\n"
-                                 "AM\n0\n"
-                                 "433000000\n"
-                                 "0.166667\n"
-                                 "0.444444\n"
-                                 "Sub\n")
+    run({"f",   "F", "430500000", "f",  "m", "M",   "AM",  "0", "m",   "V",
+         "Sub", "f", "l",         "AF", "L", "SQL", "0.5", "l", "SQL", "v"});
+    EXPECT_EQ(out.toStdString(),
+              "145500000\n"
+              "430500000\n"
+              "FM\n0\n"
+              "AM\n0\n"
+              "433000000\n"
+              "0.166667\n"
+              "0.444444\n"
+              "Sub\n")
         << err.toStdString();
     EXPECT_TRUE(err.isEmpty()) << err.toStdString();
     EXPECT_EQ(backend.sides[0].hz, 430'500'000);

@@ -1,7 +1,7 @@
 // The server on loopback sockets with a fake receiver: what any bytes from a client do,
 // many clients, clients that vanish or never read, and who waits for whom.
-#include "FakeRigBackend.h"
 #include "RigctlServer.h"
+#include "FakeRigBackend.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -23,7 +23,10 @@ public:
         QObject::connect(&socket, &QTcpSocket::readyRead, [this] { got += socket.readAll(); });
         socket.connectToHost(QHostAddress::LocalHost, port);
     }
-    bool connected() { return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, kDeadlineMs); }
+    bool connected()
+    {
+        return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, kDeadlineMs);
+    }
     void send(const QByteArray& bytes) { socket.write(bytes); }
     bool waitFor(const QByteArray& answers)
     {
@@ -47,7 +50,10 @@ protected:
         port = server.port();
         ASSERT_NE(port, 0);
     }
-    bool clientsAre(int n) { return QTest::qWaitFor([&] { return server.clientCount() == n; }, kDeadlineMs); }
+    bool clientsAre(int n)
+    {
+        return QTest::qWaitFor([&] { return server.clientCount() == n; }, kDeadlineMs);
+    }
 
     FakeRigBackend backend;
     RigctlServer server{backend};
@@ -58,7 +64,8 @@ TEST_F(RigctlServerTest, AnswersRequestsOverTheSocket)
 {
     Client c(port);
     c.send("f\n+m\nF 430500000\nf\n");
-    EXPECT_TRUE(c.waitFor("145500000\nget_mode:\nMode: FM\nPassband: 0\nRPRT 0\nRPRT 0\n430500000\n")) << c.got.constData();
+    EXPECT_TRUE(c.waitFor("145500000\nget_mode:\nMode: FM\nPassband: 0\nRPRT 0\nRPRT 0\n430500000\n"))
+        << c.got.constData();
 }
 
 TEST_F(RigctlServerTest, RequestSplitAcrossWritesIsOneLine)
@@ -91,7 +98,8 @@ TEST_F(RigctlServerTest, NulAndBinaryJunkGetAnswersAndTheClientStaysServed)
     for (int i = 0; i < 20000; ++i)
         junk.append(static_cast<char>(random() % 256));
     c.send(junk + "\n" + QByteArray(300, '\0') + "\nf\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c.got.endsWith("145500000\n"); }, kDeadlineMs)) << c.got.right(200).constData();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.got.endsWith("145500000\n"); }, kDeadlineMs))
+        << c.got.right(200).constData();
     for (const QByteArray& line : c.got.split('\n'))
         EXPECT_TRUE(line.isEmpty() || line.startsWith("RPRT ") || line == "145500000") << line.toHex().constData();
 }

@@ -7,7 +7,8 @@
 
 RigctlClient::RigctlClient(QTcpSocket* socket, RigBackend& backend, std::function<void(bool)> drop)
     : socket_(socket), drop_(std::move(drop)),
-      session_(backend, [this](const std::string& a) { send(a); }, [this] { dropOnce(true); })
+      session_(
+          backend, [this](const std::string& a) { send(a); }, [this] { dropOnce(true); })
 {
 }
 

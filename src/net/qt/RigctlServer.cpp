@@ -75,7 +75,8 @@ void RigctlServer::acceptClients()
         clients_.emplace(socket, std::move(client));
         connect(socket, &QTcpSocket::readyRead, raw, [raw] { raw->readLines(); });
         // Queued: a socket may report its end from inside a write of one of our answers.
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); }, Qt::QueuedConnection);
+        connect(
+            socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); }, Qt::QueuedConnection);
         emit clientCountChanged(clientCount());
         raw->readLines();
     }
