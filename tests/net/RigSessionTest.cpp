@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -15,6 +16,9 @@ struct Exchange {
     std::string answers;
     FakeRigBackend::Reply reply = FakeRigBackend::Reply::AtOnce;
 };
+
+// ctest -N lists the case's name, not its bytes.
+void PrintTo(const Exchange& e, std::ostream* os) { *os << e.name; }
 
 std::string run(FakeRigBackend& backend, const std::string& lines)
 {

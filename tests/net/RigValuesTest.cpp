@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -14,6 +15,8 @@ struct FrequencyCase {
     std::string text;
     std::string field;  // empty: does not fit
 };
+
+void PrintTo(const FrequencyCase& c, std::ostream* os) { *os << c.name; }
 
 class FrequencyConversion : public ::testing::TestWithParam<FrequencyCase> {};
 
@@ -45,6 +48,8 @@ struct ReplyCase {
     std::optional<long long> hz;
 };
 
+void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
+
 class FrequencyReply : public ::testing::TestWithParam<ReplyCase> {};
 
 TEST_P(FrequencyReply, ReadsHz) { EXPECT_EQ(HzFromFrequencyText(GetParam().reply), GetParam().hz); }
@@ -64,6 +69,8 @@ struct BarCase {
     int max;
     int bar;
 };
+
+void PrintTo(const BarCase& c, std::ostream* os) { *os << c.name; }
 
 class BarConversion : public ::testing::TestWithParam<BarCase> {};
 
