@@ -1,0 +1,64 @@
+#include "RigValues.h"
+
+#include "TextValue.h"
+
+#include <cmath>
+#include <cstdio>
+
+int BarMax(RigLevel level) { return level == RigLevel::Volume ? kVolumeBarMax : kSquelchBarMax; }
+
+std::string FrequencyText(long long hz)
+{
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%s%lld.%06lld", hz < 0 ? "-" : "", std::llabs(hz / 1'000'000),
+                  std::llabs(hz % 1'000'000));
+    return buf;
+}
+
+std::optional<std::string> FrequencyFieldOf(long long hz)
+{
+    if (hz < 0 || hz >= 10'000'000'000LL)
+        return std::nullopt;
+    return FrequencyField(FrequencyText(hz));
+}
+
+std::optional<long long> HzFromFrequencyText(const std::string& text)
+{
+    const std::string t = TrimSpaces(text);
+    if (t.empty() || t.find_first_of("0123456789") == std::string::npos || t.find('-') != std::string::npos)
+        return std::nullopt;
+    const double mhz = NumberValue(t);
+    if (!(mhz >= 0) || mhz > 1e6)
+        return std::nullopt;
+    return RoundHalfEven(mhz * 1e6);
+}
+
+int BarValue(double fraction, int max)
+{
+    if (!(fraction > 0))
+        return 0;
+    if (fraction >= 1)
+        return max;
+    return static_cast<int>(RoundHalfEven(fraction * max));
+}
+
+double BarFraction(int value, int max)
+{
+    if (max <= 0 || value <= 0)
+        return 0;
+    return value >= max ? 1.0 : static_cast<double>(value) / max;
+}
+
+namespace {
+const char* const kModeNames[] = {"FM", "WFM", "AM", "LSB", "USB", "CW"};
+}
+
+const char* RigModeName(RigMode mode) { return kModeNames[static_cast<int>(mode)]; }
+
+std::optional<RigMode> RigModeFromName(const std::string& name)
+{
+    for (int i = 0; i < 6; ++i)
+        if (name == kModeNames[i])
+            return static_cast<RigMode>(i);
+    return std::nullopt;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Between the network protocol's values and the receiver's: Hz and the frequency text,
+// 0.0-1.0 and the bars, mode names.
+#include "RigBackend.h"
+
+#include <optional>
+#include <string>
+
+inline constexpr int kVolumeBarMax = 30;
+inline constexpr int kSquelchBarMax = 9;
+
+int BarMax(RigLevel level);
+
+// "430.500000": MHz with six decimals, as the receiver reports a frequency and as
+// cmd::SetFrequency takes one typed.
+std::string FrequencyText(long long hz);
+// The ten-digit field of a frequency; nothing when it does not fit (below 0, 10 GHz or more).
+std::optional<std::string> FrequencyFieldOf(long long hz);
+// A frequency reply ("145.500000") in Hz; nothing when it holds no digit or is negative.
+std::optional<long long> HzFromFrequencyText(const std::string& text);
+
+// 0.0-1.0 to the nearest bar step (halves to even), clamped to the bar.
+int BarValue(double fraction, int max);
+double BarFraction(int value, int max);
+
+const char* RigModeName(RigMode mode);  // also the receiver's word for it
+std::optional<RigMode> RigModeFromName(const std::string& name);

@@ -1,0 +1,95 @@
+#include "RigctlServer.h"
+
+#include "RigctlClient.h"
+
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+RigctlServer::RigctlServer(RigBackend& backend, QObject* parent)
+    : QObject(parent), backend_(backend), server_(new QTcpServer(this))
+{
+    connect(server_, &QTcpServer::newConnection, this, &RigctlServer::acceptClients);
+}
+
+RigctlServer::~RigctlServer() { stop(); }
+
+std::optional<QString> RigctlServer::start(const QString& address, quint16 port)
+{
+    stop();
+    QHostAddress host;
+    if (!host.setAddress(address))
+        return QStringLiteral("network control: \"%1\" is not an IP address").arg(address);
+    if (!server_->listen(host, port))
+        return QStringLiteral("network control: cannot listen on %1 port %2: %3")
+            .arg(address)
+            .arg(port)
+            .arg(server_->errorString());
+    return std::nullopt;
+}
+
+void RigctlServer::stop()
+{
+    server_->close();
+    if (clients_.empty())
+        return;
+    auto clients = std::move(clients_);
+    clients_.clear();
+    for (auto& [socket, client] : clients) {
+        client.reset();
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
+    emit clientCountChanged(0);
+}
+
+bool RigctlServer::isListening() const { return server_->isListening(); }
+
+quint16 RigctlServer::port() const { return server_->serverPort(); }
+
+void RigctlServer::acceptClients()
+{
+    while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        if (clients_.size() >= static_cast<std::size_t>(MaxClients)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        socket->setReadBufferSize(SocketBufferBytes);
+        // The client asks to go from inside its own calls: it goes once they have returned.
+        auto client = std::make_unique<RigctlClient>(socket, backend_, [this, socket = QPointer(socket)](bool flush) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, socket, flush] {
+                    if (!socket || !clients_.contains(socket.data()))
+                        return;
+                    if (flush)
+                        socket->disconnectFromHost();
+                    else
+                        drop(socket.data());
+                },
+                Qt::QueuedConnection);
+        });
+        RigctlClient* raw = client.get();
+        clients_.emplace(socket, std::move(client));
+        connect(socket, &QTcpSocket::readyRead, raw, [raw] { raw->readLines(); });
+        // Queued: a socket may report its end from inside a write of one of our answers.
+        connect(
+            socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); }, Qt::QueuedConnection);
+        emit clientCountChanged(clientCount());
+        raw->readLines();
+    }
+}
+
+void RigctlServer::drop(QTcpSocket* socket)
+{
+    auto it = clients_.find(socket);
+    if (it == clients_.end())
+        return;
+    clients_.erase(it);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    emit clientCountChanged(clientCount());
+}

@@ -1,0 +1,242 @@
+// The server on loopback sockets with a fake receiver: what any bytes from a client do,
+// many clients, clients that vanish or never read, and who waits for whom.
+#include "RigctlServer.h"
+#include "FakeRigBackend.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kDeadlineMs = 10000;
+
+class Client {
+public:
+    explicit Client(quint16 port)
+    {
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { got += socket.readAll(); });
+        socket.connectToHost(QHostAddress::LocalHost, port);
+    }
+    bool connected()
+    {
+        return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, kDeadlineMs);
+    }
+    void send(const QByteArray& bytes) { socket.write(bytes); }
+    bool waitFor(const QByteArray& answers)
+    {
+        return QTest::qWaitFor([&] { return got.size() >= answers.size(); }, kDeadlineMs) && got == answers;
+    }
+    bool waitClosed()
+    {
+        return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, kDeadlineMs);
+    }
+
+    QTcpSocket socket;
+    QByteArray got;
+};
+
+class RigctlServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto error = server.start("127.0.0.1", 0);
+        ASSERT_FALSE(error) << error->toStdString();
+        port = server.port();
+        ASSERT_NE(port, 0);
+    }
+    bool clientsAre(int n)
+    {
+        return QTest::qWaitFor([&] { return server.clientCount() == n; }, kDeadlineMs);
+    }
+
+    FakeRigBackend backend;
+    RigctlServer server{backend};
+    quint16 port = 0;
+};
+
+TEST_F(RigctlServerTest, AnswersRequestsOverTheSocket)
+{
+    Client c(port);
+    c.send("f\n+m\nF 430500000\nf\n");
+    EXPECT_TRUE(c.waitFor("145500000\nget_mode:\nMode: FM\nPassband: 0\nRPRT 0\nRPRT 0\n430500000\n"))
+        << c.got.constData();
+}
+
+TEST_F(RigctlServerTest, RequestSplitAcrossWritesIsOneLine)
+{
+    Client c(port);
+    ASSERT_TRUE(c.connected());
+    c.send("F 4305");
+    ASSERT_TRUE(c.socket.waitForBytesWritten(kDeadlineMs));
+    QTest::qWait(0);
+    c.send("00000\r\nf\n");
+    EXPECT_TRUE(c.waitFor("RPRT 0\n430500000\n")) << c.got.constData();
+}
+
+TEST_F(RigctlServerTest, LineOverOneKiBIsAnsweredWithAnErrorAndDropped)
+{
+    Client c(port);
+    const QByteArray fits = "f" + QByteArray(RigctlServer::MaxLineBytes - 1, ' ') + "\n";
+    const QByteArray tooLong = "F 1" + QByteArray(RigctlServer::MaxLineBytes, '0') + "\n";
+    const QByteArray huge = QByteArray(200 * 1024, 'x') + "\n";
+    c.send(fits + tooLong + huge + "f\n");
+    EXPECT_TRUE(c.waitFor("145500000\nRPRT -8\nRPRT -8\n145500000\n")) << c.got.constData();
+    EXPECT_EQ(backend.calls.size(), 2u) << "the cut line never reached the receiver";
+}
+
+TEST_F(RigctlServerTest, NulAndBinaryJunkGetAnswersAndTheClientStaysServed)
+{
+    Client c(port);
+    std::mt19937 random(12);
+    QByteArray junk;
+    for (int i = 0; i < 20000; ++i)
+        junk.append(static_cast<char>(random() % 256));
+    c.send(junk + "\n" + QByteArray(300, '\0') + "\nf\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.got.endsWith("145500000\n"); }, kDeadlineMs))
+        << c.got.right(200).constData();
+    for (const QByteArray& line : c.got.split('\n'))
+        EXPECT_TRUE(line.isEmpty() || line.startsWith("RPRT ") || line == "145500000") << line.toHex().constData();
+}
+
+TEST_F(RigctlServerTest, ClientThatNeverReadsIsDroppedAndOthersStayServed)
+{
+    Client idle(port);
+    idle.socket.setReadBufferSize(1);  // stops taking answers off the network
+    QObject::disconnect(&idle.socket, &QTcpSocket::readyRead, nullptr, nullptr);
+    Client reader(port);
+    ASSERT_TRUE(idle.connected());
+    QByteArray requests;
+    for (int i = 0; i < 20000; ++i)
+        requests += "\\dump_state\n";  // 12 bytes in, a kilobyte out
+    idle.send(requests);
+    // The idle client, reading nothing, cannot see its end; the server's count shows it.
+    EXPECT_TRUE(clientsAre(1));
+    reader.send("f\n");
+    EXPECT_TRUE(reader.waitFor("145500000\n"));
+}
+
+TEST_F(RigctlServerTest, SixtyFourClientsAreServedTheNextIsRefused)
+{
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < RigctlServer::MaxClients; ++i)
+        clients.push_back(std::make_unique<Client>(port));
+    ASSERT_TRUE(clientsAre(RigctlServer::MaxClients));
+    Client extra(port);
+    EXPECT_TRUE(extra.waitClosed());
+    EXPECT_EQ(server.clientCount(), RigctlServer::MaxClients);
+    for (auto& c : clients)
+        c->send("f\n");
+    for (auto& c : clients)
+        EXPECT_TRUE(c->waitFor("145500000\n"));
+
+    clients.pop_back();
+    ASSERT_TRUE(clientsAre(RigctlServer::MaxClients - 1));
+    Client late(port);
+    late.send("v\n");
+    EXPECT_TRUE(late.waitFor("Main\n"));
+}
+
+TEST_F(RigctlServerTest, ConnectDisconnectStormLeavesNothingBehind)
+{
+    backend.reply = FakeRigBackend::Reply::Held;
+    for (int round = 0; round < 10; ++round) {
+        std::vector<std::unique_ptr<Client>> clients;
+        for (int i = 0; i < 30; ++i) {
+            clients.push_back(std::make_unique<Client>(port));
+            clients.back()->send("f\nm\n");
+        }
+        QTest::qWait(0);
+        for (std::size_t i = 0; i < clients.size(); i += 2)
+            clients[i]->socket.abort();
+        clients.clear();
+    }
+    EXPECT_TRUE(clientsAre(0));
+    backend.releaseAll();  // answers for clients long gone
+    backend.reply = FakeRigBackend::Reply::AtOnce;
+    Client c(port);
+    c.send("f\n");
+    EXPECT_TRUE(c.waitFor("145500000\n"));
+}
+
+TEST_F(RigctlServerTest, ClientsWaitOnlyOnTheReceiverNotOnEachOther)
+{
+    backend.reply = FakeRigBackend::Reply::Held;
+    Client a(port), b(port);
+    a.send("f\nt\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend.heldCount() == 1; }, kDeadlineMs));
+    b.send("t\nm\n");
+    EXPECT_TRUE(b.waitFor("0\n")) << "b's answer does not wait for a's request";
+    EXPECT_EQ(a.got, "") << "a's t waits for a's f";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return backend.heldCount() == 2; }, kDeadlineMs)) << "both at the receiver";
+    backend.releaseOne();
+    EXPECT_TRUE(a.waitFor("145500000\n0\n"));
+    backend.releaseOne();
+    EXPECT_TRUE(b.waitFor("0\nFM\n0\n"));
+}
+
+TEST_F(RigctlServerTest, ManyPipelinedRequestsAreAnsweredInOrder)
+{
+    backend.reply = FakeRigBackend::Reply::Held;
+    Client c(port);
+    QByteArray requests, answers;
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray hz = QByteArray::number(100'000 + i);
+        requests += "F " + hz + "\nf\n";
+        answers += "RPRT 0\n" + hz + "\n";
+    }
+    c.send(requests);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            backend.releaseAll();
+            return c.got.size() >= answers.size();
+        },
+        kDeadlineMs));
+    EXPECT_EQ(c.got, answers);
+}
+
+TEST_F(RigctlServerTest, QuitAnswersAndCloses)
+{
+    Client c(port);
+    c.send("q\nf\n");
+    EXPECT_TRUE(c.waitClosed());
+    EXPECT_EQ(c.got, "RPRT 0\n");
+    EXPECT_TRUE(clientsAre(0));
+}
+
+TEST_F(RigctlServerTest, StopClosesClientsAndTheListener)
+{
+    Client c(port);
+    ASSERT_TRUE(clientsAre(1));
+    server.stop();
+    EXPECT_FALSE(server.isListening());
+    EXPECT_TRUE(c.waitClosed());
+    Client refused(port);
+    EXPECT_TRUE(refused.waitClosed());
+}
+
+TEST_F(RigctlServerTest, PortInUseSaysWhy)
+{
+    FakeRigBackend other;
+    RigctlServer second(other);
+    const auto error = second.start("127.0.0.1", port);
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->contains(QString::number(port))) << error->toStdString();
+    EXPECT_FALSE(second.isListening());
+}
+
+TEST_F(RigctlServerTest, AddressThatIsNoAddressSaysWhy)
+{
+    FakeRigBackend other;
+    RigctlServer second(other);
+    const auto error = second.start("localhost; rm -rf /", 0);
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->contains("not an IP address")) << error->toStdString();
+}
+
+}  // namespace
