@@ -41,10 +41,13 @@ void LinkEngine::addCommand(const std::string& command)
 
 void LinkEngine::vqCommand(const std::string& command)
 {
-    if (port_.isOpen())
+    if (port_.isOpen()) {
         port_.write(command + '\r');
-    else if (onNoPort)
+        if (onSent)
+            onSent(command);
+    } else if (onNoPort) {
         onNoPort();
+    }
 }
 
 void LinkEngine::handleLine(const std::string& line)
@@ -92,8 +95,11 @@ void LinkEngine::tick()
         link_.rxBuffer += port_.readAll();
         takeLines();
     } else if (link_.linkState != LinkState::Idle) {
-        if (clock_.now() - link_.sentAt > replyTimeout)
+        if (clock_.now() - link_.sentAt > replyTimeout) {
             link_.linkState = LinkState::Idle;
+            if (onGiveUp)
+                onGiveUp(link_.pendingCommand);
+        }
     } else if (!link_.nextCommand.empty()) {
         const std::string command = link_.nextCommand;
         vqCommand(command);

@@ -40,6 +40,9 @@ public:
     std::function<void()> onEcho;
     // A command was to be written while no port was open.
     std::function<void()> onNoPort;
+    // A command went out on the wire; a command on its way got no reply in time.
+    std::function<void(const std::string& command)> onSent;
+    std::function<void(const std::string& command)> onGiveUp;
     // The poll cycle reached the profile's end of the full read.
     std::function<void()> onFullReadDone;
 

@@ -257,6 +257,27 @@ TEST_F(LinkTest, SixtySecondsWithoutReplyAbandonsTheCommand)
     EXPECT_EQ(port.lines(), (std::vector<std::string>{"VA~FR0", "VA~FR1"}));
 }
 
+// Whoever listens (the line log, the network server) hears of each command that goes
+// out and of each one given up.
+TEST_F(LinkTest, SentAndGivenUpCommandsAreTold)
+{
+    std::vector<std::string> sent, givenUp;
+    engine().onSent = [&](const std::string& c) { sent.push_back(c); };
+    engine().onGiveUp = [&](const std::string& c) { givenUp.push_back(c); };
+    Send("VA~FR0");
+    port.answer("VA~FR0", "145.500000");
+    engine().tick();
+    Send("VA~VOL020");
+    clock.advance(60.5);
+    engine().tick();
+    EXPECT_EQ(sent, (std::vector<std::string>{"VA~FR0", "VA~VOL020"}));
+    EXPECT_EQ(givenUp, std::vector<std::string>{"VA~VOL020"});
+    port.opened = false;
+    link().nextCommand = "VA~FR1";
+    engine().tick();
+    EXPECT_EQ(sent.size(), 2u) << "nothing went out without a port";
+}
+
 TEST_F(LinkTest, TimeoutAlsoWhileAwaitingTheReply)
 {
     Send("VA~FR0");

@@ -52,6 +52,8 @@ LinkDriver::LinkDriver(LinkProfile profile, LinkServices services, QObject* pare
         emit replyReceived(command, reply);
     };
     engine_->onEcho = [this] { emit echoSeen(); };
+    engine_->onSent = [this](const std::string& command) { emit commandSent(command); };
+    engine_->onGiveUp = [this](const std::string& command) { emit commandGivenUp(command); };
     engine_->onFullReadDone = [this] { emit fullReadDone(); };
     port_->onVanished = [this] {
         resetLink();

@@ -75,6 +75,10 @@ public:
     static constexpr int ReconnectPeriodMs = 1000;
 
 signals:
+    // A command went out on the wire.
+    void commandSent(const std::string& command);
+    // The command on its way got no reply in time and was given up.
+    void commandGivenUp(const std::string& command);
     // A reply line arrived for the command on its way.
     void replyReceived(const std::string& command, const std::string& reply);
     // The echo of the command on its way arrived.
