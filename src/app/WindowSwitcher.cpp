@@ -2,6 +2,8 @@
 
 #include "Form1.h"
 #include "Form4.h"
+#include "NetworkControl.h"
+#include "PanelMenus.h"
 #include "TextValue.h"
 
 #include <QApplication>
@@ -31,8 +33,9 @@ std::vector<QWidget*> OpenWindows()
 
 }  // namespace
 
-WindowSwitcher::WindowSwitcher(std::string settingsPath, LinkServices services, QObject* parent)
-    : QObject(parent), settingsPath_(std::move(settingsPath)), services_(std::move(services))
+WindowSwitcher::WindowSwitcher(std::string settingsPath, LinkServices services, NetworkControl* network,
+                               QObject* parent)
+    : QObject(parent), settingsPath_(std::move(settingsPath)), services_(std::move(services)), network_(network)
 {
 }
 
@@ -42,6 +45,9 @@ void WindowSwitcher::SwitchWindow(int mode)
 {
     switching_ = true;
 
+    // Network requests wait for the next window's link instead of the closing one's.
+    if (network_)
+        network_->backend().detach();
     std::vector<QWidget*> open = OpenWindows();
     if (!open.empty()) {
         const QString first = open.front()->objectName();
@@ -64,11 +70,13 @@ void WindowSwitcher::SwitchWindow(int mode)
         // Queued: the window must not be closed inside its own menu handler.
         connect(
             form, &Form1::switchRequested, this, [this, form](int m) { requestSwitch(form, m); }, Qt::QueuedConnection);
+        attachNetwork(form, form->driver());
         window = form;
     } else {
         auto* form = new Form4(services_, settingsPath_);
         connect(
             form, &Form4::switchRequested, this, [this, form](int m) { requestSwitch(form, m); }, Qt::QueuedConnection);
+        attachNetwork(form, form->driver());
         window = form;
     }
     connect(window, &QObject::destroyed, this, &WindowSwitcher::windowGone);
@@ -76,6 +84,20 @@ void WindowSwitcher::SwitchWindow(int mode)
     currentRaw_ = window;
     switching_ = false;
     window->show();
+}
+
+void WindowSwitcher::attachNetwork(QMainWindow* window, LinkDriver& driver)
+{
+    if (!network_)
+        return;
+    network_->backend().attach(&driver);
+    auto* menus = window->findChild<PanelMenus*>();
+    if (!menus)
+        return;
+    menus->showNetworkControl(network_->isEnabled(), network_->config().port);
+    connect(menus, &PanelMenus::networkControlToggled, network_, &NetworkControl::setEnabled);
+    connect(network_, &NetworkControl::enabledChanged, menus,
+            [this, menus](bool on) { menus->showNetworkControl(on, network_->config().port); });
 }
 
 void WindowSwitcher::requestSwitch(const QObject* from, int mode)

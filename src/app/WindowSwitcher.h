@@ -4,6 +4,8 @@
 #include "LinkDriver.h"
 
 #include <QObject>
+
+class NetworkControl;
 #include <QPointer>
 
 #include <string>
@@ -14,7 +16,10 @@ class WindowSwitcher : public QObject {
     Q_OBJECT
 public:
     // settingsPath and services are handed to every window it opens.
-    explicit WindowSwitcher(std::string settingsPath, LinkServices services = {}, QObject* parent = nullptr);
+    // network: the program's network control server, handed to every window (none in
+    // tests that do not need it).
+    explicit WindowSwitcher(std::string settingsPath, LinkServices services = {}, NetworkControl* network = nullptr,
+                            QObject* parent = nullptr);
 
     // 1 for a saved WinMode whose number is 1, else 2 (the tables window).
     static int startMode(const std::string& winMode);
@@ -37,8 +42,11 @@ private:
     void requestSwitch(const QObject* from, int mode);
     void windowGone(QObject* window);
 
+    void attachNetwork(QMainWindow* window, LinkDriver& driver);
+
     std::string settingsPath_;
     LinkServices services_;
+    NetworkControl* network_ = nullptr;
     QPointer<QMainWindow> current_;
     QObject* currentRaw_ = nullptr;  // compared with destroyed(), when QPointer is already null
     bool switching_ = false;

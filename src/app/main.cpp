@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "CommandLine.h"
 #include "InstanceLock.h"
+#include "NetworkControl.h"
 #include "QuitSignals.h"
 #include "SettingsFolderQt.h"
 #include "SvgPixmap.h"
@@ -37,11 +38,15 @@ int main(int argc, char** argv)
     const std::string settingsPath = SettingsPath(folder.toStdString());
     LoadSettings(settingsPath);
 
-    WindowSwitcher switcher(settingsPath);
+    // Off unless the user turned it on; it lives across window switches.
+    NetworkControl network(folder);
+    network.startFromConfig();
+    WindowSwitcher switcher(settingsPath, {}, &network);
     QObject::connect(&switcher, &WindowSwitcher::lastWindowClosed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // Logout, kill or Ctrl+C: the open window's close steps save what the user set.
     QuitSignals quitSignals;
-    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [&switcher] {
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [&switcher, &network] {
+        network.server().stop();
         switcher.closeStepsOfCurrent();
         QCoreApplication::exit(0);
     });

@@ -65,6 +65,12 @@ PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, PanelWindowKind 
         if (importPresets(window_, settingsPath_, presetDialogs))
             emit presetsImported();
     });
+    Settings->addSeparator();
+    NetworkControl = Named(Settings->addAction(QString()), QStringLiteral("NetworkControl"));
+    NetworkControl->setCheckable(true);
+    showNetworkControl(false, 4532);
+    NetworkControl->setEnabled(false);
+    connect(NetworkControl, &QAction::triggered, this, &PanelMenus::networkControlToggled);
     showPortTips();
     // The device a port maps to can change under the program; the tips are read afresh
     // each time the port menu opens.
@@ -99,6 +105,13 @@ void PanelMenus::markPort(int index)
 {
     for (int i = 1; i <= 16; ++i)
         COM[i]->setChecked(i == index);
+}
+
+void PanelMenus::showNetworkControl(bool on, int port)
+{
+    NetworkControl->setText(QStringLiteral("Network control (rigctl, port %1)").arg(port));
+    NetworkControl->setChecked(on);
+    NetworkControl->setEnabled(true);
 }
 
 void PanelMenus::syncPollingMark() { Poling->setChecked(NumberValue(AppSettings.FrqPoling) == 0); }

@@ -29,6 +29,8 @@ public:
 
     // "Freq. Read suspend": the check mark shows while FrqPoling is 0.
     void syncPollingMark();
+    // "Network control (rigctl, port N)": usable once the program hands it a server.
+    void showNetworkControl(bool on, int port);
 
     QAction* FrontPanel = nullptr;  // "Panel operation"
     QAction* Detail = nullptr;      // "Tables"
@@ -36,9 +38,10 @@ public:
     QMenu* Port = nullptr;
     std::array<QAction*, 17> COM{};  // 1..16
     QAction* Poling = nullptr;
-    QAction* PortDevices = nullptr;    // "Port devices…"
-    QAction* ExportPresets = nullptr;  // "Export presets…"
-    QAction* ImportPresets = nullptr;  // "Import presets…"
+    QAction* PortDevices = nullptr;     // "Port devices…"
+    QAction* ExportPresets = nullptr;   // "Export presets…"
+    QAction* ImportPresets = nullptr;   // "Import presets…"
+    QAction* NetworkControl = nullptr;  // "Network control (rigctl, port 4532)"
     QMenu* Help = nullptr;
     QAction* Version = nullptr;
 
@@ -51,6 +54,8 @@ signals:
     void versionRequested();
     // Imported presets are in AppSettings and in the file: preset captions follow.
     void presetsImported();
+    // The user turned the network control server on or off.
+    void networkControlToggled(bool on);
 
 private:
     void COM_Click(int index);

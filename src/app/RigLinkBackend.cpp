@@ -1,0 +1,212 @@
+#include "RigLinkBackend.h"
+
+#include "AppSettings.h"
+#include "Commands.h"
+#include "LinkDriver.h"
+#include "RigValues.h"
+#include "TextValue.h"
+
+#include <utility>
+
+namespace {
+
+std::string Trimmed(const std::string& text)
+{
+    const auto b = text.find_first_not_of(" \t");
+    if (b == std::string::npos)
+        return {};
+    return text.substr(b, text.find_last_not_of(" \t") - b + 1);
+}
+
+bool Refused(const std::string& reply) { return reply.find("NG") != std::string::npos; }
+
+}  // namespace
+
+RigLinkBackend::RigLinkBackend(QObject* parent) : QObject(parent)
+{
+    patience_.setInterval(1000);
+    connect(&patience_, &QTimer::timeout, this, &RigLinkBackend::checkPatience);
+}
+
+void RigLinkBackend::attach(LinkDriver* driver)
+{
+    detach();
+    driver_ = driver;
+    if (!driver_)
+        return;
+    connect(driver_, &LinkDriver::replyReceived, this, &RigLinkBackend::replied);
+    connect(driver_, &LinkDriver::commandGivenUp, this,
+            [this](const std::string& command) { finishFirst(command, RigOutcome::TimedOut, {}); });
+    // A reset drops what the link had queued: those requests are not coming back.
+    connect(driver_, &LinkDriver::linkReset, this, &RigLinkBackend::failIssued);
+    connect(driver_, &QObject::destroyed, this, &RigLinkBackend::detach);
+    for (const auto& p : pending_)
+        issue(*p);
+}
+
+void RigLinkBackend::detach()
+{
+    if (driver_)
+        disconnect(driver_, nullptr, this, nullptr);
+    driver_ = nullptr;
+    // The window goes (a switch): what it had queued goes with it; the next window's
+    // link puts the requests again.
+    for (const auto& p : pending_)
+        p->issued = false;
+    seen_.clear();
+}
+
+void RigLinkBackend::issue(Pending& p)
+{
+    if (!driver_ || p.issued)
+        return;
+    p.issued = true;
+    for (const std::string& line : p.lines)
+        driver_->addCommand(line);
+}
+
+void RigLinkBackend::put(std::vector<std::string> lines, const std::string& awaited, Reply done)
+{
+    // No port to talk through (none chosen, or the cable is out): say so at once.
+    if (driver_ && !driver_->port().isOpen()) {
+        done(RigOutcome::TimedOut, {});
+        return;
+    }
+    if (onRequest)
+        onRequest(awaited);
+    auto p = std::make_shared<Pending>();
+    p->lines = std::move(lines);
+    p->awaited = awaited;
+    p->done = std::move(done);
+    p->since = Clock::now();
+    pending_.push_back(p);
+    issue(*p);
+    if (!patience_.isActive())
+        patience_.start();
+}
+
+void RigLinkBackend::ask(const std::string& query, Reply done)
+{
+    const auto it = seen_.find(query);
+    if (it != seen_.end() && Clock::now() - it->second.at < Freshness) {
+        done(RigOutcome::Ok, it->second.reply);
+        return;
+    }
+    put({query}, query, std::move(done));
+}
+
+void RigLinkBackend::replied(const std::string& command, const std::string& reply)
+{
+    seen_[command] = {reply, Clock::now()};
+    finishFirst(command, Refused(reply) ? RigOutcome::Refused : RigOutcome::Ok, reply);
+}
+
+void RigLinkBackend::finishFirst(const std::string& command, RigOutcome outcome, const std::string& reply)
+{
+    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+        if ((*it)->issued && (*it)->awaited == command) {
+            const auto p = *it;
+            pending_.erase(it);
+            p->done(outcome, reply);
+            return;
+        }
+    }
+}
+
+void RigLinkBackend::failIssued()
+{
+    seen_.clear();
+    std::deque<std::shared_ptr<Pending>> keep;
+    std::vector<std::shared_ptr<Pending>> failed;
+    for (const auto& p : pending_) {
+        if (p->issued)
+            failed.push_back(p);
+        else
+            keep.push_back(p);
+    }
+    pending_ = std::move(keep);
+    for (const auto& p : failed)
+        p->done(RigOutcome::TimedOut, {});
+}
+
+void RigLinkBackend::checkPatience()
+{
+    const auto now = Clock::now();
+    std::vector<std::shared_ptr<Pending>> late;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (now - (*it)->since > Patience) {
+            late.push_back(*it);
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (pending_.empty())
+        patience_.stop();
+    for (const auto& p : late)
+        p->done(RigOutcome::TimedOut, {});
+}
+
+void RigLinkBackend::getFrequency(int side, FrequencyDone done)
+{
+    ask(cmd::FrequencyQuery(side), [done](RigOutcome outcome, const std::string& reply) {
+        if (outcome != RigOutcome::Ok)
+            return done(outcome, 0);
+        const auto hz = HzFromFrequencyText(reply);
+        done(hz ? RigOutcome::Ok : RigOutcome::Refused, hz.value_or(0));
+    });
+}
+
+void RigLinkBackend::setFrequency(int side, long long hz, Done done)
+{
+    if (!FrequencyFieldOf(hz)) {
+        done(RigOutcome::Refused);
+        return;
+    }
+    const std::string set = cmd::SetFrequency(side, FrequencyText(hz));
+    std::vector<std::string> lines{set};
+    // As a typed frequency: with the frequency polls suspended the window reads it back.
+    if (!FrequencyPollingOn(AppSettings.FrqPoling))
+        lines.push_back(cmd::FrequencyQuery(side));
+    seen_.erase(cmd::FrequencyQuery(side));
+    put(std::move(lines), set, [done](RigOutcome outcome, const std::string&) { done(outcome); });
+}
+
+void RigLinkBackend::getMode(int side, ModeDone done)
+{
+    ask(cmd::ModeQuery(side), [done](RigOutcome outcome, const std::string& reply) {
+        if (outcome != RigOutcome::Ok)
+            return done(outcome, RigMode::FM);
+        const auto mode = RigModeFromName(Trimmed(reply));
+        done(mode ? RigOutcome::Ok : RigOutcome::Refused, mode.value_or(RigMode::FM));
+    });
+}
+
+void RigLinkBackend::setMode(int side, RigMode mode, Done done)
+{
+    const std::string set = cmd::SetMode(side, RigModeName(mode));
+    seen_.erase(cmd::ModeQuery(side));
+    // The mode query after it lets the window show the new mode.
+    put({set, cmd::ModeQuery(side)}, set, [done](RigOutcome outcome, const std::string&) { done(outcome); });
+}
+
+void RigLinkBackend::getLevel(int side, RigLevel level, LevelDone done)
+{
+    const std::string query = level == RigLevel::Volume ? cmd::VolumeQuery(side) : cmd::SquelchQuery(side);
+    ask(query, [done, level](RigOutcome outcome, const std::string& reply) {
+        if (outcome != RigOutcome::Ok)
+            return done(outcome, 0.0);
+        const int value = static_cast<int>(NumberValue(reply));
+        done(RigOutcome::Ok, BarFraction(value, BarMax(level)));
+    });
+}
+
+void RigLinkBackend::setLevel(int side, RigLevel level, double fraction, Done done)
+{
+    const int value = BarValue(fraction, BarMax(level));
+    const bool volume = level == RigLevel::Volume;
+    const std::string set = volume ? cmd::SetVolume(side, value) : cmd::SetSquelch(side, value);
+    const std::string query = volume ? cmd::VolumeQuery(side) : cmd::SquelchQuery(side);
+    seen_.erase(query);
+    put({set, query}, set, [done](RigOutcome outcome, const std::string&) { done(outcome); });
+}
