@@ -1,5 +1,8 @@
 #include "PortDevices.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -55,7 +58,11 @@ PortDevices::PortDevices(QString folder, QList<PortDevice> devices, QWidget* par
     layout->addWidget(buttons);
 
     fillRows();
-    resize(1100, 620);
+    // Wide enough for long by-id names, but never wider or taller than the screen.
+    QSize size(1100, 620);
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(size);
 }
 
 void PortDevices::fillRows()
