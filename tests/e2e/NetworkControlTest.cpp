@@ -6,13 +6,12 @@
 #include "ModelPump.h"
 #include "PtyEndpoint.h"
 #include "ReceiverModel.h"
+#include "RigctlRun.h"
 #include "SerialPort.h"
 #include "WindowSwitcher.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -36,7 +35,7 @@ class NetworkControlE2e : public ::testing::TestWithParam<WindowCase> {
 protected:
     void SetUp() override
     {
-        rigctl = QStandardPaths::findExecutable(QStringLiteral("rigctl"));
+        rigctl = RigctlProgram();
         if (rigctl.isEmpty())
             GTEST_SKIP() << "rigctl not installed (Debian package libhamlib-utils)";
         ASSERT_TRUE(dir.isValid());
@@ -69,12 +68,9 @@ protected:
     // Runs rigctl with these commands while the event loop serves it.
     QString run(const QStringList& commands)
     {
-        QProcess p;
-        p.start(rigctl,
-                QStringList{"-m", "2", "-r", QStringLiteral("127.0.0.1:%1").arg(network->server().port())} + commands);
-        EXPECT_TRUE(p.waitForStarted(kDeadlineMs));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, kDeadlineMs)) << "rigctl hung";
-        return QString::fromLocal8Bit(p.readAllStandardOutput());
+        const RigctlRun r = RunRigctl(network->server().port(), commands, kDeadlineMs);
+        EXPECT_TRUE(r.finished) << "rigctl hung";
+        return r.out;
     }
 
     QString mainFrequencyShown()

@@ -4,12 +4,12 @@
 #include "AppSettings.h"
 #include "Form1.h"
 #include "SerialPort.h"
+#include "SimProcess.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,34 +42,15 @@ protected:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             delete form.data();
         }
-        for (auto& [port, sim] : sims)
-            stop(*sim);
+        sims.clear();
     }
 
     bool startSimulator(int port, const QStringList& options = {})
     {
         auto& sim = sims[port];
-        if (sim)
-            stop(*sim);
-        sim = std::make_unique<QProcess>();
-        sim->setProgram(QStringLiteral(VQ_SIM_EXE));
-        sim->setArguments(QStringList{"--dir", dir.path(), "--port", QString::number(port), "--quiet"} + options);
-        sim->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        sim->start();
-        if (!sim->waitForStarted(5000))
-            return false;
-        const QString link = dir.filePath(QStringLiteral("COM%1").arg(port));
-        return QTest::qWaitFor([&] { return QFileInfo(link).isSymLink() && QFileInfo(link).exists(); }, kDeadlineMs);
-    }
-
-    static void stop(QProcess& sim)
-    {
-        if (sim.state() == QProcess::NotRunning)
-            return;
-        sim.terminate();
-        if (!sim.waitForFinished(3000))
-            sim.kill();
-        sim.waitForFinished(3000);
+        if (!sim)
+            sim = std::make_unique<SimProcess>(dir.path(), port);
+        return sim->start(options);
     }
 
     void openWindow()
@@ -86,7 +67,7 @@ protected:
     // The cable is pulled: the simulator hangs up after a few answers and leaves.
     void pullTheCable()
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sims[3]->state() == QProcess::NotRunning; }, kDeadlineMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sims[3]->running(); }, kDeadlineMs));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !form->driver().port().isOpen(); }, kDeadlineMs));
         EXPECT_EQ(form->driver().waitingFor(), 3);
         EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("waiting"))) << form->windowTitle().toStdString();
@@ -95,7 +76,7 @@ protected:
 
     QTemporaryDir dir;
     std::string settingsPath;
-    std::map<int, std::unique_ptr<QProcess>> sims;
+    std::map<int, std::unique_ptr<SimProcess>> sims;
     QPointer<Form1> form;
     std::vector<QString> notes;
     int replies = 0;

@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "Form1.h"
 #include "SerialPort.h"
+#include "SimProcess.h"
 #include "TickWatch.h"
 
 #include <QDir>
@@ -60,35 +61,10 @@ protected:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             delete form.data();
         }
-        stopSimulator();
+        sim.stop();
     }
 
-    bool startSimulator(const QStringList& options)
-    {
-        stopSimulator();
-        sim = std::make_unique<QProcess>();
-        sim->setProgram(QStringLiteral(VQ_SIM_EXE));
-        sim->setArguments(QStringList{"--dir", dir.path(), "--port", "3", "--quiet"} + options);
-        sim->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        sim->start();
-        if (!sim->waitForStarted(5000))
-            return false;
-        const QString link = dir.filePath(QStringLiteral("COM3"));
-        return QTest::qWaitFor([&] { return QFileInfo(link).isSymLink() && QFileInfo(link).exists(); }, kDeadlineMs);
-    }
-
-    void stopSimulator()
-    {
-        if (!sim)
-            return;
-        if (sim->state() != QProcess::NotRunning) {
-            sim->terminate();
-            if (!sim->waitForFinished(3000))
-                sim->kill();
-            sim->waitForFinished(3000);
-        }
-        sim.reset();
-    }
+    bool startSimulator(const QStringList& options) { return sim.start(options, kDeadlineMs); }
 
     void openWindow()
     {
@@ -105,7 +81,7 @@ protected:
 
     QTemporaryDir dir;
     std::string settingsPath;
-    std::unique_ptr<QProcess> sim;
+    SimProcess sim{dir.path(), 3};
     QPointer<Form1> form;
     std::unique_ptr<TickWatch> watch;
     std::vector<QString> notes;
@@ -129,7 +105,7 @@ TEST_P(SimProcessFaults, FrontPanelKeepsTickingAndShowsTheReceiverAgain)
     EXPECT_LT(watch->longestGapMs(), 1500);
 
     if (fault.simulatorLeaves) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sim->state() == QProcess::NotRunning; }, kDeadlineMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sim.running(); }, kDeadlineMs));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !form->driver().port().isOpen(); }, kDeadlineMs));
         EXPECT_EQ(shown(0), QStringLiteral("."));
         // The cable goes back in, and the user picks the port again.

@@ -1,6 +1,7 @@
 // Hamlib's own rigctl client (model 2, "NET rigctl") against the server and a fake
 // receiver: its opening handshake, then the commands a tracker or logger uses.
 #include "FakeRigBackend.h"
+#include "RigctlRun.h"
 #include "RigctlServer.h"
 
 #include <QProcess>
@@ -16,7 +17,7 @@ class RigctlClientTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        rigctl = QStandardPaths::findExecutable("rigctl");
+        rigctl = RigctlProgram();
         if (rigctl.isEmpty())
             GTEST_SKIP() << "rigctl not installed (Debian package libhamlib-utils)";
         const auto error = server.start("127.0.0.1", 0);
@@ -26,13 +27,10 @@ protected:
     // Runs rigctl with these commands while the event loop serves it.
     void run(const QStringList& commands)
     {
-        QProcess p;
-        p.start(rigctl, QStringList{"-m", "2", "-r", QStringLiteral("127.0.0.1:%1").arg(server.port())} + commands);
-        ASSERT_TRUE(p.waitForStarted(kDeadlineMs));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, kDeadlineMs)) << "rigctl hung";
-        out = QString::fromLocal8Bit(p.readAllStandardOutput());
-        err = QString::fromLocal8Bit(p.readAllStandardError());
-        ASSERT_EQ(p.exitStatus(), QProcess::NormalExit);
+        const RigctlRun r = RunRigctl(server.port(), commands, kDeadlineMs);
+        ASSERT_TRUE(r.finished) << "rigctl hung";
+        out = r.out;
+        err = r.err;
     }
 
     QString rigctl;

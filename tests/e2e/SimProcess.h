@@ -1,0 +1,57 @@
+#pragma once
+// The vqr30-sim program as a process: started on COM<port> in a folder, its link waited
+// for, ended with SIGTERM (SIGKILL if it lingers).
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+#include <QTest>
+
+#include <memory>
+
+namespace e2e {
+
+class SimProcess {
+public:
+    SimProcess(QString folder, int port) : folder_(std::move(folder)), port_(port) {}
+    ~SimProcess() { stop(); }
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+
+    // Starts it (after ending a running one) and waits until its COMn link points at its
+    // pseudo-terminal.
+    bool start(const QStringList& options = {}, int deadlineMs = 8000)
+    {
+        stop();
+        process_ = std::make_unique<QProcess>();
+        process_->setProgram(QStringLiteral(VQ_SIM_EXE));
+        process_->setArguments(QStringList{"--dir", folder_, "--port", QString::number(port_), "--quiet"} + options);
+        process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_->start();
+        if (!process_->waitForStarted(5000))
+            return false;
+        const QString link = folder_ + QStringLiteral("/COM%1").arg(port_);
+        return QTest::qWaitFor([&] { return QFileInfo(link).isSymLink() && QFileInfo(link).exists(); }, deadlineMs);
+    }
+
+    void stop()
+    {
+        if (!process_)
+            return;
+        if (process_->state() != QProcess::NotRunning) {
+            process_->terminate();
+            if (!process_->waitForFinished(3000))
+                process_->kill();
+            process_->waitForFinished(3000);
+        }
+        process_.reset();
+    }
+
+    bool running() const { return process_ && process_->state() != QProcess::NotRunning; }
+
+private:
+    QString folder_;
+    int port_;
+    std::unique_ptr<QProcess> process_;
+};
+
+}  // namespace e2e
