@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,9 @@ std::vector<QWidget*> OpenWindows()
 WindowSwitcher::WindowSwitcher(std::string settingsPath, LinkServices services, QObject* parent)
     : QObject(parent), settingsPath_(std::move(settingsPath)), services_(std::move(services))
 {
+    // One line log for the whole session: it outlives the windows that feed it.
+    if (!services_.lineLog)
+        services_.lineLog = std::make_shared<LineLog>();
 }
 
 int WindowSwitcher::startMode(const std::string& winMode) { return NumberValue(winMode) == 1 ? 1 : 2; }
