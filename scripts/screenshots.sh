@@ -196,6 +196,8 @@ wait_for 50 received_since "$mark" "VA~KEY7" || fail "the keyboard's 7 did not p
 echo "screenshots.sh: keyboard 7 -> VA~KEY7"
 
 # ---- Line log: Alt+H, then the last entry of Help ----
+xdotool windowfocus "$panel"
+sleep 0.2
 xdotool key alt+h
 sleep 0.5
 xdotool key Up Return

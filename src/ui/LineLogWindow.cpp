@@ -37,6 +37,14 @@ LineLogWindow::LineLogWindow(std::shared_ptr<LineLog> log, QWidget* parent)
     view_->setLineWrapMode(QPlainTextEdit::NoWrap);
     view_->setMaximumBlockCount(static_cast<int>(LineLog::Capacity));
     view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The newest line stays in sight unless the user scrolled back to read; scrolling to
+    // the end again resumes following.
+    QScrollBar* bar = view_->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { follow_ = value == bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar] {
+        if (follow_)
+            bar->setValue(bar->maximum());
+    });
 
     pause_ = new QPushButton(QStringLiteral("Pause"), this);
     pause_->setObjectName(QStringLiteral("pause"));
@@ -97,12 +105,7 @@ void LineLogWindow::refresh()
     shownSeq_ = log_->lastSeq();
     if (lines.isEmpty())
         return;
-    QScrollBar* bar = view_->verticalScrollBar();
-    const bool atEnd = bar->value() == bar->maximum();
     view_->appendPlainText(lines.join(QLatin1Char('\n')));
-    // The newest line stays in sight unless the user scrolled back to read.
-    if (atEnd)
-        bar->setValue(bar->maximum());
 }
 
 QString LineLogWindow::shownText() const

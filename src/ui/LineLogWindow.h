@@ -38,6 +38,7 @@ public:
     std::function<void(QWidget* parent, const QString& reason)> showSaveError;
 
     QTimer& refreshTimer() { return timer_; }
+    QPlainTextEdit* view() const { return view_; }
 
 private:
     void setPaused(bool paused);
@@ -51,4 +52,5 @@ private:
     QTimer timer_;
     std::uint64_t shownSeq_ = 0;  // newest event in the view
     bool paused_ = false;
+    bool follow_ = true;  // the view keeps its newest line in sight
 };

@@ -13,7 +13,9 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -120,6 +122,35 @@ TEST_F(LineLogWindowTest, CopyPutsTheShownLinesOnTheClipboard)
     window.refresh();
     button("copy")->click();
     EXPECT_EQ(QApplication::clipboard()->text(), line("A") + '\n' + line("B") + '\n');
+}
+
+TEST_F(LineLogWindowTest, TheViewFollowsTheNewestLineUntilTheUserScrollsBack)
+{
+    // Filled before it shows, as when it opens on a log that has run for a while.
+    QScrollBar* bar = window.view()->verticalScrollBar();
+    for (int i = 0; i < 100; ++i)
+        log->record(LineKind::Sent, std::to_string(i));
+    window.refresh();
+    window.resize(400, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    log->record(LineKind::Sent, "next");
+    window.refresh();
+    QCoreApplication::processEvents();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    bar->setValue(0);
+    log->record(LineKind::Sent, "more");
+    window.refresh();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), 0) << "reading back is not disturbed";
+
+    bar->setValue(bar->maximum());
+    log->record(LineKind::Sent, "and more");
+    window.refresh();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 struct SaveCase {

@@ -194,6 +194,20 @@ INSTANTIATE_TEST_SUITE_P(Access, Form1MenuKeys,
                                            MenuKeyCase{"F10", Qt::Key_F10, {}, "Settings"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Form1InputTest, TheKeyboardAloneOpensTheLineLog)
+{
+    open();
+    QTest::keyClick(form.data(), Qt::Key_H, Qt::AltModifier);
+    QMenu* help = child<QMenu>(QStringLiteral("HelpMenu"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return help->isVisible(); }));
+    QTest::keyClick(help, Qt::Key_Up);
+    QTest::keyClick(help, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        auto* log = form->findChild<QWidget*>(QStringLiteral("LineLogWindow"));
+        return log && log->isVisible();
+    }));
+}
+
 TEST_F(Form1InputTest, AltTAsksForTheTablesWindowAndAltPDoesNothingHere)
 {
     open();
