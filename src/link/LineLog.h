@@ -28,8 +28,8 @@ const char* LineKindName(LineKind kind);
 struct LineEvent {
     std::int64_t msSinceEpoch = 0;
     LineKind kind = LineKind::Sent;
-    std::string text;   // the bytes as they were on the line, not escaped
-    std::uint64_t seq;  // 1 for the first event ever recorded, counting on across clears
+    std::string text;       // the bytes as they were on the line, not escaped
+    std::uint64_t seq = 0;  // 1 for the first event ever recorded, counting on across clears
 };
 
 class LineLog {
