@@ -182,4 +182,29 @@ sleep 1
 xdotool mousemove 790 750
 shot "$panel" front-panel-ghz.png
 
+# ---- Wheel and keyboard: a notch down over the right knob's upper ring, a digit key ----
+set -- $(geometry "$panel")
+xdotool mousemove $(($1 + 265)) $(($2 + bar + 50))
+sleep 0.3
+mark=$(wc -l <"$simlog")
+xdotool click 5
+wait_for 50 received_since "$mark" "VA~DIAL1UD" || fail "the wheel did not step the knob"
+echo "screenshots.sh: wheel down over the right knob's upper ring -> VA~DIAL1UD"
+mark=$(wc -l <"$simlog")
+xdotool key 7
+wait_for 50 received_since "$mark" "VA~KEY7" || fail "the keyboard's 7 did not press the key"
+echo "screenshots.sh: keyboard 7 -> VA~KEY7"
+
+# ---- Line log: Alt+H, then the last entry of Help ----
+xdotool windowfocus "$panel"
+sleep 0.2
+xdotool key alt+h
+sleep 0.5
+xdotool key Up Return
+wait_for 50 window_of '^Line log$' || fail "the line log did not open"
+linelog=$(window_of '^Line log$')
+sleep 1  # some polls come in
+xdotool mousemove 790 750
+shot "$linelog" line-log.png
+
 echo "screenshots.sh: done"

@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,9 @@ WindowSwitcher::WindowSwitcher(std::string settingsPath, LinkServices services, 
                                QObject* parent)
     : QObject(parent), settingsPath_(std::move(settingsPath)), services_(std::move(services)), network_(network)
 {
+    // One line log for the whole session: it outlives the windows that feed it.
+    if (!services_.lineLog)
+        services_.lineLog = std::make_shared<LineLog>();
 }
 
 int WindowSwitcher::startMode(const std::string& winMode) { return NumberValue(winMode) == 1 ? 1 : 2; }

@@ -17,9 +17,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -28,6 +31,28 @@ constexpr QSize kClientSize(TwipsToPx(4740), TwipsToPx(9375));     // 316 x 625
 constexpr QPoint kClientOnScreen(TwipsToPx(375), TwipsToPx(930));  // 25, 62
 
 QFont FrequencyFont() { return QFont(QString::fromUtf8(kGothicFont), 24); }
+
+constexpr int kWheelNotch = 120;  // angleDelta of one notch of a mouse wheel
+
+// The name of the picture's key a keyboard key presses, or null. The decimal point key
+// is also the one marked CLR.
+const char* KeypadKeyFor(int key)
+{
+    static constexpr const char* kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return kDigits[key - Qt::Key_0];
+    switch (key) {
+    case Qt::Key_Period:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return ".";
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        return "ENT";
+    default:
+        return nullptr;
+    }
+}
 
 }  // namespace
 
@@ -74,9 +99,15 @@ void Form1::buildControls()
     Image1->setPixmap(SvgPixmap(QStringLiteral(":/assets/panel.svg"), Image1->size()));
     connect(Image1, &PanelPicture::pressed, this, &Form1::Image1_MouseDown);
     connect(Image1, &PanelPicture::moved, this, &Form1::Image1_MouseMove);
+    // A click on the panel takes the keyboard back from a frequency field, whose keys
+    // select and copy instead of pressing the panel's keys.
+    Image1->setFocusPolicy(Qt::ClickFocus);
+    Image1->installEventFilter(this);
 
     for (std::size_t i = 0; i < kOverlays.size(); ++i) {
         auto* overlay = new Overlay(kOverlays[i], client);
+        overlay->setFocusPolicy(Qt::ClickFocus);
+        overlay->installEventFilter(this);
         const std::string command = OverlayCommand(kOverlays[i]);
         connect(overlay, &Overlay::pressed, this, [this, command] { driver_->addCommand(command); });
         overlays_[i] = overlay;
@@ -147,6 +178,57 @@ void Form1::closeSteps()
 {
     driver_->shutdown();
     SaveSettings(settingsPath_);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        auto* widget = static_cast<QWidget*>(watched);
+        const QPointF inClient = widget->mapTo(centralWidget(), wheel->position());
+        // The picture fills the client area from its corner: client pixels are picture pixels.
+        if (wheelAt(PixelOf(inClient), wheel->angleDelta().y())) {
+            wheel->accept();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool Form1::wheelAt(QPoint pixel, int angleDelta)
+{
+    const OverlayPlace* half = RingHalfAt(PxToTwips(pixel.x()), PxToTwips(pixel.y()));
+    const auto sameRing = [](const OverlayPlace* a, const OverlayPlace* b) {
+        return a && b && a->knob == b->knob && a->ring == b->ring;
+    };
+    if (!sameRing(half, wheelRing_))
+        wheelRest_ = 0;
+    wheelRing_ = half;
+    if (!half)
+        return false;
+    wheelRest_ += angleDelta;
+    for (; wheelRest_ >= kWheelNotch; wheelRest_ -= kWheelNotch)
+        driver_->addCommand(WheelCommand(*half, true));
+    for (; wheelRest_ <= -kWheelNotch; wheelRest_ += kWheelNotch)
+        driver_->addCommand(WheelCommand(*half, false));
+    return true;
+}
+
+void Form1::keyPressEvent(QKeyEvent* event)
+{
+    // A frequency field with the keyboard keeps its keys to itself, and so does an open
+    // menu: both pass the keys they do not use on to the window.
+    // Ctrl, Alt and the like belong to shortcuts; Shift and the keypad are still keys.
+    const Qt::KeyboardModifiers other = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const bool inField = std::find(Text2.begin(), Text2.end(), focusWidget()) != Text2.end();
+    const bool menuOpen = QApplication::activePopupWidget() != nullptr;
+    const char* key = other || inField || menuOpen ? nullptr : KeypadKeyFor(event->key());
+    if (!key) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    driver_->addCommand(cmd::Key(key));
 }
 
 void Form1::Image1_MouseDown(QPoint pixel)

@@ -1,6 +1,7 @@
 #pragma once
 // The front panel window: the receiver's front as a picture whose keys, knobs and side
 // keys can be pressed, with both sides' polled frequencies on its display.
+#include "KeyMap.h"
 #include "LinkDriver.h"
 
 #include <QMainWindow>
@@ -32,6 +33,11 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Over a knob's ring (on the picture or a shown overlay), each wheel notch steps the
+    // ring as a press on one of its halves.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Digits, the point, Enter and Backspace/Delete press the picture's keys.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();
@@ -41,6 +47,7 @@ private:
 
     void Image1_MouseDown(QPoint pixel);
     void Image1_MouseMove(QPoint pixel);
+    bool wheelAt(QPoint pixel, int angleDelta);
     void showReply(const std::string& command, const std::string& reply);
 
     std::string settingsPath_;
@@ -51,4 +58,8 @@ private:
     std::array<Overlay*, 12> overlays_{};
 
     PanelMenus* menus_ = nullptr;
+
+    // Wheel turn short of a notch (smooth-scrolling touchpads), for the ring it began on.
+    int wheelRest_ = 0;
+    const OverlayPlace* wheelRing_ = nullptr;
 };

@@ -19,3 +19,16 @@ bool OverlayCovers(const OverlayPlace& overlay, int x, int y)
 {
     return overlay.left < x && x < overlay.left + overlay.width && overlay.top < y && y < overlay.top + overlay.height;
 }
+
+const OverlayPlace* RingHalfAt(int x, int y)
+{
+    for (const OverlayPlace& overlay : kOverlays)
+        if (!overlay.key && OverlayCovers(overlay, x, y))
+            return &overlay;
+    return nullptr;
+}
+
+std::string WheelCommand(const OverlayPlace& ringHalf, bool up)
+{
+    return cmd::Dial(ringHalf.knob, ringHalf.ring, up ? 'U' : 'D');
+}

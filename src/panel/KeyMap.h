@@ -66,3 +66,11 @@ std::string OverlayCommand(const OverlayPlace& overlay);
 
 // Whether a pointer at (x, y) twips lies strictly inside the overlay's rectangle.
 bool OverlayCovers(const OverlayPlace& overlay, int x, int y);
+
+// The half of a knob's ring under (x, y) twips, or null; a wheel step over either half
+// turns that ring.
+const OverlayPlace* RingHalfAt(int x, int y);
+
+// The command line of one wheel notch over the ring of the given half: up turns it as a
+// press on its right half, down as one on its left half.
+std::string WheelCommand(const OverlayPlace& ringHalf, bool up);

@@ -1,6 +1,7 @@
 #include "PanelMenus.h"
 
 #include "AppSettings.h"
+#include "LineLogWindow.h"
 #include "LinkDriver.h"
 #include "PortDevices.h"
 #include "PortLinks.h"
@@ -13,6 +14,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 
 namespace {
 
@@ -79,6 +81,10 @@ PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, PanelWindowKind 
     Help = NamedMenu(bar->addMenu(QStringLiteral("Help")), QStringLiteral("Help"));
     Version = Named(Help->addAction(QStringLiteral("Version")), QStringLiteral("Version"));
     connect(Version, &QAction::triggered, this, &PanelMenus::versionRequested);
+    LineLog = Named(Help->addAction(QStringLiteral("Line log")), QStringLiteral("LineLog"));
+    connect(LineLog, &QAction::triggered, this, &PanelMenus::LineLog_Click);
+
+    addKeyboardAccess();
 
     connect(&driver_, &LinkDriver::portChoiceChanged, this, &PanelMenus::markPort);
 }
@@ -99,6 +105,40 @@ void PanelMenus::PortDevices_Click()
     ::PortDevices dialog(folder_, PresentPortDevices(), window_);
     dialog.exec();
     showPortTips();
+}
+
+LineLogWindow* PanelMenus::lineLogWindow() const { return lineLogWindow_; }
+
+void PanelMenus::LineLog_Click()
+{
+    // One log window per panel window; it goes with its window, the log stays.
+    if (!lineLogWindow_) {
+        lineLogWindow_ = new LineLogWindow(driver_.services().lineLog, window_);
+        lineLogWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    lineLogWindow_->show();
+    lineLogWindow_->raise();
+    lineLogWindow_->activateWindow();
+}
+
+void PanelMenus::addKeyboardAccess()
+{
+    // Qt takes a menu's letter from an '&' in its caption, which would change the
+    // caption's text as programs and tests read it; window shortcuts give the same keys.
+    QMenuBar* bar = window_->menuBar();
+    const auto onKey = [this](const QKeySequence& keys, auto&& slot) {
+        auto* shortcut = new QShortcut(keys, window_);
+        connect(shortcut, &QShortcut::activated, this, slot);
+    };
+    for (QAction* action : {FrontPanel, Detail})
+        onKey(QKeySequence(Qt::ALT | (action == FrontPanel ? Qt::Key_P : Qt::Key_T)), [action] {
+            if (action->isEnabled())
+                action->trigger();
+        });
+    const auto openMenu = [bar](QMenu* menu) { return [bar, menu] { bar->setActiveAction(menu->menuAction()); }; };
+    onKey(QKeySequence(Qt::ALT | Qt::Key_S), openMenu(Settings));
+    onKey(QKeySequence(Qt::ALT | Qt::Key_H), openMenu(Help));
+    onKey(QKeySequence(Qt::Key_F10), openMenu(Settings));
 }
 
 void PanelMenus::markPort(int index)

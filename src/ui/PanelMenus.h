@@ -1,17 +1,20 @@
 #pragma once
 // The menu bar both panel windows share: "Panel operation" and "Tables", the Settings
 // menu with the port submenu COM(1..16) and "Freq. Read suspend" (Poling), then the
-// port devices and the presets in and out, and Help with "Version". Object names are the same in both windows; the
+// port devices and the presets in and out, and Help with "Version" and "Line log". Alt
+// and the letter marked in a caption opens a menu, F10 the menu bar. Object names are the same in both windows; the
 // caption of the port submenu differs and is passed in. The port entries act through the window's link driver and their
 // check marks follow its port pick.
 #include "PresetTransfer.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <array>
 #include <string>
 
+class LineLogWindow;
 class LinkDriver;
 class QAction;
 class QMainWindow;
@@ -44,6 +47,10 @@ public:
     QAction* NetworkControl = nullptr;  // "Network control (rigctl, port 4532)"
     QMenu* Help = nullptr;
     QAction* Version = nullptr;
+    QAction* LineLog = nullptr;  // "Line log"
+
+    // The line log window while it is open.
+    LineLogWindow* lineLogWindow() const;
 
     // The file choosers and the message of the presets' export and import.
     PresetFileDialogs presetDialogs = StandardPresetFileDialogs();
@@ -63,9 +70,12 @@ private:
     void markPort(int index);
     void showPortTips();
     void PortDevices_Click();
+    void LineLog_Click();
+    void addKeyboardAccess();
 
     QMainWindow* window_;
     LinkDriver& driver_;
     std::string settingsPath_;
     QString folder_;
+    QPointer<LineLogWindow> lineLogWindow_;
 };

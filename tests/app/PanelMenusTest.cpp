@@ -96,6 +96,7 @@ TEST_P(PanelMenusTest, BothWindowsCarryTheSameEntries)
         {"ImportPresets", QStringLiteral("Import presets…")},
         {"Help", QStringLiteral("Help")},
         {"Version", QStringLiteral("Version")},
+        {"LineLog", QStringLiteral("Line log")},
     };
     for (const auto& e : entries) {
         QAction* a = action(QString::fromLatin1(e.name));

@@ -2,6 +2,8 @@
 
 #include "AppSettings.h"
 #include "FakePort.h"
+#include "Form1.h"
+#include "Form4.h"
 
 #include <QAction>
 #include <QApplication>
@@ -129,6 +131,33 @@ TEST_F(WindowSwitcherTest, SwitchingEachWayWritesTheClosingWindowsWinMode)
     EXPECT_TRUE(settingsFile().contains("WinMode=1\r\n"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ended.size(), 1);
+}
+
+// The line log runs through switches: both windows' drivers feed the one log, and an
+// open log window does not hold up the switch (it goes with its panel window).
+TEST_F(WindowSwitcherTest, TheLineLogOutlivesASwitchWithItsWindowOpen)
+{
+    AppSettings.ComPort = "2";
+    switcher->SwitchWindow(1);
+    auto* panel = static_cast<Form1*>(switcher->current());
+    const std::shared_ptr<LineLog> log = panel->driver().services().lineLog;
+    ASSERT_NE(log, nullptr);
+    choose("LineLog");
+    ASSERT_NE(panel->findChild<QWidget*>(QStringLiteral("LineLogWindow")), nullptr);
+    log->record(LineKind::Network, "before the switch");
+
+    choose("Detail");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentName() == QLatin1String("Form4"); }, 5000));
+    auto* tables = static_cast<Form4*>(switcher->current());
+    EXPECT_EQ(tables->driver().services().lineLog, log);
+    int opened = 0;
+    bool kept = false;
+    for (std::size_t i = 0; i < log->size(); ++i) {
+        opened += log->at(i).kind == LineKind::PortOpened;
+        kept = kept || log->at(i).text == "before the switch";
+    }
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(opened, 2) << "the port opened by each window";
 }
 
 // A busy program gets both clicks before the first switch runs: one switch, not two.

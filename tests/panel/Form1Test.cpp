@@ -261,7 +261,8 @@ TEST_F(Form1Test, LayoutAndMenus)
     for (int i = 1; i <= 16; ++i)
         expectedPorts << QStringLiteral("COM%1").arg(i);
     EXPECT_EQ(ports, expectedPorts);
-    EXPECT_EQ(action("Help")->menu()->actions(), QList<QAction*>{action("Version")});
+    EXPECT_EQ(action("Help")->menu()->actions(), (QList<QAction*>{action("Version"), action("LineLog")}));
+    EXPECT_EQ(action("LineLog")->text(), QStringLiteral("Line log"));
     EXPECT_EQ(action("Version")->text(), QStringLiteral("Version"));
 }
 

@@ -1,5 +1,7 @@
 #include "LinkDriver.h"
 
+#include "LineLogFeed.h"
+
 #include "AppSettings.h"
 #include "PortFailure.h"
 #include "SerialPort.h"
@@ -28,6 +30,8 @@ LinkServices LinkServices::defaults(const QString& settingsFolder, LinkServices 
                 std::fprintf(stderr, "vqr30-panel: %s\n", qPrintable(line));
             notify(text);
         };
+    if (!given.lineLog)
+        given.lineLog = std::make_shared<LineLog>();
     if (!given.clock)
         given.clock = std::make_shared<SteadyClock>();
     return given;
@@ -61,6 +65,7 @@ LinkDriver::LinkDriver(LinkProfile profile, LinkServices services, QObject* pare
         startWaiting(port_->commPort());
     };
     connect(&reconnect_, &QTimer::timeout, this, &LinkDriver::tryReconnect);
+    FeedLineLog(services_.lineLog, *this);
     // No interval and not started: nothing fires before the first successful open.
     connect(&timer1_, &QTimer::timeout, this, [this] { engine_->tick(); });
     connect(&timer2_, &QTimer::timeout, this, [this] { engine_->pollTick(); });

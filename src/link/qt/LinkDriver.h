@@ -2,6 +2,7 @@
 // One per panel window: owns the window's serial port, its PanelLink engine and the two
 // timers (Timer1 link tick, Timer2 poll), runs the port pick (comClick, OpenPort), and
 // tells whoever listens what the link does through its signals.
+#include "LineLog.h"
 #include "LinkProfile.h"
 #include "PanelLink.h"
 #include "SerialPortControl.h"
@@ -33,6 +34,9 @@ struct LinkServices {
     std::shared_ptr<Clock> clock;
     // Event-processing passes of the pause before a port is opened again.
     int settlePasses = 10001;
+    // Where the driver records what happens on the line; default: a log of its own. The
+    // program hands every window the same one.
+    std::shared_ptr<LineLog> lineLog;
 
     // Fills every empty piece with its default. settingsFolder holds the COMn links.
     static LinkServices defaults(const QString& settingsFolder, LinkServices given);

@@ -1,0 +1,85 @@
+#include "LineLog.h"
+
+#include <chrono>
+#include <utility>
+
+const char* LineKindName(LineKind kind)
+{
+    switch (kind) {
+    case LineKind::Sent:
+        return "sent";
+    case LineKind::Echo:
+        return "echo";
+    case LineKind::Reply:
+        return "reply";
+    case LineKind::NG:
+        return "NG";
+    case LineKind::TimedOut:
+        return "time-out";
+    case LineKind::PortOpened:
+        return "port opened";
+    case LineKind::PortClosed:
+        return "port closed";
+    case LineKind::PortVanished:
+        return "port vanished";
+    case LineKind::Waiting:
+        return "waiting for";
+    case LineKind::WaitOver:
+        return "waiting over";
+    case LineKind::Network:
+        return "network";
+    }
+    return "?";
+}
+
+LineLog::LineLog(Clock clock) : clock_(std::move(clock)), ring_(Capacity)
+{
+    if (!clock_)
+        clock_ = [] {
+            using namespace std::chrono;
+            return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+        };
+}
+
+void LineLog::record(LineKind kind, std::string text)
+{
+    std::size_t slot;
+    if (count_ < Capacity) {
+        slot = (head_ + count_) % Capacity;
+        ++count_;
+    } else {
+        slot = head_;
+        head_ = (head_ + 1) % Capacity;
+    }
+    LineEvent& e = ring_[slot];
+    e.msSinceEpoch = clock_();
+    e.kind = kind;
+    e.text = std::move(text);
+    e.seq = ++lastSeq_;
+}
+
+void LineLog::clear()
+{
+    head_ = 0;
+    count_ = 0;
+}
+
+std::string EscapeLineBytes(const std::string& bytes)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == '\\') {
+            out += "\\\\";
+        } else if (b >= 0x20 && b < 0x7f) {
+            out += c;
+        } else {
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 0xf];
+        }
+    }
+    return out;
+}

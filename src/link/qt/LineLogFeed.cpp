@@ -1,0 +1,34 @@
+#include "LineLogFeed.h"
+
+#include "LinkDriver.h"
+
+#include <string>
+
+void FeedLineLog(std::shared_ptr<LineLog> log, LinkDriver& driver)
+{
+    // The echo names no command; the one sent last is the one it belongs to.
+    auto lastSent = std::make_shared<std::string>();
+    QObject::connect(&driver, &LinkDriver::commandSent, &driver, [log, lastSent](const std::string& command) {
+        *lastSent = command;
+        log->record(LineKind::Sent, command);
+    });
+    QObject::connect(&driver, &LinkDriver::echoSeen, &driver,
+                     [log, lastSent] { log->record(LineKind::Echo, *lastSent); });
+    QObject::connect(&driver, &LinkDriver::replyReceived, &driver,
+                     [log](const std::string& command, const std::string& reply) {
+                         const bool ng = reply.find("NG") != std::string::npos;
+                         log->record(ng ? LineKind::NG : LineKind::Reply, command + " -> " + reply);
+                     });
+    QObject::connect(&driver, &LinkDriver::commandGivenUp, &driver,
+                     [log](const std::string& command) { log->record(LineKind::TimedOut, command); });
+    QObject::connect(&driver, &LinkDriver::portOpened, &driver,
+                     [log](int n) { log->record(LineKind::PortOpened, "COM" + std::to_string(n)); });
+    QObject::connect(&driver, &LinkDriver::portClosed, &driver, [log] { log->record(LineKind::PortClosed, {}); });
+    QObject::connect(&driver, &LinkDriver::portVanished, &driver, [log] { log->record(LineKind::PortVanished, {}); });
+    QObject::connect(&driver, &LinkDriver::waitingForPort, &driver, [log](int n) {
+        if (n > 0)
+            log->record(LineKind::Waiting, "COM" + std::to_string(n));
+        else
+            log->record(LineKind::WaitOver, {});
+    });
+}

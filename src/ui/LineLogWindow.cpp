@@ -1,0 +1,153 @@
+#include "LineLogWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <utility>
+
+QString FormatLineEvent(const LineEvent& event)
+{
+    const QString time = QDateTime::fromMSecsSinceEpoch(event.msSinceEpoch).toString(QStringLiteral("HH:mm:ss.zzz"));
+    QString line = time + QStringLiteral("  ") + QString::fromLatin1(LineKindName(event.kind)).leftJustified(13);
+    if (!event.text.empty())
+        line += QStringLiteral("  ") + QString::fromLatin1(EscapeLineBytes(event.text));
+    return line.trimmed();
+}
+
+LineLogWindow::LineLogWindow(std::shared_ptr<LineLog> log, QWidget* parent)
+    : QWidget(parent, Qt::Window), log_(std::move(log))
+{
+    setObjectName(QStringLiteral("LineLogWindow"));
+    setWindowTitle(QStringLiteral("Line log"));
+    resize(640, 420);
+
+    view_ = new QPlainTextEdit(this);
+    view_->setObjectName(QStringLiteral("view"));
+    view_->setReadOnly(true);
+    view_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view_->setMaximumBlockCount(static_cast<int>(LineLog::Capacity));
+    view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The newest line stays in sight unless the user scrolled back to read; scrolling to
+    // the end again resumes following.
+    QScrollBar* bar = view_->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { follow_ = value == bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar] {
+        if (follow_)
+            bar->setValue(bar->maximum());
+    });
+
+    pause_ = new QPushButton(QStringLiteral("Pause"), this);
+    pause_->setObjectName(QStringLiteral("pause"));
+    pause_->setCheckable(true);
+    auto* clear = new QPushButton(QStringLiteral("Clear"), this);
+    clear->setObjectName(QStringLiteral("clear"));
+    auto* copy = new QPushButton(QStringLiteral("Copy"), this);
+    copy->setObjectName(QStringLiteral("copy"));
+    auto* save = new QPushButton(QStringLiteral("Save…"), this);
+    save->setObjectName(QStringLiteral("save"));
+    connect(pause_, &QPushButton::toggled, this, &LineLogWindow::setPaused);
+    connect(clear, &QPushButton::clicked, this, &LineLogWindow::clearLog);
+    connect(copy, &QPushButton::clicked, this, &LineLogWindow::copy);
+    connect(save, &QPushButton::clicked, this, &LineLogWindow::save);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(pause_);
+    buttons->addWidget(clear);
+    buttons->addWidget(copy);
+    buttons->addWidget(save);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(view_);
+    layout->addLayout(buttons);
+
+    chooseSaveFile = [](QWidget* p) {
+        return QFileDialog::getSaveFileName(p, QStringLiteral("Save line log"), QStringLiteral("line-log.txt"),
+                                            QStringLiteral("Text files (*.txt);;All files (*)"));
+    };
+    showSaveError = [](QWidget* p, const QString& reason) {
+        QMessageBox::warning(p, QStringLiteral("Line log"), QStringLiteral("The log was not saved: %1").arg(reason));
+    };
+
+    // The view never runs behind by more than a refresh period, and the link never waits
+    // for the view.
+    timer_.setInterval(RefreshMs);
+    connect(&timer_, &QTimer::timeout, this, &LineLogWindow::refresh);
+    timer_.start();
+    refresh();
+}
+
+void LineLogWindow::refresh()
+{
+    if (paused_ || log_->lastSeq() == shownSeq_)
+        return;
+    const std::size_t size = log_->size();
+    std::size_t first = 0;
+    // Only the events the view lacks are formatted; when the log moved on by more than it
+    // holds, the view starts afresh.
+    if (size > 0 && log_->at(0).seq <= shownSeq_)
+        first = static_cast<std::size_t>(shownSeq_ - log_->at(0).seq + 1);
+    else
+        view_->clear();
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(size - first));
+    for (std::size_t i = first; i < size; ++i)
+        lines << FormatLineEvent(log_->at(i));
+    shownSeq_ = log_->lastSeq();
+    if (lines.isEmpty())
+        return;
+    view_->appendPlainText(lines.join(QLatin1Char('\n')));
+}
+
+QString LineLogWindow::shownText() const
+{
+    const QString text = view_->toPlainText();
+    return text.isEmpty() ? text : text + QLatin1Char('\n');
+}
+
+bool LineLogWindow::saveTo(const QString& path, QString* error)
+{
+    QSaveFile file(path);
+    const QByteArray bytes = shownText().toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void LineLogWindow::setPaused(bool paused)
+{
+    paused_ = paused;
+    pause_->setText(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+    refresh();
+}
+
+void LineLogWindow::clearLog()
+{
+    log_->clear();
+    view_->clear();
+    shownSeq_ = log_->lastSeq();
+}
+
+void LineLogWindow::copy() { QApplication::clipboard()->setText(shownText()); }
+
+void LineLogWindow::save()
+{
+    const QString path = chooseSaveFile(this);
+    if (path.isEmpty())
+        return;
+    QString reason;
+    if (!saveTo(path, &reason))
+        showSaveError(this, reason);
+}

@@ -1,0 +1,242 @@
+// The line log window: each event's line with its time to the millisecond, a view that
+// catches up on its timer, pause, clear, copy and save; and the Help menu entry that opens
+// one window per panel window on the program's one log.
+#include "LineLogWindow.h"
+#include "AppSettings.h"
+#include "FakePort.h"
+#include "Form1.h"
+#include "Form4.h"
+#include "PanelMenus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// 14:05:06.007 local time, the clock of every log below.
+std::int64_t At() { return QDateTime(QDate(2026, 12, 13), QTime(14, 5, 6, 7)).toMSecsSinceEpoch(); }
+
+struct FormatCase {
+    const char* name;
+    LineKind kind;
+    std::string text;
+    const char* line;
+};
+
+class LineEventLine : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(LineEventLine, ShowsTimeKindAndText)
+{
+    const FormatCase& c = GetParam();
+    EXPECT_EQ(FormatLineEvent(LineEvent{At(), c.kind, c.text, 1}), QString::fromLatin1(c.line));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineEventLine,
+    ::testing::Values(
+        FormatCase{"Sent", LineKind::Sent, "VA~KEY5", "14:05:06.007  sent           VA~KEY5"},
+        FormatCase{"Reply", LineKind::Reply, "VA~FR0 -> 145.5", "14:05:06.007  reply          VA~FR0 -> 145.5"},
+        FormatCase{"PortClosedHasNoText", LineKind::PortClosed, "", "14:05:06.007  port closed"},
+        FormatCase{"OddBytesEscaped", LineKind::NG, "NG\r\xB5", "14:05:06.007  NG             NG\\x0D\\xB5"},
+        FormatCase{"Network", LineKind::Network, "F 145500000", "14:05:06.007  network        F 145500000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class LineLogWindowTest : public ::testing::Test {
+protected:
+    QString line(const char* text) const { return FormatLineEvent(LineEvent{At(), LineKind::Sent, text, 0}); }
+    QPushButton* button(const char* name) { return window.findChild<QPushButton*>(QString::fromLatin1(name)); }
+
+    std::shared_ptr<LineLog> log = std::make_shared<LineLog>([] { return At(); });
+    LineLogWindow window{log};
+};
+
+TEST_F(LineLogWindowTest, TheViewCatchesUpOnItsTimerOnly)
+{
+    EXPECT_EQ(window.refreshTimer().interval(), LineLogWindow::RefreshMs);
+    EXPECT_TRUE(window.refreshTimer().isActive());
+    log->record(LineKind::Sent, "A");
+    EXPECT_EQ(window.shownText(), QString()) << "recording does no widget work";
+    window.refresh();
+    log->record(LineKind::Sent, "B");
+    window.refresh();
+    window.refresh();
+    EXPECT_EQ(window.shownText(), line("A") + '\n' + line("B") + '\n');
+}
+
+TEST_F(LineLogWindowTest, MoreThanTheLogHoldsBetweenTwoLooksShowsTheNewest2000)
+{
+    log->record(LineKind::Sent, "old");
+    window.refresh();
+    for (int i = 1; i <= 2500; ++i)
+        log->record(LineKind::Sent, std::to_string(i));
+    window.refresh();
+    const QStringList lines = window.shownText().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2000);
+    EXPECT_EQ(lines.front(), line("501"));
+    EXPECT_EQ(lines.back(), line("2500"));
+}
+
+TEST_F(LineLogWindowTest, PauseFreezesTheViewButNotTheLog)
+{
+    log->record(LineKind::Sent, "A");
+    window.refresh();
+    button("pause")->click();
+    EXPECT_EQ(button("pause")->text(), QStringLiteral("Resume"));
+    log->record(LineKind::Sent, "B");
+    window.refresh();
+    EXPECT_EQ(window.shownText(), line("A") + '\n');
+    EXPECT_EQ(log->size(), 2u);
+    button("pause")->click();
+    EXPECT_EQ(window.shownText(), line("A") + '\n' + line("B") + '\n');
+}
+
+TEST_F(LineLogWindowTest, ClearEmptiesLogAndViewAndNewEventsFollow)
+{
+    log->record(LineKind::Sent, "A");
+    window.refresh();
+    button("clear")->click();
+    EXPECT_EQ(log->size(), 0u);
+    EXPECT_EQ(window.shownText(), QString());
+    log->record(LineKind::Sent, "B");
+    window.refresh();
+    EXPECT_EQ(window.shownText(), line("B") + '\n');
+}
+
+TEST_F(LineLogWindowTest, CopyPutsTheShownLinesOnTheClipboard)
+{
+    log->record(LineKind::Sent, "A");
+    log->record(LineKind::Sent, "B");
+    window.refresh();
+    button("copy")->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), line("A") + '\n' + line("B") + '\n');
+}
+
+TEST_F(LineLogWindowTest, TheViewFollowsTheNewestLineUntilTheUserScrollsBack)
+{
+    // Filled before it shows, as when it opens on a log that has run for a while.
+    QScrollBar* bar = window.view()->verticalScrollBar();
+    for (int i = 0; i < 100; ++i)
+        log->record(LineKind::Sent, std::to_string(i));
+    window.refresh();
+    window.resize(400, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    log->record(LineKind::Sent, "next");
+    window.refresh();
+    QCoreApplication::processEvents();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    bar->setValue(0);
+    log->record(LineKind::Sent, "more");
+    window.refresh();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), 0) << "reading back is not disturbed";
+
+    bar->setValue(bar->maximum());
+    log->record(LineKind::Sent, "and more");
+    window.refresh();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+struct SaveCase {
+    const char* name;
+    const char* file;  // in a temporary folder; empty: the user cancels
+    bool saved;
+};
+
+class LineLogSave : public LineLogWindowTest, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(LineLogSave, WritesTheShownLinesOrSaysWhyNot)
+{
+    const SaveCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = *c.file ? dir.filePath(QString::fromLatin1(c.file)) : QString();
+    QString error;
+    int errors = 0;
+    window.chooseSaveFile = [&](QWidget*) { return path; };
+    window.showSaveError = [&](QWidget*, const QString& reason) {
+        ++errors;
+        error = reason;
+    };
+    log->record(LineKind::Sent, "A");
+    log->record(LineKind::Reply, "A -> \xB5");
+    window.refresh();
+    button("save")->click();
+
+    QFile file(path);
+    EXPECT_EQ(file.exists(), c.saved);
+    EXPECT_EQ(errors, !c.saved && *c.file ? 1 : 0);
+    if (c.saved) {
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(file.readAll()), window.shownText());
+    } else if (*c.file) {
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LineLogSave,
+                         ::testing::Values(SaveCase{"NewFile", "log.txt", true},
+                                           SaveCase{"FolderMissing", "no/such/folder/log.txt", false},
+                                           SaveCase{"Cancelled", "", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Both windows' Help menus open the one log window of the window, on the log the
+// program hands to every window.
+class LineLogMenu : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LineLogMenu, HelpOpensOneWindowOnTheSharedLog)
+{
+    AppSettings.setDefaults();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto shared = std::make_shared<LineLog>();
+    LinkServices s;
+    s.makePort = [] { return std::make_unique<FakeSerialPort>(); };
+    s.notify = [](const QString&) {};
+    s.clock = std::make_shared<FakeClock>();
+    s.settlePasses = 1;
+    s.lineLog = shared;
+    const std::string path = dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString();
+    std::unique_ptr<QMainWindow> window;
+    if (GetParam())
+        window.reset(new Form4(s, path));
+    else
+        window.reset(new Form1(s, path));
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+
+    auto* menus = window->findChild<PanelMenus*>();
+    ASSERT_NE(menus, nullptr);
+    menus->LineLog->trigger();
+    LineLogWindow* first = menus->lineLogWindow();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    menus->LineLog->trigger();
+    EXPECT_EQ(menus->lineLogWindow(), first) << "one log window at a time";
+    EXPECT_EQ(window->findChildren<LineLogWindow*>().size(), 1);
+
+    shared->record(LineKind::Network, "from the menu test");
+    first->refresh();
+    EXPECT_TRUE(first->shownText().contains(QStringLiteral("from the menu test")));
+    window.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LineLogMenu, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Tables" : "FrontPanel"); });
+
+}  // namespace
