@@ -1,6 +1,10 @@
 #include "NetworkControl.h"
 
+#include "LineLog.h"
+
 #include <cstdio>
+#include <string>
+#include <utility>
 
 NetworkControl::NetworkControl(const QString& settingsFolder, QObject* parent)
     : QObject(parent), configPath_(RigctlConfigPath(settingsFolder)), config_(RigctlConfig::read(configPath_)),
@@ -44,4 +48,12 @@ bool NetworkControl::setEnabled(bool on)
     store();
     emit enabledChanged(server_.isListening());
     return ok;
+}
+
+void NetworkControl::recordRequestsIn(std::shared_ptr<LineLog> log)
+{
+    backend_.onRequest = [log = std::move(log)](const std::string& line) {
+        if (log)
+            log->record(LineKind::Network, "network client: " + line);
+    };
 }

@@ -9,6 +9,10 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
+class LineLog;
+
 class NetworkControl : public QObject {
     Q_OBJECT
 public:
@@ -22,6 +26,10 @@ public:
     // Starts the server when the file says it is enabled. False (and a line on stderr)
     // when it could not listen.
     bool startFromConfig();
+    // Each request of a network client goes into the line log as the line it puts to the
+    // receiver.
+    void recordRequestsIn(std::shared_ptr<LineLog> log);
+
     // The menu's switch: starts or stops the server and stores the choice. A server that
     // cannot listen (port in use) stays off, stores off, and says why on stderr.
     bool setEnabled(bool on);

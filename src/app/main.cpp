@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "CommandLine.h"
 #include "InstanceLock.h"
+#include "LineLog.h"
 #include "NetworkControl.h"
 #include "QuitSignals.h"
 #include "SettingsFolderQt.h"
@@ -38,10 +39,14 @@ int main(int argc, char** argv)
     const std::string settingsPath = SettingsPath(folder.toStdString());
     LoadSettings(settingsPath);
 
+    // One line log for the whole run: both windows' links and the network clients write it.
+    LinkServices services;
+    services.lineLog = std::make_shared<LineLog>();
     // Off unless the user turned it on; it lives across window switches.
     NetworkControl network(folder);
+    network.recordRequestsIn(services.lineLog);
     network.startFromConfig();
-    WindowSwitcher switcher(settingsPath, {}, &network);
+    WindowSwitcher switcher(settingsPath, services, &network);
     QObject::connect(&switcher, &WindowSwitcher::lastWindowClosed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // Logout, kill or Ctrl+C: the open window's close steps save what the user set.
     QuitSignals quitSignals;

@@ -3,6 +3,7 @@
 // What the client sets reaches the receiver and shows in the window.
 #include "NetworkControl.h"
 #include "AppSettings.h"
+#include "LineLog.h"
 #include "ModelPump.h"
 #include "PtyEndpoint.h"
 #include "ReceiverModel.h"
@@ -52,6 +53,8 @@ protected:
         services.makePort = [folder] { return std::make_unique<SerialPort>(folder); };
         services.notify = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
         services.settlePasses = 10;
+        services.lineLog = log;
+        network->recordRequestsIn(log);
         switcher = std::make_unique<WindowSwitcher>(settingsPath, services, network.get());
         switcher->SwitchWindow(GetParam().mode);
     }
@@ -85,6 +88,7 @@ protected:
     ReceiverModel model;
     ModelPump pump{pty, model};
     std::string settingsPath;
+    std::shared_ptr<LineLog> log = std::make_shared<LineLog>();
     std::unique_ptr<NetworkControl> network;
     std::unique_ptr<WindowSwitcher> switcher;
 };
@@ -104,6 +108,12 @@ TEST_P(NetworkControlE2e, ClientReadsAndSetsTheReceiverThroughTheWindow)
     EXPECT_EQ(model.side(0).frequencyHz, 430'500'000);
     EXPECT_EQ(model.side(0).mode, "AM");
     EXPECT_EQ(model.side(1).squelch, 4);
+    // The line log shows the clients' requests among the link's own lines.
+    bool logged = false;
+    for (std::size_t i = 0; i < log->size(); ++i)
+        logged =
+            logged || (log->at(i).kind == LineKind::Network && log->at(i).text == "network client: VA~FW00430500000");
+    EXPECT_TRUE(logged);
     // The window shows it as if the user had set it.
     EXPECT_TRUE(QTest::qWaitFor([&] { return mainFrequencyShown() == QLatin1String("430.500000"); }, kDeadlineMs))
         << mainFrequencyShown().toStdString();
