@@ -249,9 +249,9 @@ TEST_F(Form1Test, LayoutAndMenus)
     QStringList settings;
     for (QAction* a : action("Settings")->menu()->actions())
         settings << a->text();
-    EXPECT_EQ(
-        settings,
-        (QStringList{"COM port", "Freq. Read suspend", "", "Port devices…", "Export presets…", "Import presets…"}));
+    EXPECT_EQ(settings,
+              (QStringList{"COM port", "Freq. Read suspend", "", "Port devices…", "Export presets…", "Import presets…",
+                           "", "Network control (rigctl, port 4532)"}));
     QStringList ports;
     for (QAction* a : action("Port")->menu()->actions()) {
         ports << a->text();
