@@ -65,7 +65,8 @@ void RigLinkBackend::issue(Pending& p)
         driver_->addCommand(line);
 }
 
-void RigLinkBackend::put(std::vector<std::string> lines, const std::string& awaited, Reply done)
+void RigLinkBackend::put(std::vector<std::string> lines, const std::string& awaited, Reply done,
+                         const std::string& invalidates)
 {
     // No port to talk through (none chosen, or the cable is out): say so at once.
     if (driver_ && !driver_->port().isOpen()) {
@@ -77,6 +78,7 @@ void RigLinkBackend::put(std::vector<std::string> lines, const std::string& awai
     auto p = std::make_shared<Pending>();
     p->lines = std::move(lines);
     p->awaited = awaited;
+    p->invalidates = invalidates;
     p->done = std::move(done);
     p->since = Clock::now();
     pending_.push_back(p);
@@ -107,6 +109,9 @@ void RigLinkBackend::finishFirst(const std::string& command, RigOutcome outcome,
         if ((*it)->issued && (*it)->awaited == command) {
             const auto p = *it;
             pending_.erase(it);
+            // A poll answered while the set was on its way tells the value from before it.
+            if (!p->invalidates.empty())
+                seen_.erase(p->invalidates);
             p->done(outcome, reply);
             return;
         }
@@ -168,8 +173,9 @@ void RigLinkBackend::setFrequency(int side, long long hz, Done done)
     // As a typed frequency: with the frequency polls suspended the window reads it back.
     if (!FrequencyPollingOn(AppSettings.FrqPoling))
         lines.push_back(cmd::FrequencyQuery(side));
-    seen_.erase(cmd::FrequencyQuery(side));
-    put(std::move(lines), set, [done](RigOutcome outcome, const std::string&) { done(outcome); });
+    put(
+        std::move(lines), set, [done](RigOutcome outcome, const std::string&) { done(outcome); },
+        cmd::FrequencyQuery(side));
 }
 
 void RigLinkBackend::getMode(int side, ModeDone done)
@@ -185,9 +191,10 @@ void RigLinkBackend::getMode(int side, ModeDone done)
 void RigLinkBackend::setMode(int side, RigMode mode, Done done)
 {
     const std::string set = cmd::SetMode(side, RigModeName(mode));
-    seen_.erase(cmd::ModeQuery(side));
     // The mode query after it lets the window show the new mode.
-    put({set, cmd::ModeQuery(side)}, set, [done](RigOutcome outcome, const std::string&) { done(outcome); });
+    put(
+        {set, cmd::ModeQuery(side)}, set, [done](RigOutcome outcome, const std::string&) { done(outcome); },
+        cmd::ModeQuery(side));
 }
 
 void RigLinkBackend::getLevel(int side, RigLevel level, LevelDone done)
@@ -207,6 +214,6 @@ void RigLinkBackend::setLevel(int side, RigLevel level, double fraction, Done do
     const bool volume = level == RigLevel::Volume;
     const std::string set = volume ? cmd::SetVolume(side, value) : cmd::SetSquelch(side, value);
     const std::string query = volume ? cmd::VolumeQuery(side) : cmd::SquelchQuery(side);
-    seen_.erase(query);
-    put({set, query}, set, [done](RigOutcome outcome, const std::string&) { done(outcome); });
+    put(
+        {set, query}, set, [done](RigOutcome outcome, const std::string&) { done(outcome); }, query);
 }

@@ -52,6 +52,7 @@ private:
     struct Pending {
         std::vector<std::string> lines;  // queued in this order
         std::string awaited;             // the command whose reply answers the request
+        std::string invalidates;         // a set: the query whose earlier replies it outdates
         Reply done;
         bool issued = false;
         Clock::time_point since;
@@ -59,7 +60,8 @@ private:
 
     // Answers from a fresh polled value of query, else queues lines and waits for awaited.
     void ask(const std::string& query, Reply done);
-    void put(std::vector<std::string> lines, const std::string& awaited, Reply done);
+    void put(std::vector<std::string> lines, const std::string& awaited, Reply done,
+             const std::string& invalidates = {});
     void issue(Pending& p);
     void replied(const std::string& command, const std::string& reply);
     void finishFirst(const std::string& command, RigOutcome outcome, const std::string& reply);

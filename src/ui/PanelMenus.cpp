@@ -39,30 +39,30 @@ PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, PanelWindowKind 
       folder_(QFileInfo(QString::fromStdString(settingsPath)).absolutePath())
 {
     QMenuBar* bar = window->menuBar();
-    FrontPanel = Named(bar->addAction(QStringLiteral("Panel operation")), QStringLiteral("FrontPanel"));
-    Detail = Named(bar->addAction(QStringLiteral("Tables")), QStringLiteral("Detail"));
+    FrontPanel = Named(bar->addAction(QStringLiteral("&Panel operation")), QStringLiteral("FrontPanel"));
+    Detail = Named(bar->addAction(QStringLiteral("&Tables")), QStringLiteral("Detail"));
     // The entry of the window itself does nothing.
     (self == PanelWindowKind::FrontPanel ? FrontPanel : Detail)->setEnabled(false);
     connect(FrontPanel, &QAction::triggered, this, [this] { emit switchRequested(1); });
     connect(Detail, &QAction::triggered, this, [this] { emit switchRequested(2); });
 
-    Settings = NamedMenu(bar->addMenu(QStringLiteral("Settings")), QStringLiteral("Settings"));
-    Port = NamedMenu(Settings->addMenu(portMenuCaption), QStringLiteral("Port"));
+    Settings = NamedMenu(bar->addMenu(QStringLiteral("&Settings")), QStringLiteral("Settings"));
+    Port = NamedMenu(Settings->addMenu(QLatin1Char('&') + portMenuCaption), QStringLiteral("Port"));
     for (int i = 1; i <= 16; ++i) {
         COM[i] = Named(Port->addAction(QStringLiteral("COM%1").arg(i)), QStringLiteral("COM_%1").arg(i));
         COM[i]->setCheckable(true);
         connect(COM[i], &QAction::triggered, this, [this, i] { COM_Click(i); });
     }
-    Poling = Named(Settings->addAction(QStringLiteral("Freq. Read suspend")), QStringLiteral("Poling"));
+    Poling = Named(Settings->addAction(QStringLiteral("&Freq. Read suspend")), QStringLiteral("Poling"));
     Poling->setCheckable(true);
     connect(Poling, &QAction::triggered, this, &PanelMenus::Poling_Click);
 
     Settings->addSeparator();
-    PortDevices = Named(Settings->addAction(QStringLiteral("Port devices…")), QStringLiteral("PortDevices"));
+    PortDevices = Named(Settings->addAction(QStringLiteral("Port &devices…")), QStringLiteral("PortDevices"));
     connect(PortDevices, &QAction::triggered, this, &PanelMenus::PortDevices_Click);
-    ExportPresets = Named(Settings->addAction(QStringLiteral("Export presets…")), QStringLiteral("ExportPresets"));
+    ExportPresets = Named(Settings->addAction(QStringLiteral("&Export presets…")), QStringLiteral("ExportPresets"));
     connect(ExportPresets, &QAction::triggered, this, [this] { exportPresets(window_, presetDialogs); });
-    ImportPresets = Named(Settings->addAction(QStringLiteral("Import presets…")), QStringLiteral("ImportPresets"));
+    ImportPresets = Named(Settings->addAction(QStringLiteral("&Import presets…")), QStringLiteral("ImportPresets"));
     connect(ImportPresets, &QAction::triggered, this, [this] {
         if (importPresets(window_, settingsPath_, presetDialogs))
             emit presetsImported();
@@ -78,10 +78,10 @@ PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, PanelWindowKind 
     // each time the port menu opens.
     connect(Port, &QMenu::aboutToShow, this, &PanelMenus::showPortTips);
 
-    Help = NamedMenu(bar->addMenu(QStringLiteral("Help")), QStringLiteral("Help"));
-    Version = Named(Help->addAction(QStringLiteral("Version")), QStringLiteral("Version"));
+    Help = NamedMenu(bar->addMenu(QStringLiteral("&Help")), QStringLiteral("Help"));
+    Version = Named(Help->addAction(QStringLiteral("&Version")), QStringLiteral("Version"));
     connect(Version, &QAction::triggered, this, &PanelMenus::versionRequested);
-    LineLog = Named(Help->addAction(QStringLiteral("Line log")), QStringLiteral("LineLog"));
+    LineLog = Named(Help->addAction(QStringLiteral("&Line log")), QStringLiteral("LineLog"));
     connect(LineLog, &QAction::triggered, this, &PanelMenus::LineLog_Click);
 
     addKeyboardAccess();
@@ -123,22 +123,11 @@ void PanelMenus::LineLog_Click()
 
 void PanelMenus::addKeyboardAccess()
 {
-    // Qt takes a menu's letter from an '&' in its caption, which would change the
-    // caption's text as programs and tests read it; window shortcuts give the same keys.
+    // Alt and the underlined letter come with the '&' of each caption; F10 opens the
+    // menu bar as on other desktops' programs.
     QMenuBar* bar = window_->menuBar();
-    const auto onKey = [this](const QKeySequence& keys, auto&& slot) {
-        auto* shortcut = new QShortcut(keys, window_);
-        connect(shortcut, &QShortcut::activated, this, slot);
-    };
-    for (QAction* action : {FrontPanel, Detail})
-        onKey(QKeySequence(Qt::ALT | (action == FrontPanel ? Qt::Key_P : Qt::Key_T)), [action] {
-            if (action->isEnabled())
-                action->trigger();
-        });
-    const auto openMenu = [bar](QMenu* menu) { return [bar, menu] { bar->setActiveAction(menu->menuAction()); }; };
-    onKey(QKeySequence(Qt::ALT | Qt::Key_S), openMenu(Settings));
-    onKey(QKeySequence(Qt::ALT | Qt::Key_H), openMenu(Help));
-    onKey(QKeySequence(Qt::Key_F10), openMenu(Settings));
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), window_);
+    connect(f10, &QShortcut::activated, this, [bar, this] { bar->setActiveAction(Settings->menuAction()); });
 }
 
 void PanelMenus::markPort(int index)
@@ -149,7 +138,7 @@ void PanelMenus::markPort(int index)
 
 void PanelMenus::showNetworkControl(bool on, int port)
 {
-    NetworkControl->setText(QStringLiteral("Network control (rigctl, port %1)").arg(port));
+    NetworkControl->setText(QStringLiteral("&Network control (rigctl, port %1)").arg(port));
     NetworkControl->setChecked(on);
     NetworkControl->setEnabled(true);
 }

@@ -3,6 +3,7 @@
 // when the port is taken.
 #include "AppSettings.h"
 #include "FakePort.h"
+#include "MenuCaption.h"
 #include "NetworkControl.h"
 #include "WindowSwitcher.h"
 
@@ -80,7 +81,7 @@ TEST_F(NetworkControlMenu, SwitchStartsStopsStoresAndOutlivesAWindowSwitch)
     const quint16 port = FreePort();
     start(port, 1);
     ASSERT_NE(entry(), nullptr);
-    EXPECT_EQ(entry()->text(), QStringLiteral("Network control (rigctl, port %1)").arg(port));
+    EXPECT_EQ(MenuCaption(entry()), QStringLiteral("Network control (rigctl, port %1)").arg(port));
     EXPECT_FALSE(entry()->isChecked()) << "off by default";
 
     entry()->trigger();

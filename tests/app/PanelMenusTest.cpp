@@ -5,6 +5,7 @@
 #include "FakePort.h"
 #include "Form1.h"
 #include "Form4.h"
+#include "MenuCaption.h"
 
 #include <QAction>
 #include <QFile>
@@ -101,7 +102,7 @@ TEST_P(PanelMenusTest, BothWindowsCarryTheSameEntries)
     for (const auto& e : entries) {
         QAction* a = action(QString::fromLatin1(e.name));
         ASSERT_NE(a, nullptr) << e.name;
-        EXPECT_EQ(a->text(), e.caption) << e.name;
+        EXPECT_EQ(MenuCaption(a), e.caption) << e.name;
     }
     QMenu* port = window->findChild<QMenu*>(QStringLiteral("PortMenu"));
     ASSERT_NE(port, nullptr);

@@ -95,6 +95,29 @@ TEST_F(RigLinkBackendTest, OtherGetsAndSetsWaitForTheReceiversReply)
     EXPECT_EQ(outcomes, (std::vector<RigOutcome>{RigOutcome::Ok, RigOutcome::Ok, RigOutcome::Refused}));
 }
 
+// A poll already on the wire when a set comes answers with the value from before the
+// set: a get after the set must ask the receiver, not repeat that old value.
+TEST_F(RigLinkBackendTest, PollAnsweredDuringASetDoesNotAnswerTheGetAfterIt)
+{
+    backend.attach(driver.get());
+    driver->engine().pollTick();
+    driver->engine().tick();
+    driver->engine().tick();
+    ASSERT_EQ(port->lines().back(), "VA~FR0");  // the poll is on its way
+    std::optional<RigOutcome> set;
+    backend.setFrequency(0, 430'500'000, [&](RigOutcome o) { set = o; });
+    port->answer("VA~FR0", "145.500000");
+    driver->engine().tick();
+    answer("VA~FW00430500000", "OK");
+    ASSERT_EQ(set, RigOutcome::Ok);
+
+    std::optional<long long> hz;
+    backend.getFrequency(0, [&](RigOutcome, long long v) { hz = v; });
+    EXPECT_FALSE(hz) << "answered from the poll made before the set";
+    answer("VA~FR0", "430.500000");
+    EXPECT_EQ(hz, 430'500'000);
+}
+
 TEST_F(RigLinkBackendTest, GivenUpCommandAndClosedPortAnswerTimedOut)
 {
     backend.attach(driver.get());

@@ -1,3 +1,4 @@
+#include "MenuCaption.h"
 #include "PanelFixture.h"
 
 #include "LinkDriver.h"
@@ -241,14 +242,14 @@ TEST_F(Form1Test, LayoutAndMenus)
 
     QStringList bar;
     for (QAction* a : form->menuBar()->actions())
-        bar << a->text();
+        bar << MenuCaption(a);
     EXPECT_EQ(bar, (QStringList{"Panel operation", "Tables", "Settings", "Help"}));
     EXPECT_FALSE(action("FrontPanel")->isEnabled());
     EXPECT_TRUE(action("Detail")->isEnabled());
 
     QStringList settings;
     for (QAction* a : action("Settings")->menu()->actions())
-        settings << a->text();
+        settings << MenuCaption(a);
     EXPECT_EQ(settings,
               (QStringList{"COM port", "Freq. Read suspend", "", "Port devices…", "Export presets…", "Import presets…",
                            "", "Network control (rigctl, port 4532)"}));
@@ -262,8 +263,8 @@ TEST_F(Form1Test, LayoutAndMenus)
         expectedPorts << QStringLiteral("COM%1").arg(i);
     EXPECT_EQ(ports, expectedPorts);
     EXPECT_EQ(action("Help")->menu()->actions(), (QList<QAction*>{action("Version"), action("LineLog")}));
-    EXPECT_EQ(action("LineLog")->text(), QStringLiteral("Line log"));
-    EXPECT_EQ(action("Version")->text(), QStringLiteral("Version"));
+    EXPECT_EQ(MenuCaption(action("LineLog")), QStringLiteral("Line log"));
+    EXPECT_EQ(MenuCaption(action("Version")), QStringLiteral("Version"));
 }
 
 TEST_F(Form1Test, EveryResizeIsUndoneAndMaximizeIsNotOffered)

@@ -1,6 +1,7 @@
 // The tables window as it opens: where everything sits, what it says, the lists, the
 // menus, the load state, and what closing leaves behind.
 #include "CaptionFrame.h"
+#include "MenuCaption.h"
 #include "TablesFixture.h"
 #include "Twips.h"
 
@@ -305,7 +306,7 @@ TEST_F(TablesTest, FrequencyReadSuspendMarkFollowsFrqPoling)
         AppSettings.FrqPoling = value;
         open();
         QAction* poling = find<QAction>("Poling");
-        EXPECT_EQ(poling->text(), QStringLiteral("Freq. Read suspend"));
+        EXPECT_EQ(MenuCaption(poling), QStringLiteral("Freq. Read suspend"));
         EXPECT_EQ(poling->isChecked(), checked) << "FrqPoling=" << value;
         delete window.data();
     }
@@ -340,14 +341,14 @@ TEST_F(TablesTest, Menus)
 {
     open();
     QAction* front = find<QAction>("FrontPanel");
-    EXPECT_EQ(front->text(), QStringLiteral("Panel operation"));
+    EXPECT_EQ(MenuCaption(front), QStringLiteral("Panel operation"));
     QAction* detail = find<QAction>("Detail");
-    EXPECT_EQ(detail->text(), QStringLiteral("Tables"));
+    EXPECT_EQ(MenuCaption(detail), QStringLiteral("Tables"));
     EXPECT_FALSE(detail->isEnabled());
-    EXPECT_EQ(find<QAction>("Settings")->text(), QStringLiteral("Settings"));
-    EXPECT_EQ(find<QAction>("Port")->text(), QStringLiteral("COM Port"));
-    EXPECT_EQ(find<QAction>("Help")->text(), QStringLiteral("Help"));
-    EXPECT_EQ(find<QAction>("Version")->text(), QStringLiteral("Version"));
+    EXPECT_EQ(MenuCaption(find<QAction>("Settings")), QStringLiteral("Settings"));
+    EXPECT_EQ(MenuCaption(find<QAction>("Port")), QStringLiteral("COM Port"));
+    EXPECT_EQ(MenuCaption(find<QAction>("Help")), QStringLiteral("Help"));
+    EXPECT_EQ(MenuCaption(find<QAction>("Version")), QStringLiteral("Version"));
     QMenu* portMenu = find<QMenu>("PortMenu");
     ASSERT_NE(portMenu, nullptr);
     ASSERT_EQ(portMenu->actions().size(), 16);
