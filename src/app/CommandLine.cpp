@@ -95,8 +95,9 @@ QString UsageText(const QString& settingsFolder)
                           "  r30rmtpad.ini beside the executable, it is the executable's folder; otherwise\n"
                           "  $XDG_CONFIG_HOME/vqr30-panel (by default ~/.config/vqr30-panel).\n"
                           "\n"
-                          "Ports: COMn of the port menu opens <settings folder>/COMn when that exists (a link\n"
-                          "  to a serial device, or the one vqr30-sim makes), otherwise /dev/ttyUSB<n-1>\n"
+                          "Ports: COMn of the port menu opens <settings folder>/COMn when it is there (a link\n"
+                          "  to a serial device, even one unplugged now, or the one vqr30-sim makes),\n"
+                          "  otherwise /dev/ttyUSB<n-1>\n"
                           "  (COM1 is /dev/ttyUSB0). The device needs read and write access for the user: on\n"
                           "  Debian, membership of the dialout group.\n")
         .arg(folder);

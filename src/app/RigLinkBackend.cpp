@@ -121,34 +121,30 @@ void RigLinkBackend::finishFirst(const std::string& command, RigOutcome outcome,
 void RigLinkBackend::failIssued()
 {
     seen_.clear();
-    std::deque<std::shared_ptr<Pending>> keep;
-    std::vector<std::shared_ptr<Pending>> failed;
-    for (const auto& p : pending_) {
-        if (p->issued)
-            failed.push_back(p);
-        else
-            keep.push_back(p);
-    }
-    pending_ = std::move(keep);
-    for (const auto& p : failed)
-        p->done(RigOutcome::TimedOut, {});
+    timeOutWhere([](const Pending& p) { return p.issued; });
 }
 
 void RigLinkBackend::checkPatience()
 {
     const auto now = Clock::now();
-    std::vector<std::shared_ptr<Pending>> late;
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        if (now - (*it)->since > Patience) {
-            late.push_back(*it);
-            it = pending_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    timeOutWhere([now](const Pending& p) { return now - p.since > Patience; });
     if (pending_.empty())
         patience_.stop();
-    for (const auto& p : late)
+}
+
+void RigLinkBackend::timeOutWhere(const std::function<bool(const Pending&)>& which)
+{
+    // Taken out first: an answer may start the client's next request at once.
+    std::vector<std::shared_ptr<Pending>> out;
+    std::deque<std::shared_ptr<Pending>> keep;
+    for (const auto& p : pending_) {
+        if (which(*p))
+            out.push_back(p);
+        else
+            keep.push_back(p);
+    }
+    pending_ = std::move(keep);
+    for (const auto& p : out)
         p->done(RigOutcome::TimedOut, {});
 }
 

@@ -67,6 +67,7 @@ private:
     void finishFirst(const std::string& command, RigOutcome outcome, const std::string& reply);
     void failIssued();
     void checkPatience();
+    void timeOutWhere(const std::function<bool(const Pending&)>& which);
 
     QPointer<LinkDriver> driver_;
     std::deque<std::shared_ptr<Pending>> pending_;

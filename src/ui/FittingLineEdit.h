@@ -16,7 +16,6 @@ public:
 
     // The font for text that fits; smaller sizes are derived from it.
     void setBaseFont(const QFont& font);
-    QFont baseFont() const { return base_; }
 
     // Width in pixels the text may take at the current size of the box.
     int textRoom() const;

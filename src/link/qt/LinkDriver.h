@@ -75,7 +75,6 @@ public:
 
     // The port whose device vanished and is being tried again, 0 when none.
     int waitingFor() const { return waitingFor_; }
-    QTimer& reconnectTimer() { return reconnect_; }
     static constexpr int ReconnectPeriodMs = 1000;
 
 signals:
