@@ -56,7 +56,18 @@ void LineLog::record(LineKind kind, std::string text)
     e.kind = kind;
     e.text = std::move(text);
     e.seq = ++lastSeq_;
+    for (const auto& [key, watcher] : watchers_)
+        watcher();
 }
+
+int LineLog::watch(std::function<void()> watcher)
+{
+    const int key = nextKey_++;
+    watchers_.emplace(key, std::move(watcher));
+    return key;
+}
+
+void LineLog::unwatch(int key) { watchers_.erase(key); }
 
 void LineLog::clear()
 {

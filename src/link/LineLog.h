@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ public:
 
     // Adds one event; the oldest goes once the ring is full.
     void record(LineKind kind, std::string text);
+    // Calls watcher after each event recorded, until unwatched with the key returned: an
+    // open log window wakes up for new events instead of looking at the log on a timer.
+    int watch(std::function<void()> watcher);
+    void unwatch(int key);
     // Forgets the events held; sequence numbers keep counting.
     void clear();
 
@@ -57,6 +62,8 @@ private:
     std::size_t head_ = 0;  // index of the oldest event
     std::size_t count_ = 0;
     std::uint64_t lastSeq_ = 0;
+    std::map<int, std::function<void()>> watchers_;
+    int nextKey_ = 0;
 };
 
 // Bytes of the line as readable text: printable ASCII as it is, a backslash doubled,

@@ -79,12 +79,18 @@ LineLogWindow::LineLogWindow(std::shared_ptr<LineLog> log, QWidget* parent)
     };
 
     // The view never runs behind by more than a refresh period, and the link never waits
-    // for the view.
+    // for the view: recording only starts the timer.
     timer_.setInterval(RefreshMs);
+    timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &LineLogWindow::refresh);
-    timer_.start();
+    watchKey_ = log_->watch([this] {
+        if (!timer_.isActive())
+            timer_.start();
+    });
     refresh();
 }
+
+LineLogWindow::~LineLogWindow() { log_->unwatch(watchKey_); }
 
 void LineLogWindow::refresh()
 {

@@ -1,7 +1,8 @@
 #pragma once
 // The line log window: the link's recent events, one line each with its time to the
 // millisecond, and the buttons to pause the view, clear the log, copy and save it. The
-// view catches up with the log at most every 100 ms, and only while the window is open.
+// view catches up with the log 100 ms after a new event, so a burst of events costs one
+// repaint, and a quiet link costs nothing.
 #include "LineLog.h"
 
 #include <QString>
@@ -24,6 +25,7 @@ public:
     static constexpr int RefreshMs = 100;
 
     explicit LineLogWindow(std::shared_ptr<LineLog> log, QWidget* parent = nullptr);
+    ~LineLogWindow() override;
 
     // Brings the view up to date with the log now, unless paused.
     void refresh();
@@ -50,6 +52,7 @@ private:
     QPlainTextEdit* view_ = nullptr;
     QPushButton* pause_ = nullptr;
     QTimer timer_;
+    int watchKey_ = -1;
     std::uint64_t shownSeq_ = 0;  // newest event in the view
     bool paused_ = false;
     bool follow_ = true;  // the view keeps its newest line in sight

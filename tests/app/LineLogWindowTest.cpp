@@ -63,17 +63,28 @@ protected:
     LineLogWindow window{log};
 };
 
-TEST_F(LineLogWindowTest, TheViewCatchesUpOnItsTimerOnly)
+TEST_F(LineLogWindowTest, AnEventStartsOneRefreshAndAQuietLogNone)
 {
-    EXPECT_EQ(window.refreshTimer().interval(), LineLogWindow::RefreshMs);
-    EXPECT_TRUE(window.refreshTimer().isActive());
+    EXPECT_FALSE(window.refreshTimer().isActive()) << "a quiet log wakes nothing";
     log->record(LineKind::Sent, "A");
     EXPECT_EQ(window.shownText(), QString()) << "recording does no widget work";
-    window.refresh();
+    ASSERT_TRUE(window.refreshTimer().isActive());
+    EXPECT_TRUE(window.refreshTimer().isSingleShot());
+    EXPECT_EQ(window.refreshTimer().interval(), LineLogWindow::RefreshMs);
     log->record(LineKind::Sent, "B");
     window.refresh();
-    window.refresh();
     EXPECT_EQ(window.shownText(), line("A") + '\n' + line("B") + '\n');
+}
+
+TEST(LineLogWindowLife, AClosedWindowStopsWatchingTheLog)
+{
+    auto log = std::make_shared<LineLog>([] { return At(); });
+    {
+        LineLogWindow window{log};
+        log->record(LineKind::Sent, "A");
+    }
+    log->record(LineKind::Sent, "B");  // would call into the gone window
+    EXPECT_EQ(log->size(), 2u);
 }
 
 TEST_F(LineLogWindowTest, MoreThanTheLogHoldsBetweenTwoLooksShowsTheNewest2000)

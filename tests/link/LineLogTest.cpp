@@ -79,6 +79,19 @@ TEST_F(LogFixture, ClearEmptiesTheRingButSequenceNumbersGoOn)
     EXPECT_EQ(log.at(0).seq, 2101u);
 }
 
+TEST_F(LogFixture, WatchersHearOfEachEventUntilTheyUnwatch)
+{
+    std::vector<std::string> heardA, heardB;
+    const int a = log.watch([&] { heardA.push_back(log.at(log.size() - 1).text); });
+    log.watch([&] { heardB.push_back(log.at(log.size() - 1).text); });
+    log.record(LineKind::Sent, "one");
+    log.unwatch(a);
+    log.unwatch(a + 100);  // a key never given changes nothing
+    log.record(LineKind::Sent, "two");
+    EXPECT_EQ(heardA, (std::vector<std::string>{"one"}));
+    EXPECT_EQ(heardB, (std::vector<std::string>{"one", "two"}));
+}
+
 TEST(LineLogClock, DefaultClockIsTheSystemTimeInMilliseconds)
 {
     LineLog log;
