@@ -25,8 +25,10 @@ class RigLinkBackend : public QObject, public RigBackend {
     Q_OBJECT
 public:
     using Clock = std::chrono::steady_clock;
-    // A polled value younger than this answers a get: one poll cycle of a side.
-    static constexpr std::chrono::milliseconds Freshness{1000};
+    // A polled value younger than this answers a get: one poll cycle of a side (1 s),
+    // and the ticks a poll waits for and takes (up to 400 ms in the front panel window),
+    // so that a client asking steadily never waits for a poll that is about to come.
+    static constexpr std::chrono::milliseconds Freshness{1500};
     // A request whose command neither got its reply nor was given up by then (dropped
     // from a full queue, say) is answered as timed out.
     static constexpr std::chrono::seconds Patience{65};
