@@ -1,30 +1,44 @@
 #!/bin/bash
-# Whole-program figures of vqr30-panel next to a floor program, measured side by side
+# Whole-program figures of vqr30-panel next to floor programs, measured side by side
 # in one run under a private Xvfb, with vqr30-sim answering on a pseudo-terminal as COM1.
 #
 #   bench/whole-program.sh [BUILD_DIR]        (default: build)
 #
 # Configurations:
-#   floor       vqr30-floor: a main window of the front panel's size, menu bar, picture
-#   floor-port  the same, with a serial port open on a simulator's pty and a 50 ms timer
-#   front       vqr30-panel, front panel window (WinMode=1), polling the simulator
-#   tables      vqr30-panel, tables window (WinMode=4), polling the simulator
+#   floor          vqr30-floor: a main window of the front panel's size, menu bar, picture
+#   floor-port     the same, with a serial port open on a simulator's pty and a 50 ms timer
+#   floor-poll     the same, and every 500 ms one query line written, its echo and reply
+#                  read and the reply shown in a label
+#   front          vqr30-panel, front panel window (WinMode=1), polling the simulator
+#   tables         vqr30-panel, tables window (WinMode=4), polling the simulator
+#   tables-server  as tables, with the network control server listening, no client
+#   tables-client  as tables-server, with one client asking "f" ten times a second
+#   tables-log     as tables, with the line log window open
+#   installed      vqr30-panel installed into a prefix (cmake --install), front panel
+#                  window, settings under a scratch HOME's ~/.config
 # Figures:
 #   start-up  start to the first map of its top-level window (vq-mapwatch, CLOCK_MONOTONIC),
-#             median of RUNS runs after one warm-up run, the configurations taking turns;
+#             median of RUNS runs after one warm-up run, the configurations taking turns
+#             (floor, front, tables, installed);
 #   memory    peak resident set (VmHWM) MEM_SECONDS after the start;
-#   cpu       utime+stime over the next CPU_SECONDS, % of one core.
-# Memory and cpu come from one long phase in which all four run at once, each with a
+#   cpu       time on a CPU over the next CPU_SECONDS, % of one core, summed over the
+#             threads from /proc/<pid>/task/*/schedstat (nanoseconds); the clock ticks of
+#             utime+stime over the same time are shown beside it;
+#   wake-ups  context switches (voluntary and not) per second over the same time, all
+#             threads: each is a return from a wait, or a preemption.
+# Memory and cpu come from one long phase in which all of them run at once, each with a
 # folder and a simulator of its own, so that the machine's load of the moment (other
 # builds on a shared machine) weighs on all of them alike.
-# Ratios: start-up and memory against the plain floor (the least a window of that look
-# costs); cpu against the port+timer floor (what a 50 ms timer beside an open pty costs).
-# Targets: start-up <= 1.2x, memory <= 1.2x, cpu <= 0.3 % of one core.
+# Ratios and targets: start-up and memory <= 1.2x the plain floor (the least a window of
+# that look costs); the tables window's cpu <= 1.2x the polling floor (the least a
+# program polling at that pace costs) and <= 0.3 % of one core; the server at rest adds
+# at most one clock tick over CPU_SECONDS and the client at 10 requests a second at most
+# 0.1 % of one core, both against the tables configuration of the same run.
 #
 # Environment: RUNS (5), MEM_SECONDS (10), CPU_SECONDS (30), STRICT=1 to exit 1 when a
-# target is missed. Needs Xvfb, xdpyinfo and xwininfo. The program runs from scratch
-# folders (copies of the executable), so settings files and COM1 links never touch
-# BUILD_DIR.
+# target is missed. Needs Xvfb, xdpyinfo, xwininfo and xdotool. The program runs from
+# scratch folders (copies of the executable, and an install into a scratch prefix), so
+# settings files and COM1 links never touch BUILD_DIR.
 set -u
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,22 +47,23 @@ BIN=$BUILD/bin
 RUNS=${RUNS:-5}
 MEM_SECONDS=${MEM_SECONDS:-10}
 CPU_SECONDS=${CPU_SECONDS:-30}
-CONFIGS="floor floor-port front tables"
+CONFIGS="floor floor-port floor-poll front tables tables-server tables-client tables-log installed"
+START_CONFIGS="floor front tables installed"
 
-for exe in vqr30-panel vqr30-sim vqr30-floor vq-mapwatch; do
-    if [ ! -x "$BIN/$exe" ]; then
-        echo "whole-program: $BIN/$exe is missing (configure with -DBUILD_TESTING=ON and build the targets vqr30-panel vqr30-sim vqr30-floor vq-mapwatch)" >&2
+for exe in bin/vqr30-panel bin/vqr30-sim bin/vqr30-floor bin/vq-mapwatch bench/rigctl-rtt; do
+    if [ ! -x "$BUILD/$exe" ]; then
+        echo "whole-program: $BUILD/$exe is missing (configure with -DBUILD_TESTING=ON and build the targets vqr30-panel vqr30-sim vqr30-floor vq-mapwatch rigctl-rtt)" >&2
         exit 2
     fi
 done
 
 WORK=$(mktemp -d /tmp/vq-whole.XXXXXX)
 XVFB_PID=
-declare -A SIM_PID RUNNING
+declare -A SIM_PID RUNNING CLIENT_PID
 
 cleanup() {
     local p
-    for p in "${RUNNING[@]}" "${SIM_PID[@]}" $XVFB_PID; do
+    for p in "${CLIENT_PID[@]}" "${RUNNING[@]}" "${SIM_PID[@]}" $XVFB_PID; do
         kill "$p" 2>/dev/null
     done
     wait 2>/dev/null
@@ -80,11 +95,37 @@ start_xvfb() {
     exit 2
 }
 
+# The folder where a configuration's settings file and COM1 link live.
+settings_dir() {
+    if [ "$1" = installed ]; then echo "$WORK/installed/home/.config/vqr30-panel"; else echo "$WORK/$1"; fi
+}
+
+# A port of its own for each configuration's network server.
+server_port() {
+    case $1 in tables-server) echo 45431 ;; tables-client) echo 45432 ;; esac
+}
+
 # Folder, program copy and simulator of one configuration.
 set_up() {
-    local config=$1 dir=$WORK/$1 i
+    local config=$1 dir i
+    dir=$(settings_dir "$config")
     mkdir -p "$dir"
-    case $config in front | tables) cp "$BIN/vqr30-panel" "$dir/" ;; esac
+    case $config in
+        front | tables*) cp "$BIN/vqr30-panel" "$dir/" ;;
+        installed)
+            cmake --install "$BUILD" --prefix "$WORK/installed/prefix" >"$WORK/installed/install.log" 2>&1 || {
+                echo "whole-program: cmake --install failed" >&2
+                cat "$WORK/installed/install.log" >&2
+                exit 1
+            }
+            ;;
+    esac
+    case $config in
+        tables-server | tables-client)
+            printf '[rigctl]\nenabled=true\naddress=127.0.0.1\nport=%s\n' "$(server_port "$config")" \
+                >"$dir/vqr30-panel.conf"
+            ;;
+    esac
     [ "$config" = floor ] && return
     "$BIN/vqr30-sim" --dir "$dir" --port 1 >"$dir/sim.log" 2>&1 &
     SIM_PID[$config]=$!
@@ -100,21 +141,56 @@ set_up() {
 # The settings file with the port and the window; CR LF as the program writes it.
 write_settings() {
     local config=$1 mode
-    case $config in front) mode=1 ;; tables) mode=4 ;; *) return ;; esac
-    sh "$ROOT/scripts/write-settings.sh" "$WORK/$config/r30rmtpad.ini" 1 "$mode"
+    case $config in front | installed) mode=1 ;; tables*) mode=4 ;; *) return ;; esac
+    sh "$ROOT/scripts/write-settings.sh" "$(settings_dir "$config")/r30rmtpad.ini" 1 "$mode"
 }
 
 command_of() {
     case $1 in
         floor) echo "$BIN/vqr30-floor" ;;
         floor-port) echo "$BIN/vqr30-floor --port $WORK/floor-port/COM1" ;;
-        front | tables) echo "$WORK/$1/vqr30-panel" ;;
+        floor-poll) echo "$BIN/vqr30-floor --poll $WORK/floor-poll/COM1" ;;
+        front | tables*) echo "$WORK/$1/vqr30-panel" ;;
+        # As a desktop starts it: no XDG variables, the settings under ~/.config.
+        installed) echo "env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME=$WORK/installed/home $WORK/installed/prefix/bin/vqr30-panel" ;;
+    esac
+}
+
+# What runs beside a configuration once its window is up: the network client, or the
+# line log window opened from the Help menu.
+start_extras() {
+    local config=$1 i
+    case $config in
+        tables-client)
+            for i in $(seq 50); do
+                "$BUILD/bench/rigctl-rtt" 127.0.0.1 "$(server_port "$config")" 1 >/dev/null 2>&1 && break
+                sleep 0.1
+            done
+            "$BUILD/bench/rigctl-rtt" 127.0.0.1 "$(server_port "$config")" 1000000 100 \
+                >"$WORK/$config/client.out" 2>&1 &
+            CLIENT_PID[$config]=$!
+            ;;
+        tables-log)
+            xdotool windowfocus --sync "$MAP_WINDOW" key alt+h l 2>>"$WORK/programs.log"
+            for i in $(seq 50); do
+                xdotool search --name '^Line log$' >/dev/null 2>&1 && return
+                sleep 0.1
+            done
+            echo "whole-program: the line log window did not open" >&2
+            exit 1
+            ;;
     esac
 }
 
 stop_running() {
     local config=$1 pid=${RUNNING[$1]:-} i
     [ -z "$pid" ] && return
+    # The client first, so that it does not see the server end under it.
+    if [ -n "${CLIENT_PID[$config]:-}" ]; then
+        kill "${CLIENT_PID[$config]}" 2>/dev/null
+        wait "${CLIENT_PID[$config]}" 2>/dev/null
+        unset "CLIENT_PID[$config]"
+    fi
     kill "$pid" 2>/dev/null
     for i in $(seq 100); do
         kill -0 "$pid" 2>/dev/null || break
@@ -157,8 +233,28 @@ cpu_ticks() {
     echo $((${12} + ${13}))
 }
 
+# One line per thread of a process: its id, nanoseconds on a CPU (schedstat) and context
+# switches, voluntary and not.
+thread_snapshot() {
+    local t
+    for t in /proc/"$1"/task/*; do
+        echo "${t##*/} $(cut -d' ' -f1 "$t/schedstat" 2>/dev/null) $(awk '/ctxt_switches:/ { n += $2 } END { print n }' "$t/status" 2>/dev/null)"
+    done
+}
+
+# CPU (% of one core, to the microsecond) and wake-ups per second between two snapshots,
+# thread by thread: a thread that ended in between (Qt's pool threads end after 30 s
+# idle) is left out rather than counted as negative; one that began counts from zero.
+thread_delta() {
+    awk -v secs="$3" 'NR == FNR { c[$1] = $2; w[$1] = $3; next }
+        NF == 3 { dc += $2 - c[$1]; dw += $3 - w[$1] }
+        END { printf "%.3f %.1f\n", dc / 1e7 / secs, dw / secs }' "$1" "$2"
+}
+
 commands_seen() {
-    if [ -f "$WORK/$1/sim.log" ]; then grep -c ' < ' "$WORK/$1/sim.log"; else echo 0; fi
+    local log
+    log=$(settings_dir "$1")/sim.log
+    if [ -f "$log" ]; then grep -c ' < ' "$log"; else echo 0; fi
 }
 
 now() { date +%s.%N; }
@@ -171,69 +267,91 @@ echo "whole-program: display $DISPLAY, $RUNS start-up runs, memory at ${MEM_SECO
 # Start-up: a warm-up run each (page cache, font caches), then the configurations take
 # turns, one program at a time.
 declare -A STARTS SIZE START_MED HWM CPU RATE
-for config in $CONFIGS; do
+for config in $START_CONFIGS; do
     launch "$config"
     SIZE[$config]=$(xwininfo -id "$MAP_WINDOW" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
     sleep 0.5
     stop_running "$config"
 done
 for _ in $(seq "$RUNS"); do
-    for config in $CONFIGS; do
+    for config in $START_CONFIGS; do
         launch "$config"
         STARTS[$config]="${STARTS[$config]:-} $MAP_MS"
         sleep 0.3
         stop_running "$config"
     done
 done
-for config in $CONFIGS; do
+for config in $START_CONFIGS; do
     START_MED[$config]=$(tr ' ' '\n' <<<"${STARTS[$config]}" | grep . | median)
 done
 
 # Memory and cpu: all at once.
-for config in $CONFIGS; do launch "$config"; done
+declare -A TICKS WAKE W0
+for config in $CONFIGS; do
+    launch "$config"
+    [ -n "${SIZE[$config]:-}" ] ||
+        SIZE[$config]=$(xwininfo -id "$MAP_WINDOW" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+    start_extras "$config"
+done
 sleep "$MEM_SECONDS"
 declare -A C0 L0
 for config in $CONFIGS; do
     HWM[$config]=$(awk '/^VmHWM:/ { print $2 }' "/proc/${RUNNING[$config]}/status")
     C0[$config]=$(cpu_ticks "${RUNNING[$config]}")
+    thread_snapshot "${RUNNING[$config]}" >"$WORK/$config/threads.0"
     L0[$config]=$(commands_seen "$config")
 done
 t0=$(now)
 sleep "$CPU_SECONDS"
 t1=$(now)
 for config in $CONFIGS; do
-    c=$(($(cpu_ticks "${RUNNING[$config]}") - C0[$config]))
+    TICKS[$config]=$(($(cpu_ticks "${RUNNING[$config]}") - C0[$config]))
+    thread_snapshot "${RUNNING[$config]}" >"$WORK/$config/threads.1"
     n=$(($(commands_seen "$config") - L0[$config]))
-    CPU[$config]=$(awk -v c="$c" -v hz="$CLK_TCK" -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.3f", 100 * c / hz / (t1 - t0) }')
+    read -r CPU[$config] WAKE[$config] < <(thread_delta "$WORK/$config/threads.0" "$WORK/$config/threads.1" \
+        "$(awk -v t0="$t0" -v t1="$t1" 'BEGIN { print t1 - t0 }')")
     RATE[$config]=$(awk -v n="$n" -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.1f", n / (t1 - t0) }')
     stop_running "$config"
 done
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
-verdict() { awk -v v="$1" -v lim="$2" 'BEGIN { print (v <= lim) ? "ok" : "MISSED" }'; }
+verdict() { awk -v v="$1" -v lim="$2" 'BEGIN { print (v != "n/a" && v <= lim) ? "ok" : "MISSED" }'; }
+minus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.3f", a - b }'; }
 
 echo
-printf '%-11s %-8s %9s  %-34s %9s %9s %11s\n' config window start_ms "runs (ms)" VmHWM_kB cpu_% commands/s
+printf '%-14s %-8s %9s  %-34s %9s %7s %7s %9s %11s\n' config window start_ms "runs (ms)" VmHWM_kB cpu_% ticks wakeups/s commands/s
 for config in $CONFIGS; do
-    printf '%-11s %-8s %9s  %-34s %9s %9s %11s\n' "$config" "${SIZE[$config]}" "${START_MED[$config]}" \
-        "$(tr -s ' ' <<<"${STARTS[$config]}" | sed 's/^ //; s/ /,/g')" "${HWM[$config]}" "${CPU[$config]}" "${RATE[$config]}"
+    printf '%-14s %-8s %9s  %-34s %9s %7s %7s %9s %11s\n' "$config" "${SIZE[$config]:--}" "${START_MED[$config]:--}" \
+        "$(tr -s ' ' <<<"${STARTS[$config]:--}" | sed 's/^ //; s/ /,/g')" "${HWM[$config]}" "${CPU[$config]}" \
+        "${TICKS[$config]}" "${WAKE[$config]}" "${RATE[$config]}"
 done
-echo "(cpu: % of one core; one clock tick is $(awk -v hz="$CLK_TCK" -v s="$CPU_SECONDS" 'BEGIN { printf "%.3f", 100 / hz / s }') % over ${CPU_SECONDS}s)"
+echo "(cpu: % of one core; ticks: utime+stime in clock ticks, one is $(awk -v hz="$CLK_TCK" -v s="$CPU_SECONDS" 'BEGIN { printf "%.3f", 100 / hz / s }') % over ${CPU_SECONDS}s)"
+if [ -f "$WORK/tables-client/client.out" ]; then
+    echo "(tables-client's client: $(cat "$WORK/tables-client/client.out"))"
+fi
 echo
 
 missed=0
-for window in front tables; do
+note() {
+    echo "$1"
+    case $1 in *MISSED*) missed=1 ;; esac
+}
+for window in front tables installed; do
     rs=$(ratio "${START_MED[$window]}" "${START_MED[floor]}")
     rm=$(ratio "${HWM[$window]}" "${HWM[floor]}")
-    rc=$(ratio "${CPU[$window]}" "${CPU[floor-port]}")
-    vs=$(verdict "$rs" 1.2)
-    vm=$(verdict "$rm" 1.2)
-    vc=$(verdict "${CPU[$window]}" 0.3)
-    echo "$window: start-up ${START_MED[$window]} ms = ${rs}x floor ($vs, target <= 1.2x)"
-    echo "$window: memory ${HWM[$window]} kB = ${rm}x floor ($vm, target <= 1.2x)"
-    echo "$window: cpu ${CPU[$window]} % of one core = ${rc}x port+timer floor ($vc, target <= 0.3 %)"
-    for v in "$vs" "$vm" "$vc"; do [ "$v" = ok ] || missed=1; done
+    note "$window: start-up ${START_MED[$window]} ms = ${rs}x floor ($(verdict "$rs" 1.2), target <= 1.2x)"
+    note "$window: memory ${HWM[$window]} kB = ${rm}x floor ($(verdict "$rm" 1.2), target <= 1.2x)"
 done
+for window in front tables; do
+    rc=$(ratio "${CPU[$window]}" "${CPU[floor-poll]}")
+    note "$window: cpu ${CPU[$window]} % of one core = ${rc}x polling floor ($(verdict "$rc" 1.2), target <= 1.2x), $(ratio "${CPU[$window]}" "${CPU[floor-port]}")x port+timer floor ($(verdict "${CPU[$window]}" 0.3), target <= 0.3 %)"
+done
+tick=$(awk -v hz="$CLK_TCK" -v s="$CPU_SECONDS" 'BEGIN { printf "%.3f", 100 / hz / s }')
+ds=$(minus "${CPU[tables-server]}" "${CPU[tables]}")
+note "tables-server: cpu $ds % ($((TICKS[tables-server] - TICKS[tables])) clock ticks over ${CPU_SECONDS}s), wake-ups $(minus "${WAKE[tables-server]}" "${WAKE[tables]}")/s, memory $((HWM[tables-server] - HWM[tables])) kB against tables ($(verdict "$ds" "$tick"), target <= one tick, $tick %)"
+dc=$(minus "${CPU[tables-client]}" "${CPU[tables]}")
+note "tables-client: cpu $dc % of one core, wake-ups $(minus "${WAKE[tables-client]}" "${WAKE[tables]}")/s, memory $((HWM[tables-client] - HWM[tables])) kB against tables ($(verdict "$dc" 0.1), target <= 0.1 %)"
+note "tables-log: cpu $(minus "${CPU[tables-log]}" "${CPU[tables]}") % of one core, wake-ups $(minus "${WAKE[tables-log]}" "${WAKE[tables]}")/s, memory $((HWM[tables-log] - HWM[tables])) kB against tables (line log window open)"
 
 if [ "$missed" = 1 ] && [ "${STRICT:-0}" = 1 ]; then
     exit 1

@@ -4,8 +4,11 @@
 //
 //   vqr30-floor                 the plain window (start-up and memory floor)
 //   vqr30-floor --port DEVICE   also opens DEVICE as a serial port at 57600 baud and
-//                               reads it on a 50 ms timer (the CPU floor of a polling
-//                               program: the port and the fastest link tick, no traffic)
+//                               reads it on a 50 ms timer (the port and the fastest
+//                               link tick, no traffic)
+//   vqr30-floor --poll DEVICE   as --port, and every 500 ms writes one 7-byte query
+//                               line, reads its echo and reply and shows the reply in
+//                               a label: the CPU floor of a program that polls
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -16,6 +19,7 @@
 #include <QSvgRenderer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -45,10 +49,17 @@ int main(int argc, char** argv)
     label->setGeometry(0, 0, 318, 629);
     window.setCentralWidget(client);
 
+    auto* reply = new QLabel(client);
+    reply->setGeometry(60, 120, 200, 24);
+    reply->hide();
+
     QSerialPort port;
     QTimer tick;
     const QStringList args = QApplication::arguments();
-    const qsizetype portArg = args.indexOf("--port");
+    const bool poll = args.contains("--poll");
+    const qsizetype portArg = std::max(args.indexOf("--port"), args.indexOf("--poll"));
+    QByteArray received;
+    int ticks = 0;
     if (portArg >= 0 && portArg + 1 < args.size()) {
         port.setPortName(args[portArg + 1]);
         port.setBaudRate(57600);
@@ -57,9 +68,20 @@ int main(int argc, char** argv)
                          qPrintable(port.errorString()));
             return 1;
         }
-        QObject::connect(&tick, &QTimer::timeout, &port, [&port] {
-            if (port.bytesAvailable() > 0)
-                port.readAll();
+        QObject::connect(&tick, &QTimer::timeout, &port, [&] {
+            if (port.bytesAvailable() > 0) {
+                received += port.readAll();
+                // Lines end in CR LF; the second of each pair (echo, reply) is the reply.
+                for (qsizetype end; (end = received.indexOf("\r\n")) >= 0; received.remove(0, end + 2)) {
+                    const QByteArray line = received.left(end);
+                    if (poll && line != "VA~FR0") {
+                        reply->setText(QString::fromLatin1(line));
+                        reply->show();
+                    }
+                }
+            }
+            if (poll && ++ticks % 10 == 0)
+                port.write("VA~FR0\r");
         });
         tick.start(50);
     }
