@@ -9,6 +9,9 @@
 #   floor-port     the same, with a serial port open on a simulator's pty and a 50 ms timer
 #   floor-poll     the same, and every 500 ms one query line written, its echo and reply
 #                  read and the reply shown in a label
+#   floor-dot      floor-poll, and a dot shown and hidden at each echo, as the tables
+#                  window's activity indicator: the polling floor with the one repaint a
+#                  poll must cost a window that shows each echo
 #   front          vqr30-panel, front panel window (WinMode=1), polling the simulator
 #   tables         vqr30-panel, tables window (WinMode=4), polling the simulator
 #   tables-server  as tables, with the network control server listening, no client
@@ -16,6 +19,8 @@
 #   tables-log     as tables, with the line log window open
 #   installed      vqr30-panel installed into a prefix (cmake --install), front panel
 #                  window, settings under a scratch HOME's ~/.config
+#   rigctld        Hamlib's rigctld with its dummy radio (-m 1), the same client as
+#                  tables-client: what a network server of its own costs here
 # Figures:
 #   start-up  start to the first map of its top-level window (vq-mapwatch, CLOCK_MONOTONIC),
 #             median of RUNS runs after one warm-up run, the configurations taking turns
@@ -47,9 +52,13 @@ BIN=$BUILD/bin
 RUNS=${RUNS:-5}
 MEM_SECONDS=${MEM_SECONDS:-10}
 CPU_SECONDS=${CPU_SECONDS:-30}
-CONFIGS="floor floor-port floor-poll front tables tables-server tables-client tables-log installed"
+CONFIGS="floor floor-port floor-poll floor-dot front tables tables-server tables-client tables-log installed rigctld"
 START_CONFIGS="floor front tables installed"
 
+if ! command -v rigctld >/dev/null; then
+    echo "whole-program: rigctld is missing (Debian package libhamlib-utils)" >&2
+    exit 2
+fi
 for exe in bin/vqr30-panel bin/vqr30-sim bin/vqr30-floor bin/vq-mapwatch bench/rigctl-rtt; do
     if [ ! -x "$BUILD/$exe" ]; then
         echo "whole-program: $BUILD/$exe is missing (configure with -DBUILD_TESTING=ON and build the targets vqr30-panel vqr30-sim vqr30-floor vq-mapwatch rigctl-rtt)" >&2
@@ -102,7 +111,7 @@ settings_dir() {
 
 # A port of its own for each configuration's network server.
 server_port() {
-    case $1 in tables-server) echo 45431 ;; tables-client) echo 45432 ;; esac
+    case $1 in tables-server) echo 45431 ;; tables-client) echo 45432 ;; rigctld) echo 45433 ;; esac
 }
 
 # Folder, program copy and simulator of one configuration.
@@ -126,7 +135,7 @@ set_up() {
                 >"$dir/vqr30-panel.conf"
             ;;
     esac
-    [ "$config" = floor ] && return
+    case $config in floor | rigctld) return ;; esac
     "$BIN/vqr30-sim" --dir "$dir" --port 1 >"$dir/sim.log" 2>&1 &
     SIM_PID[$config]=$!
     for i in $(seq 50); do
@@ -150,6 +159,7 @@ command_of() {
         floor) echo "$BIN/vqr30-floor" ;;
         floor-port) echo "$BIN/vqr30-floor --port $WORK/floor-port/COM1" ;;
         floor-poll) echo "$BIN/vqr30-floor --poll $WORK/floor-poll/COM1" ;;
+        floor-dot) echo "$BIN/vqr30-floor --poll $WORK/floor-dot/COM1 --dot" ;;
         front | tables*) echo "$WORK/$1/vqr30-panel" ;;
         # As a desktop starts it: no XDG variables, the settings under ~/.config.
         installed) echo "env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME=$WORK/installed/home $WORK/installed/prefix/bin/vqr30-panel" ;;
@@ -161,7 +171,7 @@ command_of() {
 start_extras() {
     local config=$1 i
     case $config in
-        tables-client)
+        tables-client | rigctld)
             for i in $(seq 50); do
                 "$BUILD/bench/rigctl-rtt" 127.0.0.1 "$(server_port "$config")" 1 >/dev/null 2>&1 && break
                 sleep 0.1
@@ -203,6 +213,12 @@ stop_running() {
 # Starts a configuration under the map watcher; sets MAP_MS, MAP_WINDOW and RUNNING.
 launch() {
     local config=$1 out
+    if [ "$config" = rigctld ]; then
+        rigctld -m 1 -T 127.0.0.1 -t "$(server_port rigctld)" >>"$WORK/programs.log" 2>&1 &
+        RUNNING[$config]=$!
+        MAP_MS=
+        return
+    fi
     write_settings "$config"
     # To a file, not through a pipe: the program inherits the watcher's output and keeps
     # it open after the watcher has ended.
@@ -289,7 +305,7 @@ done
 declare -A TICKS WAKE W0
 for config in $CONFIGS; do
     launch "$config"
-    [ -n "${SIZE[$config]:-}" ] ||
+    [ -n "${SIZE[$config]:-}" ] || [ -z "$MAP_MS" ] ||
         SIZE[$config]=$(xwininfo -id "$MAP_WINDOW" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
     start_extras "$config"
 done
@@ -326,9 +342,9 @@ for config in $CONFIGS; do
         "${TICKS[$config]}" "${WAKE[$config]}" "${RATE[$config]}"
 done
 echo "(cpu: % of one core; ticks: utime+stime in clock ticks, one is $(awk -v hz="$CLK_TCK" -v s="$CPU_SECONDS" 'BEGIN { printf "%.3f", 100 / hz / s }') % over ${CPU_SECONDS}s)"
-if [ -f "$WORK/tables-client/client.out" ]; then
-    echo "(tables-client's client: $(cat "$WORK/tables-client/client.out"))"
-fi
+for config in tables-client rigctld; do
+    echo "($config's client: $(cat "$WORK/$config/client.out" 2>/dev/null))"
+done
 echo
 
 missed=0
@@ -344,13 +360,14 @@ for window in front tables installed; do
 done
 for window in front tables; do
     rc=$(ratio "${CPU[$window]}" "${CPU[floor-poll]}")
-    note "$window: cpu ${CPU[$window]} % of one core = ${rc}x polling floor ($(verdict "$rc" 1.2), target <= 1.2x), $(ratio "${CPU[$window]}" "${CPU[floor-port]}")x port+timer floor ($(verdict "${CPU[$window]}" 0.3), target <= 0.3 %)"
+    note "$window: cpu ${CPU[$window]} % of one core = ${rc}x polling floor ($(verdict "$rc" 1.2), target <= 1.2x), $(ratio "${CPU[$window]}" "${CPU[floor-dot]}")x polling floor with its dot, $(ratio "${CPU[$window]}" "${CPU[floor-port]}")x port+timer floor ($(verdict "${CPU[$window]}" 0.3), target <= 0.3 %)"
 done
 tick=$(awk -v hz="$CLK_TCK" -v s="$CPU_SECONDS" 'BEGIN { printf "%.3f", 100 / hz / s }')
 ds=$(minus "${CPU[tables-server]}" "${CPU[tables]}")
 note "tables-server: cpu $ds % ($((TICKS[tables-server] - TICKS[tables])) clock ticks over ${CPU_SECONDS}s), wake-ups $(minus "${WAKE[tables-server]}" "${WAKE[tables]}")/s, memory $((HWM[tables-server] - HWM[tables])) kB against tables ($(verdict "$ds" "$tick"), target <= one tick, $tick %)"
 dc=$(minus "${CPU[tables-client]}" "${CPU[tables]}")
 note "tables-client: cpu $dc % of one core, wake-ups $(minus "${WAKE[tables-client]}" "${WAKE[tables]}")/s, memory $((HWM[tables-client] - HWM[tables])) kB against tables ($(verdict "$dc" 0.1), target <= 0.1 %)"
+note "rigctld: cpu ${CPU[rigctld]} % of one core with the same client, the whole of Hamlib's own server (reference)"
 note "tables-log: cpu $(minus "${CPU[tables-log]}" "${CPU[tables]}") % of one core, wake-ups $(minus "${WAKE[tables-log]}" "${WAKE[tables]}")/s, memory $((HWM[tables-log] - HWM[tables])) kB against tables (line log window open)"
 
 if [ "$missed" = 1 ] && [ "${STRICT:-0}" = 1 ]; then

@@ -9,6 +9,9 @@
 //   vqr30-floor --poll DEVICE   as --port, and every 500 ms writes one 7-byte query
 //                               line, reads its echo and reply and shows the reply in
 //                               a label: the CPU floor of a program that polls
+//   vqr30-floor --poll DEVICE --dot
+//                               as --poll, and a one-character label that shows and
+//                               hides a dot at each echo, as an activity indicator does
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -52,11 +55,14 @@ int main(int argc, char** argv)
     auto* reply = new QLabel(client);
     reply->setGeometry(60, 120, 200, 24);
     reply->hide();
+    auto* dot = new QLabel(QStringLiteral("."), client);
+    dot->setGeometry(16, 360, 17, 17);
 
     QSerialPort port;
     QTimer tick;
     const QStringList args = QApplication::arguments();
     const bool poll = args.contains("--poll");
+    const bool blink = poll && args.contains("--dot");
     const qsizetype portArg = std::max(args.indexOf("--port"), args.indexOf("--poll"));
     QByteArray received;
     int ticks = 0;
@@ -74,6 +80,8 @@ int main(int argc, char** argv)
                 // Lines end in CR LF; the second of each pair (echo, reply) is the reply.
                 for (qsizetype end; (end = received.indexOf("\r\n")) >= 0; received.remove(0, end + 2)) {
                     const QByteArray line = received.left(end);
+                    if (blink && line == "VA~FR0")
+                        dot->setText(dot->text().isEmpty() ? QStringLiteral(".") : QString());
                     if (poll && line != "VA~FR0") {
                         reply->setText(QString::fromLatin1(line));
                         reply->show();
