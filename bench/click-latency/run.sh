@@ -19,7 +19,8 @@
 # (800 ms): a click must find the line of the one before it gone.
 # Target: p99 of the per-click excess (latency - bound) <= 5 ms.
 #
-# Environment: CLICKS (200), SEED (1), STRICT=1 to exit 1 when a target is missed,
+# Environment: CLICKS (200), SEED (1), WINDOWS ("front tables"), STRICT=1 to exit 1
+# when a target is missed,
 # KEEP=1 to keep the scratch folder (simulator logs, clicks; the report of one window
 # click by click: vq-click-report ... --each).
 # Needs Xvfb, xdpyinfo and xwininfo, and a build with -DBUILD_TESTING=ON (targets
@@ -34,6 +35,7 @@ BIN=$BUILD/bin
 TOOLS=$BUILD/bench
 CLICKS=${CLICKS:-200}
 SEED=${SEED:-1}
+WINDOWS=${WINDOWS:-front tables}
 
 for exe in "$BIN/vqr30-panel" "$BIN/vqr30-sim" "$BIN/vq-mapwatch" "$TOOLS/vq-clicker" "$TOOLS/vq-click-report"; do
     if [ ! -x "$exe" ]; then
@@ -160,13 +162,22 @@ start_xvfb
 echo "click-latency: display $DISPLAY, $CLICKS clicks per window, seed $SEED"
 echo
 
-# Front panel: the centre of the MAIN key's area (src/panel/KeyMap.cpp: 3525..3915 x
-# 4665..4845 twips), in picture pixels, which are client pixels.
-measure front 1 "$(px 9375)" $(((3525 + 3915) / 2 / 15)) $(((4665 + 4845) / 2 / 15)) 900-1300 VA~KEYMAIN press 200
-# Tables: the centre of preset P1 (src/tables/Form4Layout.cpp: 6360,120 1815x375 in
-# Frame3_0 at 360,2400).
-measure tables 4 "$(px 6120)" $(($(px 360) + $(px 6360) + $(px 1815) / 2)) $(($(px 2400) + $(px 120) + $(px 375) / 2)) \
-    400-800 VA~FW0 release 50
+for window in $WINDOWS; do
+    case $window in
+        # The centre of the MAIN key's area (src/panel/KeyMap.cpp: 3525..3915 x 4665..4845
+        # twips), in picture pixels, which are client pixels.
+        front) measure front 1 "$(px 9375)" $(((3525 + 3915) / 2 / 15)) $(((4665 + 4845) / 2 / 15)) 900-1300 \
+            VA~KEYMAIN press 200 ;;
+        # The centre of preset P1 (src/tables/Form4Layout.cpp: 6360,120 1815x375 in
+        # Frame3_0 at 360,2400).
+        tables) measure tables 4 "$(px 6120)" $(($(px 360) + $(px 6360) + $(px 1815) / 2)) \
+            $(($(px 2400) + $(px 120) + $(px 375) / 2)) 400-800 VA~FW0 release 50 ;;
+        *)
+            echo "click-latency: no window $window (front, tables)" >&2
+            exit 2
+            ;;
+    esac
+done
 
 if [ "${STRICT:-0}" = 1 ] && grep -q MISSED "$WORK"/*/report.txt; then
     exit 1
