@@ -16,43 +16,31 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <random>
+#include <thread>
 
 namespace {
 
-timespec now()
-{
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts;
-}
+// libstdc++'s steady clock is CLOCK_MONOTONIC.
+using Clock = std::chrono::steady_clock;
 
-double seconds(const timespec& ts) { return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9; }
+double seconds(Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
 
-timespec later(timespec ts, double ms)
+Clock::time_point later(Clock::time_point t, double ms)
 {
-    const long long ns = ts.tv_nsec + static_cast<long long>(ms * 1e6);
-    ts.tv_sec += static_cast<time_t>(ns / 1'000'000'000);
-    ts.tv_nsec = static_cast<long>(ns % 1'000'000'000);
-    return ts;
-}
-
-void sleepUntil(const timespec& at)
-{
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
-    }
+    return t + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(ms));
 }
 
 // Press or release, then a round trip so that the server has dealt with it.
-timespec button(Display* d, bool press)
+Clock::time_point button(Display* d, bool press)
 {
     XTestFakeButtonEvent(d, 1, press ? True : False, CurrentTime);
     XSync(d, False);
-    return now();
+    return Clock::now();
 }
 
 void usage()
@@ -123,11 +111,11 @@ int main(int argc, char** argv)
 
     std::mt19937_64 random(seed);
     std::uniform_real_distribution<double> gap(gapMin, gapMax);
-    timespec last = now();
+    Clock::time_point last = Clock::now();
     for (int i = 1; i <= count; ++i) {
-        sleepUntil(later(last, gap(random)));
-        const timespec pressed = button(d, true);
-        sleepUntil(later(pressed, hold));
+        std::this_thread::sleep_until(later(last, gap(random)));
+        const Clock::time_point pressed = button(d, true);
+        std::this_thread::sleep_until(later(pressed, hold));
         last = button(d, false);
         printf("click %d press %.6f release %.6f\n", i, seconds(pressed), seconds(last));
         fflush(stdout);

@@ -13,7 +13,6 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -273,12 +272,8 @@ TEST(SimExecutable, RefusesToTakeOverAFile)
 
 namespace {
 
-double monotonicSeconds()
-{
-    timespec ts{};
-    ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
+// CLOCK_MONOTONIC, as libstdc++'s steady clock reads it.
+double monotonicSeconds() { return std::chrono::duration<double>(SteadyClock::now().time_since_epoch()).count(); }
 
 // The stamp of the logged line "<stamp> < <line>", or a negative number.
 double stampOf(const std::string& output, const std::string& line)
