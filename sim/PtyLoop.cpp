@@ -104,11 +104,15 @@ int PtyLoop::run()
     }
 
     if (gSignal != 0 && !opt_.quiet) {
-        std::printf("%s ! signal %d, ending\n", TimeStamp().c_str(), static_cast<int>(gSignal));
+        std::printf("%s ! signal %d, ending\n", stamp(SimClock::now()).c_str(), static_cast<int>(gSignal));
         std::fflush(stdout);
     }
     return status;
 }
+
+StampClock PtyLoop::stampClock() const { return opt_.monoStamps ? StampClock::Monotonic : StampClock::Wall; }
+
+std::string PtyLoop::stamp(SimClock::time_point at) const { return TimeStamp(stampClock(), at); }
 
 void PtyLoop::queueOut(const std::string& bytes)
 {
@@ -122,7 +126,7 @@ void PtyLoop::sendDueAnswers(SimClock::time_point now)
 {
     while (!scheduled_.empty() && scheduled_.front().due <= now) {
         for (const std::string& l : OutputLines(scheduled_.front().bytes))
-            LogLine(opt_.quiet, '>', l);
+            LogLine(opt_.quiet, stampClock(), now, '>', l);
         queueOut(scheduled_.front().bytes);
         scheduled_.pop_front();
     }
@@ -136,7 +140,7 @@ void PtyLoop::injectNoise(SimClock::time_point now, bool panelActive)
     if (panelActive && outq_.empty()) {
         std::string b = noise_.burst();
         if (!opt_.quiet) {
-            std::printf("%s ~ %zu bytes: %s\n", TimeStamp().c_str(), b.size(), Escaped(b).c_str());
+            std::printf("%s ~ %zu bytes: %s\n", stamp(now).c_str(), b.size(), Escaped(b).c_str());
             std::fflush(stdout);
         }
         queueOut(b);
@@ -178,7 +182,7 @@ bool PtyLoop::hangUpWhenRead(SimClock::time_point now)
     hungUp_ = true;
     hangupPending_ = false;
     if (!opt_.quiet)
-        std::printf("%s ! hung up after %d command(s)\n", TimeStamp().c_str(), model_.commandCount());
+        std::printf("%s ! hung up after %d command(s)\n", stamp(now).c_str(), model_.commandCount());
     std::fflush(stdout);
     return true;
 }
@@ -217,7 +221,7 @@ bool PtyLoop::readCommands(bool panelActive)
         in = FirstCommands(in, hangupPending_ ? 0 : opt_.hangupAfter - model_.commandCount());
     const std::string out = model_.receive(in);
     for (size_t i = before; i < model_.received.size(); ++i)
-        LogLine(opt_.quiet, '<', model_.received[i]);
+        LogLine(opt_.quiet, stampClock(), arrived, '<', model_.received[i]);
     if (model_.received.size() > before) {
         lastLineAt_ = arrived;
         if (noise_.on() && !panelActive)

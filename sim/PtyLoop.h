@@ -6,6 +6,7 @@
 #include "FaultInjection.h"
 #include "PtyEndpoint.h"
 #include "ReceiverModel.h"
+#include "SimLog.h"
 #include "SimOptions.h"
 
 #include <deque>
@@ -34,6 +35,8 @@ private:
     int pollTimeout(SimClock::time_point now, bool panelActive) const;
     bool readCommands(bool panelActive);
     void queueOut(const std::string& bytes);
+    StampClock stampClock() const;
+    std::string stamp(SimClock::time_point at) const;
 
     const SimOptions& opt_;
     PtyEndpoint& pty_;

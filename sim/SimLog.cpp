@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <sys/time.h>
 
 std::string Escaped(const std::string& bytes)
 {
@@ -25,23 +24,31 @@ std::string Escaped(const std::string& bytes)
     return out;
 }
 
-std::string TimeStamp()
+std::string TimeStamp(StampClock clock, std::chrono::steady_clock::time_point at)
 {
-    timeval tv{};
-    ::gettimeofday(&tv, nullptr);
-    tm local{};
-    ::localtime_r(&tv.tv_sec, &local);
+    using namespace std::chrono;
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%03ld", local.tm_hour, local.tm_min, local.tm_sec,
-                  static_cast<long>(tv.tv_usec / 1000));
+    if (clock == StampClock::Monotonic) {
+        const auto us = duration_cast<microseconds>(at.time_since_epoch()).count();
+        std::snprintf(buf, sizeof buf, "%lld.%06lld", static_cast<long long>(us / 1'000'000),
+                      static_cast<long long>(us % 1'000'000));
+        return buf;
+    }
+    const auto wall = system_clock::now() - duration_cast<system_clock::duration>(steady_clock::now() - at);
+    const auto ms = duration_cast<milliseconds>(wall.time_since_epoch()).count();
+    const time_t seconds = static_cast<time_t>(ms / 1000);
+    tm local{};
+    ::localtime_r(&seconds, &local);
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%03lld", local.tm_hour, local.tm_min, local.tm_sec,
+                  static_cast<long long>(ms % 1000));
     return buf;
 }
 
-void LogLine(bool quiet, char dir, const std::string& text)
+void LogLine(bool quiet, StampClock clock, std::chrono::steady_clock::time_point at, char dir, const std::string& text)
 {
     if (quiet)
         return;
-    std::printf("%s %c %s\n", TimeStamp().c_str(), dir, Escaped(text).c_str());
+    std::printf("%s %c %s\n", TimeStamp(clock, at).c_str(), dir, Escaped(text).c_str());
     std::fflush(stdout);
 }
 

@@ -20,6 +20,10 @@ Options:
                     executable's folder in the build tree or beside an r30rmtpad.ini,
                     otherwise $XDG_CONFIG_HOME/vqr30-panel, made when missing)
   --quiet           print only the start line, not every line received and answered
+  --mono-stamps     time stamps in seconds of CLOCK_MONOTONIC with microseconds
+                    (81234.567890) instead of the wall clock; a received line gets
+                    the moment it was read from the pseudo-terminal, so that other
+                    programs' clock_gettime() readings line up with it
   --no-echo         leave out the echo of each command line
   --no-reply        leave out the reply line (the echo still comes)
   --delay MS        write echo and reply MS milliseconds after the command arrived
@@ -49,6 +53,7 @@ Output: a start line "vqr30-sim: COM<n> -> <pty> (link <path>) seed <S>", then, 
   12:03:04.124 > VA~FR0          line written (echo)
   12:03:04.124 > 145.500000      line written (reply)
   12:03:05.001 ~ 4 bytes: a\x07\n%   noise written
+With --mono-stamps, "81234.567890 < VA~FR0" and so on.
 Bytes outside printable ASCII are shown as \r, \n or \xNN.
 
 The pseudo-terminal stays usable while the panel closes and reopens the port: the
@@ -143,6 +148,9 @@ std::optional<int> ParseSimOptions(int argc, char** argv, SimOptions& opt)
         } else if (arg == "--quiet") {
             if (!flag(opt.quiet))
                 return fail("--quiet takes no value");
+        } else if (arg == "--mono-stamps") {
+            if (!flag(opt.monoStamps))
+                return fail("--mono-stamps takes no value");
         } else if (arg == "--no-echo") {
             if (!flag(opt.faults.noEcho))
                 return fail("--no-echo takes no value");

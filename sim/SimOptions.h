@@ -9,6 +9,7 @@ struct SimOptions {
     int port = 1;
     std::string dir;  // empty: the panel's settings folder
     bool quiet = false;
+    bool monoStamps = false;  // time stamps in CLOCK_MONOTONIC seconds instead of the wall clock
     SimFaults faults;
     int delayMs = 0;
     double noiseRate = 0;

@@ -269,3 +269,58 @@ TEST(SimExecutable, RefusesToTakeOverAFile)
     EXPECT_EQ(sim.waitExit(), 1);
     EXPECT_TRUE(fs::is_regular_file(dir.path / "COM1"));
 }
+
+namespace {
+
+// CLOCK_MONOTONIC, as libstdc++'s steady clock reads it.
+double monotonicSeconds() { return std::chrono::duration<double>(SteadyClock::now().time_since_epoch()).count(); }
+
+// The stamp of the logged line "<stamp> < <line>", or a negative number.
+double stampOf(const std::string& output, const std::string& line)
+{
+    const std::string tail = " < " + line + "\n";
+    const size_t at = output.find(tail);
+    if (at == std::string::npos)
+        return -1;
+    const size_t begin = output.rfind('\n', at);
+    const std::string stamp = output.substr(begin == std::string::npos ? 0 : begin + 1, at - (begin + 1));
+    // Seconds, a point and exactly six digits.
+    const size_t point = stamp.find('.');
+    if (point == std::string::npos || point == 0 || stamp.size() - point - 1 != 6
+        || stamp.find_first_not_of("0123456789.") != std::string::npos)
+        return -1;
+    return std::stod(stamp);
+}
+
+}  // namespace
+
+// Each received line is stamped with CLOCK_MONOTONIC as this process reads it: between
+// the moment the line was written and the moment its answer came back.
+TEST(SimExecutable, MonoStampsAreMonotonicSecondsOfTheMomentALineArrived)
+{
+    TempDir dir;
+    Sim sim({"--dir", dir.path.string(), "--mono-stamps"});
+    ASSERT_TRUE(sim.waitOutput("(link ")) << sim.output;
+    int panel = ::open((dir.path / "COM1").c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(panel, 0);
+    double written[2], answered[2];
+    const std::string lines[2] = {"VA~FR0", "VA~FR1"};
+    const std::string answers[2] = {"VA~FR0\r\n145.500000\r\n", "VA~FR1\r\n433.000000\r\n"};
+    for (int i = 0; i < 2; ++i) {
+        written[i] = monotonicSeconds();
+        send(panel, lines[i]);
+        EXPECT_EQ(readFor(panel, answers[i].size(), Ms(5000)), answers[i]);
+        answered[i] = monotonicSeconds();
+    }
+    ::close(panel);
+    ASSERT_TRUE(sim.waitOutput("< VA~FR1\n")) << sim.output;
+    for (int i = 0; i < 2; ++i) {
+        const double stamp = stampOf(sim.output, lines[i]);
+        // A microsecond of rounding either side.
+        EXPECT_GE(stamp, written[i] - 1e-6) << sim.output;
+        EXPECT_LE(stamp, answered[i] + 1e-6) << sim.output;
+    }
+    EXPECT_LT(stampOf(sim.output, lines[0]), stampOf(sim.output, lines[1]));
+    sim.signal(SIGTERM);
+    EXPECT_EQ(sim.waitExit(), 0);
+}

@@ -3,7 +3,7 @@ execute_process(COMMAND ${SIM} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out ERR
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "vqr30-sim --help exited with ${rc}: ${err}")
 endif()
-foreach(opt "--port N" "--dir D" "--quiet" "--no-echo" "--no-reply" "--delay MS" "--cr-only" "--ng"
+foreach(opt "--port N" "--dir D" "--quiet" "--mono-stamps" "--no-echo" "--no-reply" "--delay MS" "--cr-only" "--ng"
             "--noise RATE" "--hangup-after N" "--stay" "--seed S" "--help" "--version")
   string(FIND "${out}" "${opt}" at)
   if(at EQUAL -1)
