@@ -83,12 +83,12 @@ trap 'exit 130' INT TERM
 
 # A display number nobody holds; the lock file is Xvfb's own claim.
 start_xvfb() {
-    local n i
+    local n
     for n in $(seq 140 199); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
         Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
         XVFB_PID=$!
-        for i in $(seq 50); do
+        for _ in $(seq 50); do
             if xdpyinfo -display ":$n" >/dev/null 2>&1; then
                 export DISPLAY=":$n"
                 return 0
@@ -116,7 +116,7 @@ server_port() {
 
 # Folder, program copy and simulator of one configuration.
 set_up() {
-    local config=$1 dir i
+    local config=$1 dir
     dir=$(settings_dir "$config")
     mkdir -p "$dir"
     case $config in
@@ -138,7 +138,7 @@ set_up() {
     case $config in floor | rigctld) return ;; esac
     "$BIN/vqr30-sim" --dir "$dir" --port 1 >"$dir/sim.log" 2>&1 &
     SIM_PID[$config]=$!
-    for i in $(seq 50); do
+    for _ in $(seq 50); do
         [ -e "$dir/COM1" ] && return
         sleep 0.1
     done
@@ -169,10 +169,10 @@ command_of() {
 # What runs beside a configuration once its window is up: the network client, or the
 # line log window opened from the Help menu.
 start_extras() {
-    local config=$1 i
+    local config=$1
     case $config in
         tables-client | rigctld)
-            for i in $(seq 50); do
+            for _ in $(seq 50); do
                 "$BUILD/bench/rigctl-rtt" 127.0.0.1 "$(server_port "$config")" 1 >/dev/null 2>&1 && break
                 sleep 0.1
             done
@@ -182,7 +182,7 @@ start_extras() {
             ;;
         tables-log)
             xdotool windowfocus --sync "$MAP_WINDOW" key alt+h l 2>>"$WORK/programs.log"
-            for i in $(seq 50); do
+            for _ in $(seq 50); do
                 xdotool search --name '^Line log$' >/dev/null 2>&1 && return
                 sleep 0.1
             done
@@ -193,7 +193,7 @@ start_extras() {
 }
 
 stop_running() {
-    local config=$1 pid=${RUNNING[$1]:-} i
+    local config=$1 pid=${RUNNING[$1]:-}
     [ -z "$pid" ] && return
     # The client first, so that it does not see the server end under it.
     if [ -n "${CLIENT_PID[$config]:-}" ]; then
@@ -202,7 +202,7 @@ stop_running() {
         unset "CLIENT_PID[$config]"
     fi
     kill "$pid" 2>/dev/null
-    for i in $(seq 100); do
+    for _ in $(seq 100); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.05
     done
@@ -302,7 +302,7 @@ for config in $START_CONFIGS; do
 done
 
 # Memory and cpu: all at once.
-declare -A TICKS WAKE W0
+declare -A TICKS WAKE
 for config in $CONFIGS; do
     launch "$config"
     [ -n "${SIZE[$config]:-}" ] || [ -z "$MAP_MS" ] ||
