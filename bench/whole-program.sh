@@ -310,23 +310,28 @@ for config in $CONFIGS; do
     start_extras "$config"
 done
 sleep "$MEM_SECONDS"
-declare -A C0 L0
+# Each configuration's window runs from its own first look to its own last, and all the
+# last looks come before any program is stopped: stopping one takes a while, and that
+# time must not count for the next.
+declare -A C0 L0 T0 L1 T1
 for config in $CONFIGS; do
     HWM[$config]=$(awk '/^VmHWM:/ { print $2 }' "/proc/${RUNNING[$config]}/status")
+    T0[$config]=$(now)
     C0[$config]=$(cpu_ticks "${RUNNING[$config]}")
     thread_snapshot "${RUNNING[$config]}" >"$WORK/$config/threads.0"
     L0[$config]=$(commands_seen "$config")
 done
-t0=$(now)
 sleep "$CPU_SECONDS"
-t1=$(now)
 for config in $CONFIGS; do
+    T1[$config]=$(now)
     TICKS[$config]=$(($(cpu_ticks "${RUNNING[$config]}") - C0[$config]))
     thread_snapshot "${RUNNING[$config]}" >"$WORK/$config/threads.1"
-    n=$(($(commands_seen "$config") - L0[$config]))
-    read -r CPU[$config] WAKE[$config] < <(thread_delta "$WORK/$config/threads.0" "$WORK/$config/threads.1" \
-        "$(awk -v t0="$t0" -v t1="$t1" 'BEGIN { print t1 - t0 }')")
-    RATE[$config]=$(awk -v n="$n" -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.1f", n / (t1 - t0) }')
+    L1[$config]=$(commands_seen "$config")
+done
+for config in $CONFIGS; do
+    secs=$(awk -v t0="${T0[$config]}" -v t1="${T1[$config]}" 'BEGIN { print t1 - t0 }')
+    read -r CPU[$config] WAKE[$config] < <(thread_delta "$WORK/$config/threads.0" "$WORK/$config/threads.1" "$secs")
+    RATE[$config]=$(awk -v n="$((L1[$config] - L0[$config]))" -v s="$secs" 'BEGIN { printf "%.1f", n / s }')
     stop_running "$config"
 done
 
