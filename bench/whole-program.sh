@@ -47,6 +47,8 @@
 set -u
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/xvfb.sh
+. "$ROOT/bench/xvfb.sh"
 BUILD=${1:-$ROOT/build}
 BIN=$BUILD/bin
 RUNS=${RUNS:-5}
@@ -80,29 +82,6 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-
-# A display number nobody holds; the lock file is Xvfb's own claim.
-start_xvfb() {
-    local n
-    for n in $(seq 140 199); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-        XVFB_PID=$!
-        for _ in $(seq 50); do
-            if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-                export DISPLAY=":$n"
-                return 0
-            fi
-            kill -0 "$XVFB_PID" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-        XVFB_PID=
-    done
-    echo "whole-program: no free display for Xvfb" >&2
-    exit 2
-}
 
 # The folder where a configuration's settings file and COM1 link live.
 settings_dir() {
@@ -201,12 +180,7 @@ stop_running() {
         wait "${CLIENT_PID[$config]}" 2>/dev/null
         unset "CLIENT_PID[$config]"
     fi
-    kill "$pid" 2>/dev/null
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -9 "$pid" 2>/dev/null
+    stop_pid "$pid"
     unset "RUNNING[$config]"
 }
 
@@ -275,7 +249,7 @@ commands_seen() {
 
 now() { date +%s.%N; }
 
-start_xvfb
+start_xvfb whole-program "$WORK/xvfb.log"
 for config in $CONFIGS; do set_up "$config"; done
 CLK_TCK=$(getconf CLK_TCK)
 echo "whole-program: display $DISPLAY, $RUNS start-up runs, memory at ${MEM_SECONDS}s, cpu over ${CPU_SECONDS}s"

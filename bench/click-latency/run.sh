@@ -30,6 +30,8 @@
 set -u
 
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=bench/xvfb.sh
+. "$ROOT/bench/xvfb.sh"
 BUILD=${1:-$ROOT/build}
 BIN=$BUILD/bin
 TOOLS=$BUILD/bench
@@ -49,22 +51,10 @@ XVFB_PID=
 SIM_PID=
 PANEL_PID=
 
-stop() {
-    local pid=$1
-    [ -z "$pid" ] && return
-    kill "$pid" 2>/dev/null
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -9 "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-}
-
 cleanup() {
-    stop "$PANEL_PID"
-    stop "$SIM_PID"
-    stop "$XVFB_PID"
+    stop_pid "$PANEL_PID"
+    stop_pid "$SIM_PID"
+    stop_pid "$XVFB_PID"
     if [ "${KEEP:-0}" = 1 ]; then
         echo "click-latency: kept $WORK" >&2
     else
@@ -73,28 +63,6 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-
-# A display number nobody holds; the lock file is Xvfb's own claim.
-start_xvfb() {
-    local n
-    for n in $(seq 140 199); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-        XVFB_PID=$!
-        for _ in $(seq 50); do
-            if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-                export DISPLAY=":$n"
-                return 0
-            fi
-            kill -0 "$XVFB_PID" 2>/dev/null || break
-            sleep 0.1
-        done
-        stop "$XVFB_PID"
-        XVFB_PID=
-    done
-    echo "click-latency: no free display for Xvfb" >&2
-    exit 2
-}
 
 # Pixels of a length in twips, as the program rounds them (src/ui/Twips.h).
 px() { echo $((($1 + 7) / 15)); }
@@ -149,16 +117,16 @@ measure() {
     "$TOOLS/vq-clicker" --window "$window" --at "$x,$y" --count "$CLICKS" --gap "$gap" --seed "$SEED" \
         >"$DIR/clicks.txt" || exit 1
     sleep 1.5 # the last click's line
-    stop "$PANEL_PID"
+    stop_pid "$PANEL_PID"
     PANEL_PID=
-    stop "$SIM_PID"
+    stop_pid "$SIM_PID"
     SIM_PID=
     "$TOOLS/vq-click-report" --name "$name" --period "$period" --line "$line" --poll VA~FR --trigger "$trigger" \
         "$DIR/sim.log" "$DIR/clicks.txt" | tee "$DIR/report.txt"
     echo
 }
 
-start_xvfb
+start_xvfb click-latency "$WORK/xvfb.log"
 echo "click-latency: display $DISPLAY, $CLICKS clicks per window, seed $SEED"
 echo
 
