@@ -1,6 +1,8 @@
 # The programs' command line as a user meets it, with no display at all: an attempt to
 # open a window would fail on the xcb platform without DISPLAY.
-#   -DCASE=version|help|unknown|sim-version -DPANEL=<exe> -DSIM=<exe> -DVERSION=<x.y.z>
+#   -DCASE=version|help|unknown|sim-version|readme-sections -DPANEL=<exe> -DSIM=<exe> -DVERSION=<x.y.z>
+#   readme-sections also takes -DREADME=<README.md> -DMAN=<vqr30-panel.1.in>
+cmake_policy(SET CMP0057 NEW)
 set(no_display ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb)
 
 function(run)
@@ -36,6 +38,32 @@ elseif(CASE STREQUAL "unknown")
   expect("an unknown option prints nothing on stdout" NOT out)
   string(FIND "${err}" "vqr30-panel: unknown option '--no-such-option'\nUsage: vqr30-panel" said)
   expect("an unknown option gives one error line, then the usage" said EQUAL 0)
+elseif(CASE STREQUAL "readme-sections")
+  # Every heading of README that tells what the program does is a section of --help
+  # ("<Heading>:" on a line of its own) and of the manual page (.SS or .SH): a feature
+  # documented in one place only fails here. The opted-out headings are about building,
+  # the tree and the figures, which neither --help nor the manual page describes.
+  set(about_the_tree "Two commands" "Install" "Uninstall" "Layout" "How the pieces talk" "Running" "User guide"
+      "Screenshots" "Quality figures")
+  file(STRINGS "${README}" headings REGEX "^###? ")
+  file(READ "${MAN}" man)
+  run(${PANEL} --help)
+  expect("--help exits 0" rc EQUAL 0)
+  set(checked 0)
+  foreach(line IN LISTS headings)
+    string(REGEX REPLACE "^###? +" "" heading "${line}")
+    if(heading IN_LIST about_the_tree)
+      continue()
+    endif()
+    math(EXPR checked "${checked} + 1")
+    string(FIND "${out}" "\n${heading}:" in_help)
+    expect("--help has a section \"${heading}:\" as README does" NOT in_help EQUAL -1)
+    string(TOUPPER "${heading}" upper)
+    string(FIND "${man}" ".SS \"${heading}\"\n" in_man_ss)
+    string(FIND "${man}" ".SH ${upper}\n" in_man_sh)
+    expect("the manual page has a section \"${heading}\" as README does" NOT (in_man_ss EQUAL -1 AND in_man_sh EQUAL -1))
+  endforeach()
+  expect("README has program sections to compare (got ${checked})" checked GREATER 4)
 elseif(CASE STREQUAL "sim-version")
   run(${SIM} --version)
   expect("vqr30-sim --version exits 0" rc EQUAL 0)
