@@ -120,6 +120,22 @@ void WindowSwitcher::closeStepsOfCurrent()
         tables->closeSteps();
 }
 
+void WindowSwitcher::raiseCurrent()
+{
+    QMainWindow* window = current_;
+    if (!window)
+        return;
+    // Un-minimized only: a maximized window stays maximized.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    if (QWidget* box = QApplication::activeModalWidget()) {
+        box->raise();
+        box->activateWindow();
+    }
+}
+
 void WindowSwitcher::windowGone(QObject* window)
 {
     if (window != currentRaw_)

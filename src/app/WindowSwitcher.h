@@ -31,6 +31,10 @@ public:
     // The open window's close steps, without closing it: for a quit that cannot wait.
     void closeStepsOfCurrent();
 
+    // Brings the open panel window to the front, out of the taskbar if minimized, and the
+    // box it shows, if any, on top of it. Nothing while a switch has no window yet.
+    void raiseCurrent();
+
     // The panel window opened last, while it exists.
     QMainWindow* current() const { return current_; }
 

@@ -6,6 +6,7 @@
 #include "LineLog.h"
 #include "NetworkControl.h"
 #include "QuitSignals.h"
+#include "RaiseServer.h"
 #include "SettingsFolderQt.h"
 #include "SvgPixmap.h"
 #include "UiFonts.h"
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmapCache>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -35,7 +38,7 @@ int main(int argc, char** argv)
     const QString folder = SettingsFolder();
     InstanceLock lock(folder);
     if (!lock.claim())
-        return 1;
+        return lock.firstRaised() ? 0 : 1;
     const std::string settingsPath = SettingsPath(folder.toStdString());
     LoadSettings(settingsPath);
 
@@ -47,6 +50,14 @@ int main(int argc, char** argv)
     network.recordRequestsIn(services.lineLog);
     network.startFromConfig();
     WindowSwitcher switcher(settingsPath, services, &network);
+    // A second start with this settings folder asks for the window instead of a box.
+    RaiseServer raiseServer(folder);
+    raiseServer.onRaise = [&switcher] {
+        std::fputs("vqr30-panel: a second start asked for this window; brought it to the front\n", stderr);
+        switcher.raiseCurrent();
+    };
+    if (lock.holds())
+        raiseServer.listen();
     QObject::connect(&switcher, &WindowSwitcher::lastWindowClosed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // Logout, kill or Ctrl+C: the open window's close steps save what the user set.
     QuitSignals quitSignals;

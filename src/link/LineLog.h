@@ -15,7 +15,7 @@ enum class LineKind {
     Reply,         // a reply to the command on its way
     NG,            // a reply that says NG
     TimedOut,      // the command got no reply in time and was given up
-    PortOpened,    // text: the port, e.g. "COM3"
+    PortOpened,    // text: the port and its device, e.g. "COM3 (/dev/ttyUSB2)"
     PortClosed,    // closed by the program
     PortVanished,  // the device went away
     Waiting,       // waiting for a vanished port to come back; text: the port

@@ -48,6 +48,8 @@ PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, PanelWindowKind 
 
     Settings = NamedMenu(bar->addMenu(QStringLiteral("&Settings")), QStringLiteral("Settings"));
     Port = NamedMenu(Settings->addMenu(QLatin1Char('&') + portMenuCaption), QStringLiteral("Port"));
+    // Each entry's tip tells where the port leads; a menu hides tips unless told.
+    Port->setToolTipsVisible(true);
     for (int i = 1; i <= 16; ++i) {
         COM[i] = Named(Port->addAction(QStringLiteral("COM%1").arg(i)), QStringLiteral("COM_%1").arg(i));
         COM[i]->setCheckable(true);

@@ -1,4 +1,5 @@
-// One program per settings folder: the lock, a second start, a crashed run's lock, and a
+// One program per settings folder: the lock, a second start that has the first raise its
+// window or, when the first does not answer, is told in a box, a crashed run's lock, and a
 // settings folder that cannot be made.
 #include "InstanceLock.h"
 
@@ -14,16 +15,26 @@ namespace {
 
 class InstanceLockTest : public ::testing::Test {
 protected:
-    // A second program against the same folder; its box only records the text.
+    // A second program against the same folder; its box only records the text, and the
+    // first answers its request to raise the window when firstAnswers says so.
     bool secondClaim(const QString& folder)
     {
         InstanceLock second(folder);
         second.notify = [this](const QString& text) { notes << text; };
-        return second.claim();
+        second.askToRaise = [this](const QString& asked) {
+            askedFolders << asked;
+            return firstAnswers;
+        };
+        const bool claimed = second.claim();
+        secondRaisedFirst = second.firstRaised();
+        return claimed;
     }
 
     QTemporaryDir dir;
     QStringList notes;
+    QStringList askedFolders;
+    bool firstAnswers = false;
+    bool secondRaisedFirst = false;
 };
 
 TEST_F(InstanceLockTest, MakesTheMissingFolderAndHoldsItsLock)
@@ -42,6 +53,19 @@ TEST_F(InstanceLockTest, SecondStartIsToldAndEnds)
     ASSERT_EQ(notes.size(), 1);
     EXPECT_TRUE(notes[0].contains(QStringLiteral("already running"))) << notes[0].toStdString();
     EXPECT_TRUE(notes[0].contains(dir.path()));
+    EXPECT_EQ(askedFolders, QStringList{dir.path()}) << "the box comes only after the first did not answer";
+    EXPECT_FALSE(secondRaisedFirst);
+}
+
+TEST_F(InstanceLockTest, SecondStartHasTheFirstRaiseItsWindowWithoutABox)
+{
+    InstanceLock first(dir.path());
+    ASSERT_TRUE(first.claim());
+    EXPECT_TRUE(first.holds());
+    firstAnswers = true;
+    EXPECT_FALSE(secondClaim(dir.path()));
+    EXPECT_TRUE(secondRaisedFirst);
+    EXPECT_TRUE(notes.isEmpty());
 }
 
 TEST_F(InstanceLockTest, LockIsFreeAgainAfterTheFirstEnds)
@@ -52,6 +76,7 @@ TEST_F(InstanceLockTest, LockIsFreeAgainAfterTheFirstEnds)
     }
     EXPECT_TRUE(secondClaim(dir.path()));
     EXPECT_TRUE(notes.isEmpty());
+    EXPECT_TRUE(askedFolders.isEmpty());
 }
 
 // A run that crashed left its lock file behind; its process is gone.

@@ -8,11 +8,15 @@
 #include "MenuCaption.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +177,23 @@ TEST_P(PanelMenusTest, PortEntriesNameTheirDevice)
     std::filesystem::create_symlink("/dev/zero", folder + "/COM3");
     emit window->findChild<QMenu*>(QStringLiteral("PortMenu"))->aboutToShow();
     EXPECT_TRUE(action(QStringLiteral("COM_3"))->toolTip().contains(QStringLiteral("/dev/zero")));
+}
+
+// Menus keep their entries' tips to themselves unless told; the port menu shows them.
+TEST_P(PanelMenusTest, PortMenuShowsTheTipNamingTheDevice)
+{
+    std::filesystem::create_symlink("/dev/null", dir.path().toStdString() + "/COM3");
+    open().show();
+    auto* menu = window->findChild<QMenu*>(QStringLiteral("PortMenu"));
+    menu->popup(window->geometry().topLeft());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const QPoint at = menu->actionGeometry(action(QStringLiteral("COM_3"))).center();
+    QHelpEvent hover(QEvent::ToolTip, at, menu->mapToGlobal(at));
+    QApplication::sendEvent(menu, &hover);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("COM3 → /dev/null"));
+    QToolTip::hideText();
+    menu->close();
 }
 
 // Import through the menu: the presets land in the settings and the file, and the

@@ -211,4 +211,31 @@ TEST_F(WindowSwitcherTest, AnotherFirstWindowIsLeftOpenAndWaitedFor)
     EXPECT_EQ(currentName(), QStringLiteral("Form1"));
 }
 
+// A second start asks for the window: minimized or behind another, it comes to the front.
+TEST_F(WindowSwitcherTest, RaiseBringsTheMinimizedWindowToTheFront)
+{
+    switcher->SwitchWindow(1);
+    QMainWindow* window = switcher->current();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->showMinimized();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+
+    switcher->raiseCurrent();
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+TEST_F(WindowSwitcherTest, RaiseKeepsAMaximizedWindowMaximized)
+{
+    switcher->SwitchWindow(2);
+    QMainWindow* window = switcher->current();
+    window->showMaximized();
+    switcher->raiseCurrent();
+    EXPECT_TRUE(window->isMaximized());
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,16 @@ TEST_F(LineLogFeedTest, PortEventsAreRecorded)
         if (next < expected.size() && e == expected[next])
             ++next;
     EXPECT_EQ(next, expected.size()) << ::testing::PrintToString(all);
+}
+
+TEST_F(LineLogFeedTest, PortOpenedNamesItsDevice)
+{
+    port->device = "/home/u/.config/vqr30-panel/COM3 → /dev/pts/0";
+    driver->comClick(3);
+    const std::vector<std::string> all = events();
+    EXPECT_NE(std::find(all.begin(), all.end(), "port opened COM3 (/home/u/.config/vqr30-panel/COM3 → /dev/pts/0)"),
+              all.end())
+        << ::testing::PrintToString(all);
 }
 
 TEST_F(LineLogFeedTest, TheLogOutlivesItsDriver)

@@ -1,5 +1,6 @@
 // Why a port could not be opened: the reason from Qt's error and the device, the line the
-// user reads, the real port's line for a missing or busy device, and the box that shows it.
+// user reads (naming the link and its device, and the device's owner where access is
+// refused), the real port's line for a missing or busy device, and the box that shows it.
 #include "PortFailure.h"
 #include "LinkMessages.h"
 #include "PtyEndpoint.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -17,31 +19,71 @@
 #include <ostream>
 #include <string>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+const QString kLink = QStringLiteral("/home/u/.config/vqr30-panel/COM3");
+
+// A device this user may not open, of the given owner, group and mode.
+PortDeviceFacts Refused(const QString& path, const QString& device, const char* owner, const char* group,
+                        unsigned mode)
+{
+    return {.path = path,
+            .device = device,
+            .exists = true,
+            .readWriteAllowed = false,
+            .owner = QString::fromUtf8(owner),
+            .group = QString::fromUtf8(group),
+            .mode = mode};
+}
+
+PortDeviceFacts Usable(const QString& path)
+{
+    return {.path = path, .exists = true, .readWriteAllowed = true, .owner = "root", .group = "dialout", .mode = 0660};
+}
 
 struct ReasonCase {
     const char* name;
     QSerialPort::SerialPortError error;
-    bool exists;
-    bool allowed;
+    PortDeviceFacts facts;
     PortProblem problem;
     const char* line;
 };
 
 const ReasonCase kReasonCases[] = {
-    {"MissingDevice", QSerialPort::DeviceNotFoundError, false, false, PortProblem::NotFound,
+    {"MissingDevice", QSerialPort::DeviceNotFoundError, {.path = "/dev/ttyUSB2"}, PortProblem::NotFound,
      "COM3 (/dev/ttyUSB2): not found; is the cable plugged in?"},
-    // A link whose device went away: Qt may call it anything.
-    {"DanglingLink", QSerialPort::PermissionError, false, false, PortProblem::NotFound,
-     "COM3 (/dev/ttyUSB2): not found; is the cable plugged in?"},
-    {"NoAccessRights", QSerialPort::PermissionError, true, false, PortProblem::PermissionDenied,
+    // A link whose device went away: Qt may call it anything; the link's target is named.
+    {"DanglingLink", QSerialPort::PermissionError, {.path = kLink, .device = "/dev/serial/by-id/usb-FTDI_A1"},
+     PortProblem::NotFound,
+     "COM3 (/home/u/.config/vqr30-panel/COM3 → /dev/serial/by-id/usb-FTDI_A1): not found; is the cable plugged in?"},
+    {"DialoutDevice", QSerialPort::PermissionError, Refused("/dev/ttyUSB2", {}, "root", "dialout", 0660),
+     PortProblem::PermissionDenied,
      "COM3 (/dev/ttyUSB2): permission denied; join the dialout group (sudo adduser $USER dialout) and log in again."},
+    {"DialoutDeviceThroughLink", QSerialPort::PermissionError, Refused(kLink, "/dev/ttyUSB0", "root", "dialout", 0660),
+     PortProblem::PermissionDenied,
+     "COM3 (/home/u/.config/vqr30-panel/COM3 → /dev/ttyUSB0): permission denied; join the dialout group (sudo "
+     "adduser $USER dialout) and log in again."},
+    // Another user's pseudo-terminal: no group to join.
+    {"RootsPtyThroughLink", QSerialPort::PermissionError, Refused(kLink, "/dev/pts/0", "root", "tty", 0600),
+     PortProblem::PermissionDenied,
+     "COM3 (/home/u/.config/vqr30-panel/COM3 → /dev/pts/0): permission denied; /dev/pts/0 belongs to root:tty, mode "
+     "0600."},
+    // The group is dialout but may not read and write: joining it would not help.
+    {"DialoutGroupWithoutRights", QSerialPort::PermissionError, Refused("/dev/ttyUSB2", {}, "root", "dialout", 0600),
+     PortProblem::PermissionDenied, "COM3 (/dev/ttyUSB2): permission denied; /dev/ttyUSB2 belongs to root:dialout, mode 0600."},
+    {"OtherGroup", QSerialPort::PermissionError, Refused("/dev/ttyS0", {}, "root", "uucp", 0660),
+     PortProblem::PermissionDenied, "COM3 (/dev/ttyS0): permission denied; /dev/ttyS0 belongs to root:uucp, mode 0660."},
     // Access allowed yet refused: another program holds the device's lock or exclusive mode.
-    {"HeldByAnotherProgram", QSerialPort::PermissionError, true, true, PortProblem::InUse,
+    {"HeldByAnotherProgram", QSerialPort::PermissionError, Usable("/dev/ttyUSB2"), PortProblem::InUse,
      "COM3 (/dev/ttyUSB2): in use by another program."},
-    {"AlreadyOpen", QSerialPort::OpenError, true, true, PortProblem::InUse,
+    {"AlreadyOpen", QSerialPort::OpenError, Usable("/dev/ttyUSB2"), PortProblem::InUse,
      "COM3 (/dev/ttyUSB2): in use by another program."},
-    {"AnythingElseGivesQtsText", QSerialPort::UnsupportedOperationError, true, true, PortProblem::Other,
+    {"AnythingElseGivesQtsText", QSerialPort::UnsupportedOperationError, Usable("/dev/ttyUSB2"), PortProblem::Other,
      "COM3 (/dev/ttyUSB2): Qt says so"},
 };
 
@@ -53,14 +95,62 @@ class PortFailureReason : public ::testing::TestWithParam<ReasonCase> {};
 TEST_P(PortFailureReason, ClassifiesAndSaysIt)
 {
     const ReasonCase& c = GetParam();
-    const PortProblem problem = ClassifyPortFailure(c.error, c.exists, c.allowed);
+    const PortProblem problem = ClassifyPortFailure(c.error, c.facts.exists, c.facts.readWriteAllowed);
     EXPECT_EQ(problem, c.problem);
-    EXPECT_EQ(PortFailureLine(3, QStringLiteral("/dev/ttyUSB2"), problem, QStringLiteral("Qt says so")),
-              QString::fromUtf8(c.line));
+    EXPECT_EQ(PortFailureLine(3, c.facts, problem, QStringLiteral("Qt says so")), QString::fromUtf8(c.line));
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, PortFailureReason, ::testing::ValuesIn(kReasonCases),
                          [](const ::testing::TestParamInfo<ReasonCase>& info) { return std::string(info.param.name); });
+
+// What is really found at a path: a link and its device, a dangling link, a device itself.
+class PortDeviceLook : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QFile f(device);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(device).constData(), 0640), 0);
+    }
+
+    QTemporaryDir dir;
+    const QString device = dir.filePath(QStringLiteral("ttyFAKE0"));
+    const QString link = dir.filePath(QStringLiteral("COM3"));
+};
+
+TEST_F(PortDeviceLook, LinkLeadsToItsDeviceWithOwnerGroupAndMode)
+{
+    ASSERT_TRUE(QFile::link(device, link));
+    const PortDeviceFacts facts = LookAtPortDevice(link);
+    EXPECT_EQ(facts.path, link);
+    EXPECT_EQ(facts.device, QFileInfo(device).canonicalFilePath());
+    EXPECT_TRUE(facts.exists);
+    EXPECT_EQ(facts.owner, QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name));
+    EXPECT_EQ(facts.group, QString::fromLocal8Bit(::getgrgid(::getgid())->gr_name));
+    EXPECT_EQ(facts.mode, 0640u);
+    EXPECT_EQ(PortDeviceLabel(facts), link + QStringLiteral(" → ") + facts.device);
+}
+
+TEST_F(PortDeviceLook, DanglingLinkNamesWhereItPoints)
+{
+    const QString gone = dir.filePath(QStringLiteral("ttyGONE"));
+    ASSERT_TRUE(QFile::link(gone, link));
+    const PortDeviceFacts facts = LookAtPortDevice(link);
+    EXPECT_FALSE(facts.exists);
+    EXPECT_EQ(facts.device, gone);
+    EXPECT_EQ(DescribePortFailure(3, link, QSerialPort::DeviceNotFoundError, {}),
+              QStringLiteral("COM3 (%1 → %2): not found; is the cable plugged in?").arg(link, gone));
+}
+
+TEST_F(PortDeviceLook, DeviceItselfIsNamedOnce)
+{
+    const PortDeviceFacts facts = LookAtPortDevice(device);
+    EXPECT_TRUE(facts.device.isEmpty());
+    EXPECT_TRUE(facts.exists);
+    EXPECT_EQ(PortDeviceLabel(facts), device);
+}
 
 void Configure(SerialPort& port, int n)
 {
@@ -91,12 +181,26 @@ TEST(SerialPortFailure, DeviceHeldByAnotherPortIsInUse)
     Configure(second, 3);
     ASSERT_TRUE(first.open()) << first.lastError().toStdString();
     EXPECT_FALSE(second.open());
-    EXPECT_EQ(
-        second.openFailure(),
-        QStringLiteral("COM3 (%1): in use by another program.").arg(QDir(dir.path()).filePath("COM3")).toStdString());
+    EXPECT_EQ(second.openFailure(), QStringLiteral("COM3 (%1 → %2): in use by another program.")
+                                        .arg(QDir(dir.path()).filePath("COM3"), QString::fromStdString(pty.slavePath()))
+                                        .toStdString());
     first.close();
     EXPECT_TRUE(second.open());
     EXPECT_EQ(second.openFailure(), "");
+}
+
+TEST(SerialPortOpened, NamesTheLinkAndItsDevice)
+{
+    QTemporaryDir dir;
+    PtyEndpoint pty;
+    ASSERT_TRUE(pty.isOpen()) << pty.error();
+    ASSERT_TRUE(pty.makeLink(dir.path().toStdString(), 3)) << pty.error();
+    SerialPort port(dir.path());
+    Configure(port, 3);
+    ASSERT_TRUE(port.open()) << port.lastError().toStdString();
+    EXPECT_EQ(port.openedDevice(), QStringLiteral("%1 → %2")
+                                       .arg(QDir(dir.path()).filePath("COM3"), QString::fromStdString(pty.slavePath()))
+                                       .toStdString());
 }
 
 // The box keeps its own text as the main text, the reason below it, and only OK.

@@ -19,6 +19,7 @@ public:
     // What the test controls
     bool openFails = false;
     std::string failure;                     // what openFailure() says
+    std::string device;                      // what openedDevice() says
     std::string incoming;                    // waiting to be read
     std::string written;                     // everything written, in order
     std::vector<std::string> lines() const;  // written split at CR
@@ -68,6 +69,7 @@ public:
         return opened;
     }
     std::string openFailure() const override { return failure; }
+    std::string openedDevice() const override { return device; }
     void close() override
     {
         ++closeCount;

@@ -21,8 +21,10 @@ void FeedLineLog(std::shared_ptr<LineLog> log, LinkDriver& driver)
                      });
     QObject::connect(&driver, &LinkDriver::commandGivenUp, &driver,
                      [log](const std::string& command) { log->record(LineKind::TimedOut, command); });
-    QObject::connect(&driver, &LinkDriver::portOpened, &driver,
-                     [log](int n) { log->record(LineKind::PortOpened, "COM" + std::to_string(n)); });
+    QObject::connect(&driver, &LinkDriver::portOpened, &driver, [log, &driver](int n) {
+        const std::string device = driver.port().openedDevice();
+        log->record(LineKind::PortOpened, "COM" + std::to_string(n) + (device.empty() ? "" : " (" + device + ")"));
+    });
     QObject::connect(&driver, &LinkDriver::portClosed, &driver, [log] { log->record(LineKind::PortClosed, {}); });
     QObject::connect(&driver, &LinkDriver::portVanished, &driver, [log] { log->record(LineKind::PortVanished, {}); });
     QObject::connect(&driver, &LinkDriver::waitingForPort, &driver, [log](int n) {

@@ -128,6 +128,7 @@ bool SerialPort::open()
         close();
     const QString path = PortDevicePath(number_, folder_);
     failure_.clear();
+    opened_.clear();
     if (!line_ || path.isEmpty())
         return false;
     port_.setPortName(path);
@@ -148,7 +149,10 @@ bool SerialPort::open()
     port_.setDataTerminalReady(dtr_);
     port_.setRequestToSend(rts_);
     port_.clearError();
-    return port_.isOpen();
+    if (!port_.isOpen())
+        return false;
+    opened_ = PortDeviceLabel(LookAtPortDevice(path)).toStdString();
+    return true;
 }
 
 void SerialPort::close()

@@ -42,6 +42,7 @@ public:
     bool open() override;
     void close() override;
     std::string openFailure() const override { return failure_; }
+    std::string openedDevice() const override { return opened_; }
 
     // The device last tried by open().
     QString devicePath() const { return port_.portName(); }
@@ -64,4 +65,5 @@ private:
     bool vanishPending_ = false;
     QString lastError_;
     std::string failure_;
+    std::string opened_;
 };

@@ -18,6 +18,9 @@ public:
     virtual void close() = 0;  // PortOpen = false
     // Why the last open() failed, one English line for the user; empty when not known.
     virtual std::string openFailure() const { return {}; }
+    // Where the open port leads, "…/COM3 → /dev/pts/4" or "/dev/ttyUSB2"; empty when
+    // not known.
+    virtual std::string openedDevice() const { return {}; }
 
     // The device went away while open (cable pulled, pty hung up). The port has
     // already closed itself when this runs.
