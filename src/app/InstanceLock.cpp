@@ -43,8 +43,10 @@ bool InstanceLock::claim()
     if (file_.error() == QLockFile::LockFailedError) {
         if (askToRaise && askToRaise(folder_)) {
             firstRaised_ = true;
-            std::fprintf(stderr, "vqr30-panel: already running with the settings folder %s; its window was brought to the front\n",
-                         qPrintable(QDir::toNativeSeparators(folder_)));
+            std::fprintf(
+                stderr,
+                "vqr30-panel: already running with the settings folder %s; its window was brought to the front\n",
+                qPrintable(QDir::toNativeSeparators(folder_)));
             return false;
         }
         const QString text = QString::fromUtf8(kAlreadyRunningMessage).arg(QDir::toNativeSeparators(folder_));

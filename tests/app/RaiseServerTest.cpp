@@ -44,10 +44,7 @@ TEST_F(RaiseServerTest, RequestRaisesTheWindowBeforeItIsAnswered)
     EXPECT_EQ(raised, 2);
 }
 
-TEST_F(RaiseServerTest, NobodyListeningIsNoAnswer)
-{
-    EXPECT_FALSE(RaiseServer::askToRaise(dir.path(), 200));
-}
+TEST_F(RaiseServerTest, NobodyListeningIsNoAnswer) { EXPECT_FALSE(RaiseServer::askToRaise(dir.path(), 200)); }
 
 // Another folder's program is not the one asked.
 TEST_F(RaiseServerTest, OtherFoldersProgramIsNotAsked)

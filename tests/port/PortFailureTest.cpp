@@ -28,22 +28,31 @@ namespace {
 
 const QString kLink = QStringLiteral("/home/u/.config/vqr30-panel/COM3");
 
-// A device this user may not open, of the given owner, group and mode.
-PortDeviceFacts Refused(const QString& path, const QString& device, const char* owner, const char* group,
-                        unsigned mode)
+// No device at path (nor where the link leads).
+PortDeviceFacts Gone(const QString& path, const QString& device = {})
 {
-    return {.path = path,
-            .device = device,
-            .exists = true,
-            .readWriteAllowed = false,
-            .owner = QString::fromUtf8(owner),
-            .group = QString::fromUtf8(group),
-            .mode = mode};
+    PortDeviceFacts facts;
+    facts.path = path;
+    facts.device = device;
+    return facts;
+}
+
+// A device this user may not open, of the given owner, group and mode.
+PortDeviceFacts Refused(const QString& path, const QString& device, const char* owner, const char* group, unsigned mode)
+{
+    PortDeviceFacts facts = Gone(path, device);
+    facts.exists = true;
+    facts.owner = QString::fromUtf8(owner);
+    facts.group = QString::fromUtf8(group);
+    facts.mode = mode;
+    return facts;
 }
 
 PortDeviceFacts Usable(const QString& path)
 {
-    return {.path = path, .exists = true, .readWriteAllowed = true, .owner = "root", .group = "dialout", .mode = 0660};
+    PortDeviceFacts facts = Refused(path, {}, "root", "dialout", 0660);
+    facts.readWriteAllowed = true;
+    return facts;
 }
 
 struct ReasonCase {
@@ -55,11 +64,10 @@ struct ReasonCase {
 };
 
 const ReasonCase kReasonCases[] = {
-    {"MissingDevice", QSerialPort::DeviceNotFoundError, {.path = "/dev/ttyUSB2"}, PortProblem::NotFound,
+    {"MissingDevice", QSerialPort::DeviceNotFoundError, Gone("/dev/ttyUSB2"), PortProblem::NotFound,
      "COM3 (/dev/ttyUSB2): not found; is the cable plugged in?"},
     // A link whose device went away: Qt may call it anything; the link's target is named.
-    {"DanglingLink", QSerialPort::PermissionError, {.path = kLink, .device = "/dev/serial/by-id/usb-FTDI_A1"},
-     PortProblem::NotFound,
+    {"DanglingLink", QSerialPort::PermissionError, Gone(kLink, "/dev/serial/by-id/usb-FTDI_A1"), PortProblem::NotFound,
      "COM3 (/home/u/.config/vqr30-panel/COM3 → /dev/serial/by-id/usb-FTDI_A1): not found; is the cable plugged in?"},
     {"DialoutDevice", QSerialPort::PermissionError, Refused("/dev/ttyUSB2", {}, "root", "dialout", 0660),
      PortProblem::PermissionDenied,
@@ -75,9 +83,11 @@ const ReasonCase kReasonCases[] = {
      "0600."},
     // The group is dialout but may not read and write: joining it would not help.
     {"DialoutGroupWithoutRights", QSerialPort::PermissionError, Refused("/dev/ttyUSB2", {}, "root", "dialout", 0600),
-     PortProblem::PermissionDenied, "COM3 (/dev/ttyUSB2): permission denied; /dev/ttyUSB2 belongs to root:dialout, mode 0600."},
+     PortProblem::PermissionDenied,
+     "COM3 (/dev/ttyUSB2): permission denied; /dev/ttyUSB2 belongs to root:dialout, mode 0600."},
     {"OtherGroup", QSerialPort::PermissionError, Refused("/dev/ttyS0", {}, "root", "uucp", 0660),
-     PortProblem::PermissionDenied, "COM3 (/dev/ttyS0): permission denied; /dev/ttyS0 belongs to root:uucp, mode 0660."},
+     PortProblem::PermissionDenied,
+     "COM3 (/dev/ttyS0): permission denied; /dev/ttyS0 belongs to root:uucp, mode 0660."},
     // Access allowed yet refused: another program holds the device's lock or exclusive mode.
     {"HeldByAnotherProgram", QSerialPort::PermissionError, Usable("/dev/ttyUSB2"), PortProblem::InUse,
      "COM3 (/dev/ttyUSB2): in use by another program."},
@@ -181,9 +191,10 @@ TEST(SerialPortFailure, DeviceHeldByAnotherPortIsInUse)
     Configure(second, 3);
     ASSERT_TRUE(first.open()) << first.lastError().toStdString();
     EXPECT_FALSE(second.open());
-    EXPECT_EQ(second.openFailure(), QStringLiteral("COM3 (%1 → %2): in use by another program.")
-                                        .arg(QDir(dir.path()).filePath("COM3"), QString::fromStdString(pty.slavePath()))
-                                        .toStdString());
+    EXPECT_EQ(second.openFailure(),
+              QStringLiteral("COM3 (%1 → %2): in use by another program.")
+                  .arg(QDir(dir.path()).filePath("COM3"), QString::fromStdString(pty.slavePath()))
+                  .toStdString());
     first.close();
     EXPECT_TRUE(second.open());
     EXPECT_EQ(second.openFailure(), "");
@@ -198,9 +209,10 @@ TEST(SerialPortOpened, NamesTheLinkAndItsDevice)
     SerialPort port(dir.path());
     Configure(port, 3);
     ASSERT_TRUE(port.open()) << port.lastError().toStdString();
-    EXPECT_EQ(port.openedDevice(), QStringLiteral("%1 → %2")
-                                       .arg(QDir(dir.path()).filePath("COM3"), QString::fromStdString(pty.slavePath()))
-                                       .toStdString());
+    EXPECT_EQ(port.openedDevice(),
+              QStringLiteral("%1 → %2")
+                  .arg(QDir(dir.path()).filePath("COM3"), QString::fromStdString(pty.slavePath()))
+                  .toStdString());
 }
 
 // The box keeps its own text as the main text, the reason below it, and only OK.
