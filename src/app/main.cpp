@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "InstanceLock.h"
 #include "LineLog.h"
+#include "ModalWindows.h"
 #include "NetworkControl.h"
 #include "QuitSignals.h"
 #include "RaiseServer.h"
@@ -59,13 +60,23 @@ int main(int argc, char** argv)
     if (lock.holds())
         raiseServer.listen();
     QObject::connect(&switcher, &WindowSwitcher::lastWindowClosed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    // Logout, kill or Ctrl+C: the open window's close steps save what the user set.
+    // Logout, kill or Ctrl+C: open boxes close, the open window's close steps save what the
+    // user set.
     QuitSignals quitSignals;
-    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [&switcher, &network] {
+    bool quitting = false;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [&switcher, &network, &quitting] {
+        quitting = true;
         network.server().stop();
+        CloseModalWindows();
         switcher.closeStepsOfCurrent();
         QCoreApplication::exit(0);
     });
     switcher.SwitchWindow(WindowSwitcher::startMode(AppSettings.WinMode));
+    // The signal came while the first window was still opening (behind its port's message,
+    // say): no event loop has run yet to end, and that window's close steps are still due.
+    if (quitting) {
+        switcher.closeStepsOfCurrent();
+        return 0;
+    }
     return QApplication::exec();
 }

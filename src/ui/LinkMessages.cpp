@@ -2,37 +2,70 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdio>
+#include <memory>
 
-void ShowLinkMessage(const QString& text)
+namespace {
+
+// The box a window's link shows now, so that the link can close it again.
+using ShownBox = std::shared_ptr<QPointer<QMessageBox>>;
+
+void Show(QMessageBox& box, const ShownBox& shown)
+{
+    QPointer<QMessageBox> outer;
+    if (shown) {
+        outer = *shown;
+        *shown = &box;
+    }
+    box.exec();
+    if (shown)
+        *shown = outer;
+}
+
+void ShowLinkMessageIn(const QString& text, const ShownBox& shown)
 {
     QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle), text, QMessageBox::Ok,
                     QApplication::activeWindow());
-    box.exec();
+    Show(box, shown);
 }
 
-void ShowPortFailure(const QString& text, const QString& line)
+void ShowPortFailureIn(const QString& text, const QString& line, const ShownBox& shown)
 {
     if (!line.isEmpty())
         std::fprintf(stderr, "vqr30-panel: %s\n", qPrintable(line));
     QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle), text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setInformativeText(line);
-    box.exec();
+    Show(box, shown);
 }
+
+}  // namespace
+
+void ShowLinkMessage(const QString& text) { ShowLinkMessageIn(text, nullptr); }
+
+void ShowPortFailure(const QString& text, const QString& line) { ShowPortFailureIn(text, line, nullptr); }
 
 LinkServices WithMessageBoxes(LinkServices given)
 {
+    auto shown = std::make_shared<QPointer<QMessageBox>>();
     if (!given.notifyWithLine) {
         if (given.notify)
             given.notifyWithLine = [notify = given.notify](const QString& text, const QString&) { notify(text); };
         else
-            given.notifyWithLine = ShowPortFailure;
+            given.notifyWithLine = [shown](const QString& text, const QString& line) {
+                ShowPortFailureIn(text, line, shown);
+            };
     }
     if (!given.notify)
-        given.notify = ShowLinkMessage;
+        given.notify = [shown](const QString& text) { ShowLinkMessageIn(text, shown); };
+    if (!given.dismiss)
+        given.dismiss = [shown] {
+            if (*shown)
+                (*shown)->accept();
+        };
     return given;
 }
 

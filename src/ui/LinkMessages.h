@@ -11,7 +11,8 @@ void ShowLinkMessage(const QString& text);
 // The line also goes to stderr.
 void ShowPortFailure(const QString& text, const QString& line);
 
-// given, with the message pieces it leaves empty filled by the boxes above.
+// given, with the message pieces it leaves empty filled by the boxes above; its dismiss
+// closes the box its link shows.
 LinkServices WithMessageBoxes(LinkServices given);
 
 // Called from a window's close steps: a window closed while its driver is inside a nested

@@ -1,17 +1,21 @@
-// The cable pulled and put back: the front panel window against the real vqr30-sim
-// program, which hangs up and is started again on the same COMn link. The window opens
-// the port again by itself; a pick of another port while it waits wins.
+// The cable pulled and put back: both panel windows against the real vqr30-sim program,
+// which hangs up or is killed and is started again on the same COMn link. The window opens
+// the port again by itself, with no input, whether or not a message box is up; a pick of
+// another port while it waits wins.
 #include "AppSettings.h"
 #include "Form1.h"
+#include "Form4.h"
 #include "SerialPort.h"
 #include "SimProcess.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -37,10 +41,12 @@ protected:
 
     void TearDown() override
     {
-        if (form) {
-            form->close();
+        for (QPointer<QMainWindow> w : {QPointer<QMainWindow>(form), window}) {
+            if (!w)
+                continue;
+            w->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            delete form.data();
+            delete w.data();
         }
         sims.clear();
     }
@@ -78,6 +84,7 @@ protected:
     std::string settingsPath;
     std::map<int, std::unique_ptr<SimProcess>> sims;
     QPointer<Form1> form;
+    QPointer<QMainWindow> window;  // a window with the program's own message boxes
     std::vector<QString> notes;
     int replies = 0;
 };
@@ -102,7 +109,7 @@ TEST_F(Reconnect, PortOpensAgainByItselfWhenTheReceiverComesBack)
     EXPECT_EQ(form->driver().waitingFor(), 0);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("VQ-R30"));
     EXPECT_EQ(AppSettings.ComPort, "3");
-    EXPECT_LE(notes.size(), 1u) << "the no-port box comes at most once per pulled cable";
+    EXPECT_TRUE(notes.empty()) << "the polls asked for a port while the receiver was away";
 }
 
 TEST_F(Reconnect, APickOfAnotherPortDuringTheWaitWins)
@@ -124,6 +131,89 @@ TEST_F(Reconnect, APickOfAnotherPortDuringTheWaitWins)
     EXPECT_EQ(AppSettings.ComPort, "4");
     EXPECT_TRUE(form->driver().port().isOpen());
 }
+
+// The windows with the program's own message boxes, which really block. The simulator is
+// killed, comes back two seconds later, and nobody touches anything (or the user pressed
+// a key meanwhile, whose box is then open when the receiver returns).
+struct BoxCase {
+    const char* name;
+    int mode;    // 1 front panel, 4 tables
+    bool press;  // a key pressed while the receiver is away
+};
+
+class ReconnectUnderBoxes : public Reconnect, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(ReconnectUnderBoxes, PollsResumeWithinThreeSecondsWithNoInput)
+{
+    ASSERT_TRUE(startSimulator(3));
+    LinkServices services;
+    services.makePort = [folder = dir.path()] { return std::make_unique<SerialPort>(folder); };
+    services.settlePasses = 10;
+    LinkDriver* driver = nullptr;
+    if (GetParam().mode == 1) {
+        auto* w = new Form1(std::move(services), settingsPath);
+        driver = &w->driver();
+        window = w;
+    } else {
+        auto* w = new Form4(std::move(services), settingsPath);
+        driver = &w->driver();
+        window = w;
+    }
+    window->show();
+    QObject::connect(driver, &LinkDriver::replyReceived, window, [this] { ++replies; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replies >= 4; }, kDeadlineMs));
+
+    // From here on the test only watches: a box may hold every loop below it, so all that
+    // happens runs from timers. A box still up long after the receiver came back is closed
+    // by the watch (the test has failed by then) so that the test ends.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 backAt = -1, resumedAt = -1;
+    int repliesWhenBack = 0;
+    bool boxSeen = false, boxForced = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        boxSeen = true;
+        if (backAt >= 0 && clock.elapsed() - backAt > 6000) {
+            boxForced = true;
+            modal->hide();
+        }
+    });
+    watch.start(50);
+    QObject::connect(driver, &LinkDriver::replyReceived, window, [&] {
+        if (backAt >= 0 && resumedAt < 0 && replies >= repliesWhenBack + 2)
+            resumedAt = clock.elapsed();
+    });
+    QObject::connect(driver, &LinkDriver::portVanished, window, [&] {
+        if (GetParam().press)
+            QTimer::singleShot(300, window, [driver] { driver->addCommand("VA~KEY5"); });
+        QTimer::singleShot(2000, window, [&] {
+            if (startSimulator(3)) {
+                repliesWhenBack = replies;
+                backAt = clock.elapsed();
+            }
+        });
+    });
+    sims[3]->kill();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return resumedAt >= 0; }, 20000)) << "polling did not resume";
+    EXPECT_LT(resumedAt - backAt, 3000) << "polling resumed only " << resumedAt - backAt << " ms after the receiver";
+    EXPECT_FALSE(boxForced) << "a box held the link until it was closed";
+    EXPECT_EQ(boxSeen, GetParam().press) << "the no-port box comes for a press, never for a poll";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(driver->port().isOpen());
+    EXPECT_EQ(driver->waitingFor(), 0);
+    EXPECT_EQ(AppSettings.ComPort, "3");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ReconnectUnderBoxes,
+                         ::testing::Values(BoxCase{"FrontPanel", 1, false}, BoxCase{"Tables", 4, false},
+                                           BoxCase{"FrontPanelWithTheBoxOfAPress", 1, true},
+                                           BoxCase{"TablesWithTheBoxOfAPress", 4, true}),
+                         [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e

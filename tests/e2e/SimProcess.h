@@ -1,6 +1,6 @@
 #pragma once
 // The vqr30-sim program as a process: started on COM<port> in a folder, its link waited
-// for, ended with SIGTERM (SIGKILL if it lingers).
+// for, ended with SIGTERM (SIGKILL if it lingers), or killed outright.
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
@@ -43,6 +43,16 @@ public:
                 process_->kill();
             process_->waitForFinished(3000);
         }
+        process_.reset();
+    }
+
+    // Ends it at once, as a pulled plug would: it cannot tidy up (its link stays behind).
+    void kill()
+    {
+        if (!process_)
+            return;
+        process_->kill();
+        process_->waitForFinished(3000);
         process_.reset();
     }
 

@@ -32,6 +32,7 @@ protected:
             if (duringNotify)
                 duringNotify();
         };
+        s.dismiss = [this] { ++dismissals; };
         s.clock = clock;
         s.settlePasses = 3;
         driver = std::make_unique<LinkDriver>(std::move(profile), s);
@@ -56,6 +57,18 @@ protected:
     // What the window's timers would do, without waiting for them.
     void fireTimer1() { QMetaObject::invokeMethod(&driver->Timer1(), "timeout"); }
     void fireTimer2() { QMetaObject::invokeMethod(&driver->Timer2(), "timeout"); }
+    void fireReconnect() { QMetaObject::invokeMethod(&driver->reconnectTimer(), "timeout"); }
+
+    // Link ticks with a receiver that echoes and answers "OK" to each line written.
+    void runLink(int ticks)
+    {
+        for (int i = 0; i < ticks; ++i) {
+            const std::size_t before = port->lines().size();
+            fireTimer1();
+            if (port->lines().size() > before)
+                port->answer(port->lines().back(), "OK");
+        }
+    }
 
     int choice = 0;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
@@ -63,6 +76,7 @@ protected:
     std::unique_ptr<LinkDriver> driver;
     std::vector<QString> notes;
     std::function<void()> duringNotify;
+    int dismissals = 0;
     int resets = 0;
     bool portOpenAtReset = false;
 };
@@ -294,30 +308,143 @@ TEST_F(LinkDriverTest, VanishedDeviceResetsLinkAndNextSendAsksForAPort)
     EXPECT_EQ(port->lines(), std::vector<std::string>{"VA~KEY7"});
 }
 
-// Clicks made while the cable was out, or before any port was open, must not retune the
-// receiver when a port is picked later.
-TEST_F(LinkDriverTest, CommandsQueuedWithoutAPortNeverReachTheReceiver)
-{
-    for (const bool vanishedFirst : {true, false}) {
-        SCOPED_TRACE(vanishedFirst ? "after a vanished port" : "before any port was open");
-        make();
-        if (vanishedFirst) {
-            driver->comClick(3);
-            port->vanish();
-        }
-        driver->addCommand("VA~KEY1");
-        fireTimer1();  // into nextCommand
-        driver->addCommand("VA~KEY2");
-        driver->addCommand("VA~KEY3");
+// Presses made while no port was open: those meant for a receiver whose cable was pulled
+// must not retune it when a port is picked later; those made before any port was open
+// (or after a pick that failed) go out once one is.
+struct QueuedCase {
+    const char* name;
+    void (*before)(LinkDriver& driver, FakeSerialPort& port);
+    std::vector<std::string> sent;
+};
 
-        driver->comClick(3);
-        ASSERT_TRUE(port->opened);
-        driver->addCommand("VA~KEY9");
-        for (int i = 0; i < 4; ++i)
-            fireTimer1();
-        EXPECT_EQ(port->lines(), std::vector<std::string>{"VA~KEY9"});
-        notes.clear();
+class QueuedWithoutAPort : public LinkDriverTest, public ::testing::WithParamInterface<QueuedCase> {};
+
+TEST_P(QueuedWithoutAPort, GoOutOnceAPortIsPickedUnlessTheirPortVanished)
+{
+    make();
+    GetParam().before(*driver, *port);
+    port->openFails = false;
+    driver->addCommand("VA~KEY1");
+    fireTimer1();  // into nextCommand, where a port is chosen
+    driver->addCommand("VA~KEY2");
+    driver->addCommand("VA~KEY3");
+
+    driver->comClick(3);
+    ASSERT_TRUE(port->opened);
+    driver->addCommand("VA~KEY9");
+    runLink(12);
+    EXPECT_EQ(port->lines(), GetParam().sent);
+}
+
+const std::vector<std::string> kAllFour{"VA~KEY1", "VA~KEY2", "VA~KEY3", "VA~KEY9"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QueuedWithoutAPort,
+    ::testing::Values(QueuedCase{"BeforeAnyPortWasOpen", [](LinkDriver&, FakeSerialPort&) {}, kAllFour},
+                      QueuedCase{"AfterAPickThatFailed",
+                                 [](LinkDriver& driver, FakeSerialPort& port) {
+                                     port.openFails = true;
+                                     driver.comClick(4);
+                                 },
+                                 kAllFour},
+                      QueuedCase{"WhileAVanishedPortWasWaitedFor",
+                                 [](LinkDriver& driver, FakeSerialPort& port) {
+                                     driver.comClick(3);
+                                     port.vanish();
+                                 },
+                                 {"VA~KEY9"}},
+                      QueuedCase{"AfterAFailedPickOnceThePortHadVanished",
+                                 [](LinkDriver& driver, FakeSerialPort& port) {
+                                     driver.comClick(3);
+                                     port.vanish();
+                                     driver.addCommand("VA~KEY0");  // dropped by the pick
+                                     port.openFails = true;
+                                     driver.comClick(4);
+                                 },
+                                 kAllFour}),
+    [](const ::testing::TestParamInfo<QueuedCase>& info) { return std::string(info.param.name); });
+
+// While the driver waits for a vanished device, the polls do not ask for a port: only the
+// user's own press does, once.
+TEST_F(LinkDriverTest, WhileWaitingPollsRaiseNoBoxAndAPressRaisesItOnce)
+{
+    make(LinkProfile::Tables());
+    driver->comClick(3);
+    port->vanish();
+    ASSERT_EQ(driver->waitingFor(), 3);
+    for (int i = 0; i < 40; ++i) {
+        fireTimer2();
+        fireTimer1();
     }
+    EXPECT_TRUE(notes.empty());
+    EXPECT_TRUE(port->written.empty());
+
+    driver->addCommand("VA~KEY5");
+    fireTimer1();
+    fireTimer1();
+    EXPECT_EQ(notes, std::vector<QString>{kNoPort});
+
+    clock->advance(61);  // the press that went nowhere is given up
+    driver->addCommand("VA~KEY6");
+    for (int i = 0; i < 4; ++i) {
+        fireTimer2();
+        fireTimer1();
+    }
+    EXPECT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(port->written.empty());
+}
+
+// The device comes back while the box a press raised is still open, with the tick that
+// raised it waiting under it: the box is closed, nothing runs the link until that tick
+// has returned, then polling resumes from a fresh link.
+TEST_F(LinkDriverTest, ABoxOpenWhenThePortComesBackIsClosedAndTheLinkResumesAfterIt)
+{
+    make();
+    driver->comClick(3);
+    port->vanish();
+    driver->addCommand("VA~KEY5");
+    bool openedUnderTheBox = false;
+    duringNotify = [&] {
+        fireReconnect();  // the device is back
+        openedUnderTheBox = port->opened;
+        fireTimer2();
+        fireTimer1();
+        fireTimer1();
+    };
+    fireTimer1();
+    fireTimer1();  // the press reaches the missing port: the box
+
+    EXPECT_EQ(notes, std::vector<QString>{kNoPort});
+    EXPECT_TRUE(openedUnderTheBox);
+    EXPECT_EQ(dismissals, 1);
+    EXPECT_TRUE(port->written.empty()) << "the link ran while a tick was suspended in the box";
+
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(port->opened);
+    EXPECT_EQ(driver->waitingFor(), 0);
+    EXPECT_TRUE(timersActive());
+    EXPECT_EQ(AppSettings.ComPort, "3");
+    fireTimer2();
+    fireTimer1();
+    EXPECT_EQ(port->lines(), std::vector<std::string>{"VA~FR0"});
+}
+
+// Without a box the device's return resumes the link at the next try.
+TEST_F(LinkDriverTest, ReturnedDeviceResumesAtTheNextTry)
+{
+    make();
+    driver->comClick(3);
+    port->vanish();
+    port->openFails = true;
+    fireReconnect();
+    EXPECT_EQ(driver->waitingFor(), 3);
+    port->openFails = false;
+    fireReconnect();
+    EXPECT_EQ(driver->waitingFor(), 0);
+    EXPECT_EQ(dismissals, 0);
+    fireTimer2();
+    fireTimer1();
+    EXPECT_EQ(port->lines(), std::vector<std::string>{"VA~FR0"});
 }
 
 TEST_F(LinkDriverTest, FailedPickAfterVanishShowsOnlyThePortMessage)

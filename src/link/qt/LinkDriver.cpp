@@ -30,6 +30,8 @@ LinkServices LinkServices::defaults(const QString& settingsFolder, LinkServices 
                 std::fprintf(stderr, "vqr30-panel: %s\n", qPrintable(line));
             notify(text);
         };
+    if (!given.dismiss)
+        given.dismiss = [] {};
     if (!given.lineLog)
         given.lineLog = std::make_shared<LineLog>();
     if (!given.clock)
@@ -60,15 +62,26 @@ LinkDriver::LinkDriver(LinkProfile profile, LinkServices services, QObject* pare
     engine_->onGiveUp = [this](const std::string& command) { emit commandGivenUp(command); };
     engine_->onFullReadDone = [this] { emit fullReadDone(); };
     port_->onVanished = [this] {
+        resumePending_ = false;
+        portLost_ = true;
         resetLink();
         emit portVanished();
         startWaiting(port_->commPort());
     };
     connect(&reconnect_, &QTimer::timeout, this, &LinkDriver::tryReconnect);
+    connect(this, &LinkDriver::settled, this, [this] {
+        if (resumePending_)
+            QMetaObject::invokeMethod(this, &LinkDriver::resumeAfterBox, Qt::QueuedConnection);
+    });
     FeedLineLog(services_.lineLog, *this);
     // No interval and not started: nothing fires before the first successful open.
     connect(&timer1_, &QTimer::timeout, this, [this] { engine_->tick(); });
-    connect(&timer2_, &QTimer::timeout, this, [this] { engine_->pollTick(); });
+    // Polls go only to an open port: into a vanished one they would only raise the no-port
+    // box, again and again, while the driver waits for the device.
+    connect(&timer2_, &QTimer::timeout, this, [this] {
+        if (port_->isOpen())
+            engine_->pollTick();
+    });
 }
 
 LinkDriver::~LinkDriver()
@@ -127,13 +140,17 @@ void LinkDriver::OpenPort(int n)
             QCoreApplication::processEvents();
         if (call != openCalls_)
             return;
-    } else {
-        // Clicks made while no port was open must not retune the receiver later.
+    } else if (portLost_) {
+        // Clicks made while a vanished port was waited for must not retune the receiver
+        // now; those made before any port was open are what the user wants sent.
         engine_->reset();
     }
+    portLost_ = false;
 
-    if (openNow(n))
+    if (openDevice(n)) {
+        startLink(n);
         return;
+    }
     // Forget the port before the box: ticks still running behind it (after a vanished
     // device) then stay quiet instead of stacking the no-port message on top.
     AppSettings.ComPort.clear();
@@ -143,20 +160,22 @@ void LinkDriver::OpenPort(int n)
     comClick(0);
 }
 
-bool LinkDriver::openNow(int n)
+bool LinkDriver::openDevice(int n)
 {
     port_->setCommPort(n);
     port_->setSettings("57600,N,8,1");
     port_->setInputLen(0);
     port_->setDTREnable(true);
     port_->setRTSEnable(true);
-    if (!port_->open())
-        return false;
+    return port_->open();
+}
+
+void LinkDriver::startLink(int n)
+{
     timer1_.start(engine_->profile().tickPeriodMs);
     timer2_.start(kPollPeriodMs);
     AppSettings.ComPort = std::to_string(n);
     emit portOpened(n);
-    return true;
 }
 
 void LinkDriver::startWaiting(int n)
@@ -174,18 +193,43 @@ void LinkDriver::stopWaiting()
     if (waitingFor_ == 0)
         return;
     waitingFor_ = 0;
+    resumePending_ = false;
     reconnect_.stop();
     emit waitingForPort(0);
 }
 
 void LinkDriver::tryReconnect()
 {
-    if (waitingFor_ == 0 || port_->isOpen() || inNestedLoop())
+    if (waitingFor_ == 0 || resumePending_ || port_->isOpen() || !openDevice(waitingFor_))
         return;
+    if (!inNestedLoop()) {
+        resumeLink();
+        return;
+    }
+    // Our box is up and a tick waits under it for the box to return: it must finish before
+    // the link starts afresh, so the box is closed and the link resumes after it.
+    timer1_.stop();
+    resumePending_ = true;
+    services_.dismiss();
+}
+
+void LinkDriver::resumeLink()
+{
+    const int n = waitingFor_;
     // As a pick of the port would: clicks made while it was gone are dropped.
     engine_->reset();
-    if (openNow(waitingFor_))
-        stopWaiting();
+    portLost_ = false;
+    startLink(n);
+    stopWaiting();
+}
+
+void LinkDriver::resumeAfterBox()
+{
+    if (!resumePending_ || inNestedLoop())
+        return;
+    resumePending_ = false;
+    if (port_->isOpen())
+        resumeLink();
 }
 
 void LinkDriver::noPort()

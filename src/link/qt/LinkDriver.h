@@ -30,6 +30,9 @@ struct LinkServices {
     // Shows a message with an informative line below it (a port's failure reason). A
     // caller that sets only notify gets the main text through it.
     std::function<void(const QString& text, const QString& line)> notifyWithLine;
+    // Closes the message that notify or notifyWithLine shows, if one is still open: what
+    // it said no longer holds. Default: nothing, as the stderr lines need no closing.
+    std::function<void()> dismiss;
     // Seconds that only move forward; default: a steady clock.
     std::shared_ptr<Clock> clock;
     // Event-processing passes of the pause before a port is opened again.
@@ -55,6 +58,7 @@ public:
     SerialPortControl& port() { return *port_; }
     QTimer& Timer1() { return timer1_; }
     QTimer& Timer2() { return timer2_; }
+    QTimer& reconnectTimer() { return reconnect_; }
     const LinkServices& services() const { return services_; }
 
     void addCommand(const std::string& command) { engine_->addCommand(command); }
@@ -73,7 +77,10 @@ public:
     // the window, run with the driver's own code still on the stack.
     bool inNestedLoop() const { return nestedLoops_ > 0; }
 
-    // The port whose device vanished and is being tried again, 0 when none.
+    // The port whose device vanished and is being tried again, 0 when none. While it is,
+    // polls are not sent into the missing port (only a user's command raises the no-port
+    // box, once), and when the device is back the link resumes by itself, closing that box
+    // if it is still open.
     int waitingFor() const { return waitingFor_; }
     static constexpr int ReconnectPeriodMs = 1000;
 
@@ -105,10 +112,13 @@ signals:
 private:
     void resetLink();
     void closePort();
-    bool openNow(int n);
+    bool openDevice(int n);
+    void startLink(int n);
     void startWaiting(int n);
     void stopWaiting();
     void tryReconnect();
+    void resumeLink();
+    void resumeAfterBox();
     void noPort();
     void notify(const QString& text);
     void notifyWithLine(const QString& text, const QString& line);
@@ -137,6 +147,12 @@ private:
     QTimer reconnect_;
     int waitingFor_ = 0;
     bool noPortShown_ = false;  // the no-port box was shown since the device vanished
+    // The device is back and open, but a box of ours was up with a tick suspended under
+    // it: the link resumes once that box has returned.
+    bool resumePending_ = false;
+    // The device vanished and no pick came since: what is queued was meant for a receiver
+    // that went away.
+    bool portLost_ = false;
     unsigned openCalls_ = 0;
     int nestedLoops_ = 0;
 };

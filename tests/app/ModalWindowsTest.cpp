@@ -1,0 +1,56 @@
+// A quit that cannot wait for the user closes every open box and dialog, innermost first,
+// as cancelled: each exec() returns, and what a dialog would store is not stored.
+#include "ModalWindows.h"
+
+#include "AppSettings.h"
+#include "LinkMessages.h"
+#include "MemorySet.h"
+#include "frmAbout.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(CloseModalWindows, ClosesNestedBoxAndDialogsInnermostFirstAsCancelled)
+{
+    AppSettings.setDefaults();
+    QWidget window;
+    window.show();
+    std::vector<std::string> returned;
+    int memoryResult = -1;
+    // The port's message box, over it the memory dialog, over that the about box.
+    QTimer::singleShot(0, &window, [&] {
+        QTimer::singleShot(0, &window, [&] {
+            QTimer::singleShot(0, &window, [] { CloseModalWindows(); });
+            frmAbout about(&window);
+            about.exec();
+            returned.push_back("about");
+        });
+        MemorySet memory(&window);
+        memoryResult = memory.exec();
+        returned.push_back("memory");
+    });
+    ShowLinkMessage(QString::fromUtf8(kNoPortMessage));
+    returned.push_back("box");
+
+    EXPECT_EQ(returned, (std::vector<std::string>{"about", "memory", "box"}));
+    EXPECT_EQ(memoryResult, QDialog::Rejected);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(CloseModalWindows, DoesNothingWithoutABox)
+{
+    QWidget window;
+    window.show();
+    CloseModalWindows();
+    EXPECT_TRUE(window.isVisible());
+}
+
+}  // namespace
