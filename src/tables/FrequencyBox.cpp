@@ -6,8 +6,8 @@
 #include <QWheelEvent>
 
 namespace {
-constexpr int kNotch = 120;      // eighths of a degree in one wheel notch
-constexpr int kMarkWidth = 3;    // pixels of the red frame
+constexpr int kNotch = 120;    // eighths of a degree in one wheel notch
+constexpr int kMarkWidth = 3;  // pixels of the red frame
 const QColor kMarkColour(220, 0, 0);
 }  // namespace
 

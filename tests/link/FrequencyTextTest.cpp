@@ -30,22 +30,20 @@ TEST_P(TypedFrequency, IsTakenAsTypedOrRefusedWithAReason)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TypedFrequency,
-    ::testing::Values(TypedCase{"145.5", 145'500'000, ""}, TypedCase{"145", 145'000'000, ""},
-                      TypedCase{" 145.5\t", 145'500'000, ""}, TypedCase{"+145.5", 145'500'000, ""},
-                      TypedCase{".5", 500'000, ""}, TypedCase{"145.", 145'000'000, ""},
-                      TypedCase{"0145.5", 145'500'000, ""}, TypedCase{"00001234.56789", 1'234'567'890, ""},
-                      TypedCase{"145.123456000", 145'123'456, ""},  // zeros below 1 Hz change nothing
-                      TypedCase{"3500", 3'500'000'000, ""},          // a frequency; the receiver judges its range
-                      TypedCase{"145,5", std::nullopt, "comma"}, TypedCase{"1,450.5", std::nullopt, "comma"},
-                      TypedCase{"abc", std::nullopt, "Not a frequency"}, TypedCase{"1.2.3", std::nullopt, "one point"},
-                      TypedCase{"", std::nullopt, "No frequency"}, TypedCase{"   ", std::nullopt, "No frequency"},
-                      TypedCase{".", std::nullopt, "Not a frequency"}, TypedCase{"+", std::nullopt, "Not a frequency"},
-                      TypedCase{"-145.5", std::nullopt, "Not a frequency"},
-                      TypedCase{"145. 5", std::nullopt, "Not a frequency"},
-                      TypedCase{"145.5a", std::nullopt, "Not a frequency"},
-                      TypedCase{"145.\xef\xbc\x95", std::nullopt, "Not a frequency"},  // a full-width 5
-                      TypedCase{"12345.5", std::nullopt, "four digits"},
-                      TypedCase{"145.1234567", std::nullopt, "six digits"}),
+    ::testing::Values(
+        TypedCase{"145.5", 145'500'000, ""}, TypedCase{"145", 145'000'000, ""}, TypedCase{" 145.5\t", 145'500'000, ""},
+        TypedCase{"+145.5", 145'500'000, ""}, TypedCase{".5", 500'000, ""}, TypedCase{"145.", 145'000'000, ""},
+        TypedCase{"0145.5", 145'500'000, ""}, TypedCase{"00001234.56789", 1'234'567'890, ""},
+        TypedCase{"145.123456000", 145'123'456, ""},  // zeros below 1 Hz change nothing
+        TypedCase{"3500", 3'500'000'000, ""},         // a frequency; the receiver judges its range
+        TypedCase{"145,5", std::nullopt, "comma"}, TypedCase{"1,450.5", std::nullopt, "comma"},
+        TypedCase{"abc", std::nullopt, "Not a frequency"}, TypedCase{"1.2.3", std::nullopt, "one point"},
+        TypedCase{"", std::nullopt, "No frequency"}, TypedCase{"   ", std::nullopt, "No frequency"},
+        TypedCase{".", std::nullopt, "Not a frequency"}, TypedCase{"+", std::nullopt, "Not a frequency"},
+        TypedCase{"-145.5", std::nullopt, "Not a frequency"}, TypedCase{"145. 5", std::nullopt, "Not a frequency"},
+        TypedCase{"145.5a", std::nullopt, "Not a frequency"},
+        TypedCase{"145.\xef\xbc\x95", std::nullopt, "Not a frequency"},  // a full-width 5
+        TypedCase{"12345.5", std::nullopt, "four digits"}, TypedCase{"145.1234567", std::nullopt, "six digits"}),
     [](const ::testing::TestParamInfo<TypedCase>& info) { return vq::test::Spelled(info.param.text); });
 
 struct StepCase {

@@ -46,18 +46,16 @@ TEST_P(ReplyMarks, OnlyTheBoxOfTheRefusedFrequency)
     EXPECT_EQ(box(1)->isMarked(), c.subMarked);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReplyMarks,
-                         ::testing::Values(ReplyCase{"VA~FW03500000000", "NG", true, false},
-                                           ReplyCase{"VA~FW13500000000", "NG", false, true},
-                                           ReplyCase{"VA~FW00145500000", "OK", false, false},
-                                           ReplyCase{"VA~VOL015", "NG", false, false},
-                                           ReplyCase{"VA~MOD0WFM", "NG", false, false},
-                                           ReplyCase{"VA~ST1TSQ", "NG", false, false},
-                                           ReplyCase{"VA~KEY5", "NG", false, false},
-                                           ReplyCase{"VA~MOD0", "NG", false, false}),
-                         [](const ::testing::TestParamInfo<ReplyCase>& info) {
-                             return vq::test::CaseName(info.param.command, info.param.reply);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplyMarks,
+    ::testing::Values(ReplyCase{"VA~FW03500000000", "NG", true, false},
+                      ReplyCase{"VA~FW13500000000", "NG", false, true},
+                      ReplyCase{"VA~FW00145500000", "OK", false, false}, ReplyCase{"VA~VOL015", "NG", false, false},
+                      ReplyCase{"VA~MOD0WFM", "NG", false, false}, ReplyCase{"VA~ST1TSQ", "NG", false, false},
+                      ReplyCase{"VA~KEY5", "NG", false, false}, ReplyCase{"VA~MOD0", "NG", false, false}),
+    [](const ::testing::TestParamInfo<ReplyCase>& info) {
+        return vq::test::CaseName(info.param.command, info.param.reply);
+    });
 
 TEST_F(FrequencyMark, RefusalNamesTheFrequencyAndLastsUntilTheTimerRunsOut)
 {
@@ -140,8 +138,7 @@ TEST_P(RefusedText, IsMarkedKeptInTheBoxAndNotSent)
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedText,
                          ::testing::Values(TypedCase{0, "145,5", "comma"}, TypedCase{1, "abc", "Not a frequency"},
                                            TypedCase{0, "1.2.3", "one point"}, TypedCase{0, "", "No frequency"},
-                                           TypedCase{1, "   ", "No frequency"},
-                                           TypedCase{0, "12345.5", "four digits"},
+                                           TypedCase{1, "   ", "No frequency"}, TypedCase{0, "12345.5", "four digits"},
                                            TypedCase{0, "145.1234567", "six digits"},
                                            TypedCase{0, "145.5a", "Not a frequency"},
                                            TypedCase{1, "145.\xef\xbc\x95", "Not a frequency"}),

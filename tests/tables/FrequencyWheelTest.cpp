@@ -63,9 +63,9 @@ protected:
 
 struct DigitCase {
     int character;
-    int eighths;           // 120 a notch, up positive
-    const char* shown;     // the box afterwards
-    const char* line;      // nothing sent when empty
+    int eighths;        // 120 a notch, up positive
+    const char* shown;  // the box afterwards
+    const char* line;   // nothing sent when empty
 };
 
 class WheelOverDigit : public FrequencyWheel, public ::testing::WithParamInterface<DigitCase> {};
@@ -84,26 +84,20 @@ TEST_P(WheelOverDigit, TunesByOneStepOfThatDigit)
     EXPECT_TRUE(port->lines().size() == 2u) << "only the two frequency polls went out";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WheelOverDigit,
-                         ::testing::Values(DigitCase{0, 120, "245.500000", "VA~FW00245500000"},
-                                           DigitCase{1, 120, "155.500000", "VA~FW00155500000"},
-                                           DigitCase{2, -120, "144.500000", "VA~FW00144500000"},
-                                           DigitCase{3, 120, "145.500000", ""},  // the point
-                                           DigitCase{4, 120, "145.600000", "VA~FW00145600000"},
-                                           DigitCase{4, -120, "145.400000", "VA~FW00145400000"},
-                                           DigitCase{5, 120, "145.510000", "VA~FW00145510000"},
-                                           DigitCase{6, 120, "145.501000", "VA~FW00145501000"},
-                                           DigitCase{7, 120, "145.500100", "VA~FW00145500100"},
-                                           DigitCase{8, 120, "145.500010", "VA~FW00145500010"},
-                                           DigitCase{9, 120, "145.500001", "VA~FW00145500001"},
-                                           DigitCase{9, -120, "145.499999", "VA~FW00145499999"},
-                                           DigitCase{2, 360, "148.500000", "VA~FW00148500000"},
-                                           DigitCase{4, 60, "145.500000", ""}),  // half a notch
-                         [](const ::testing::TestParamInfo<DigitCase>& info) {
-                             return vq::test::CaseName("Character", info.param.character,
-                                                       info.param.eighths < 0 ? "Down" : "Up",
-                                                       std::abs(info.param.eighths));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WheelOverDigit,
+    ::testing::Values(
+        DigitCase{0, 120, "245.500000", "VA~FW00245500000"}, DigitCase{1, 120, "155.500000", "VA~FW00155500000"},
+        DigitCase{2, -120, "144.500000", "VA~FW00144500000"}, DigitCase{3, 120, "145.500000", ""},  // the point
+        DigitCase{4, 120, "145.600000", "VA~FW00145600000"}, DigitCase{4, -120, "145.400000", "VA~FW00145400000"},
+        DigitCase{5, 120, "145.510000", "VA~FW00145510000"}, DigitCase{6, 120, "145.501000", "VA~FW00145501000"},
+        DigitCase{7, 120, "145.500100", "VA~FW00145500100"}, DigitCase{8, 120, "145.500010", "VA~FW00145500010"},
+        DigitCase{9, 120, "145.500001", "VA~FW00145500001"}, DigitCase{9, -120, "145.499999", "VA~FW00145499999"},
+        DigitCase{2, 360, "148.500000", "VA~FW00148500000"}, DigitCase{4, 60, "145.500000", ""}),  // half a notch
+    [](const ::testing::TestParamInfo<DigitCase>& info) {
+        return vq::test::CaseName("Character", info.param.character, info.param.eighths < 0 ? "Down" : "Up",
+                                  std::abs(info.param.eighths));
+    });
 
 struct RangeCase {
     const char* from;
