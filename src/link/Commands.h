@@ -15,6 +15,7 @@ std::string TrainQuery(int side);        // VA~TRN0
 std::string SquelchTypeQuery(int side);  // VA~ST0
 
 std::string SetFrequency(int side, const std::string& typedMHz);  // VA~FW0 + ten digits
+bool IsFrequencySetting(const std::string& command, int side);    // begins VA~FW0
 std::string SetVolume(int side, int volume);                      // VA~VOL0 + 00..30
 std::string SetSquelch(int side, int squelch);                    // VA~SQL0 + 00..09
 std::string SetMode(int side, const std::string& word);           // VA~MOD0WFM

@@ -39,6 +39,34 @@ void LinkEngine::addCommand(const std::string& command)
     link_.queueWrite = (link_.queueWrite + 1) % PanelLink::QueueSize;
 }
 
+namespace {
+
+// The send slot or ring entry that holds a command not yet sent; null when none does.
+template <class Link> auto* FindWaiting(Link& link, const std::string& command)
+{
+    decltype(&link.nextCommand) none = nullptr;
+    if (command.empty())
+        return none;
+    if (link.nextCommand == command)
+        return &link.nextCommand;
+    for (int i = link.queueRead; i != link.queueWrite; i = (i + 1) % PanelLink::QueueSize)
+        if (link.commandQueue[i] == command)
+            return &link.commandQueue[i];
+    return none;
+}
+
+}  // namespace
+
+bool LinkEngine::isWaiting(const std::string& command) const { return FindWaiting(link_, command) != nullptr; }
+
+bool LinkEngine::replaceWaiting(const std::string& old, const std::string& now)
+{
+    std::string* slot = FindWaiting(link_, old);
+    if (slot)
+        *slot = now;
+    return slot != nullptr;
+}
+
 void LinkEngine::vqCommand(const std::string& command)
 {
     if (port_.isOpen()) {

@@ -60,6 +60,11 @@ public:
     void addCommand(const std::string& command);
     void vqCommand(const std::string& command);
     int queuedCount() const;
+    // Whether a command still waits to be sent: in nextCommand or in the ring.
+    bool isWaiting(const std::string& command) const;
+    // Puts `now` in the place of the first waiting `old`, so a newer value overtakes one
+    // not yet sent; false when `old` waits no more.
+    bool replaceWaiting(const std::string& old, const std::string& now);
 
     void tick();      // Timer1
     void pollTick();  // Timer2

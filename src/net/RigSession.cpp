@@ -1,5 +1,6 @@
 #include "RigSession.h"
 
+#include "FrequencyText.h"
 #include "RigValues.h"
 
 #include <charconv>
@@ -109,7 +110,8 @@ std::string DumpStateText()
     s += "1\n";  // protocol version
     s += "2\n";  // model: Hamlib NET rigctl
     s += "0\n";  // ITU region
-    s += std::string("100000.000000 1300000000.000000 ") + kModes + " -1 -1 " + kVfos + " 0x0\n";
+    s += std::to_string(kLowestFrequencyHz) + ".000000 " + std::to_string(kHighestFrequencyHz) + ".000000 " + kModes
+        + " -1 -1 " + kVfos + " 0x0\n";
     s += "0 0 0 0 0 0 0\n";                  // end of receive ranges
     s += "0 0 0 0 0 0 0\n";                  // no transmit ranges
     s += std::string(kModes) + " 1\n0 0\n";  // tuning steps

@@ -73,6 +73,8 @@ private:
     void Text2_MouseUp(int side);
     void Text2_LostFocus(int side);
     void Text2_Enter(int side);
+    void Text2_Wheel(int side, int character, int notches);
+    void queueTuning(int side, const std::string& text);
 
     // Volume, squelch and mute (VolumeSquelchMute.cpp)
     void connectVolumeSquelchMute();
@@ -103,6 +105,9 @@ private:
     int editingSide_ = -1;
     std::array<int, 2> focusClicks_{};
     std::array<int, 2> savedVolume_{};
+    // The last tuning line each side's wheel queued: while it waits, newer notches
+    // overwrite it and the side's polled frequency is not shown.
+    std::array<std::string, 2> wheelLine_{};
 
     // Controls, indexed as their arrays
     std::array<ClickLabel*, 2> Label1{};

@@ -1,10 +1,13 @@
 #pragma once
 // The frequency text box: a line edit that keeps its whole text in view and also reports focus changes and mouse
-// releases after its own handling, so a select-all on release is not undone by the release itself.
+// releases after its own handling, so a select-all on release is not undone by the release itself. It turns wheel
+// notches over a character into steps of that character, and can be framed red for a moment to show that what it
+// holds was not taken.
 #include "FittingLineEdit.h"
 
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 // Focus that only follows the window being (de)activated or a menu popping up is no
 // move from one control to another: the box that had the focus gets it back.
@@ -16,36 +19,40 @@ inline bool MovesBetweenControls(Qt::FocusReason reason)
 class FrequencyBox : public FittingLineEdit {
     Q_OBJECT
 public:
-    using FittingLineEdit::FittingLineEdit;
+    explicit FrequencyBox(const QString& text, QWidget* parent = nullptr);
+
+    // How long a mark stays unless the user edits the box first.
+    static constexpr int MarkMs = 1000;
+    enum class Tip { OnHover, ShowNow };
+    // Red frame, with `why` as the tool tip, until the mark timer runs out or the user edits.
+    void mark(const QString& why, Tip tip = Tip::OnHover);
+    void clearMark();
+    bool isMarked() const { return marked_; }
+    QTimer& markTimer() { return markTimer_; }
+
+    // Index of the character drawn at x (the box's own pixels); -1 over no character.
+    int characterAt(qreal x) const;
 
 signals:
     void focusGained();
     void focusLost();
     void mouseReleased();
+    // Whole wheel notches over a character: positive away from the user.
+    void wheelTurned(int character, int notches);
 
 protected:
-    void focusInEvent(QFocusEvent* event) override
-    {
-        QLineEdit::focusInEvent(event);
-        // A click into the box of an inactive window gives the focus only as the window
-        // becomes active; that is a move into the box all the same.
-        if (MovesBetweenControls(event->reason()) || !keptFocus_)
-            emit focusGained();
-        keptFocus_ = false;
-    }
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        QLineEdit::focusOutEvent(event);
-        keptFocus_ = !MovesBetweenControls(event->reason());
-        if (!keptFocus_)
-            emit focusLost();
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        QLineEdit::mouseReleaseEvent(event);
-        emit mouseReleased();
-    }
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool keptFocus_ = false;  // lost the focus only to another window or a menu
+    bool marked_ = false;
+    QTimer markTimer_;
+    // A high-resolution wheel sends fractions of a notch (120 eighths of a degree): they
+    // add up while the pointer stays over one character.
+    int wheelEighths_ = 0;
+    int wheelCharacter_ = -1;
 };

@@ -1,13 +1,17 @@
 // Typing a frequency into a side's box: Enter tunes that side. While a box has the focus,
 // the polled frequency of its side is not shown, so polling does not overwrite the typing.
+// The wheel over a digit of the box tunes by one step of that digit per notch.
 #include "AppSettings.h"
 #include "Commands.h"
 #include "Form4.h"
 #include "FrequencyBox.h"
+#include "FrequencyText.h"
 #include "TextValue.h"
 
 #include <QApplication>
 #include <QPushButton>
+
+#include <algorithm>
 
 void Form4::connectFrequencyEntry()
 {
@@ -17,6 +21,8 @@ void Form4::connectFrequencyEntry()
         connect(box, &FrequencyBox::focusLost, this, [this, side] { Text2_LostFocus(side); });
         connect(box, &FrequencyBox::mouseReleased, this, [this, side] { Text2_MouseUp(side); });
         connect(box, &QLineEdit::returnPressed, this, [this, side] { Text2_Enter(side); });
+        connect(box, &FrequencyBox::wheelTurned, this,
+                [this, side](int character, int notches) { Text2_Wheel(side, character, notches); });
     }
 }
 
@@ -40,16 +46,55 @@ void Form4::Text2_LostFocus(int side)
 {
     editingSide_ = -1;
     focusClicks_[side] = 0;
+    // Typing left behind without Enter is no longer what the wheel starts from.
+    Text2[side]->setModified(false);
 }
 
 void Form4::Text2_Enter(int side)
 {
     QApplication::beep();
     const std::string typed = Text2[side]->text().toStdString();
-    driver_->addCommand(cmd::SetFrequency(side, typed));
+    // Sent, a text that is no frequency would tune to another one ("145,5" to 145 MHz):
+    // it stays in the box to be put right, marked with the reason.
+    const std::string problem = TypedFrequencyProblem(typed);
+    if (!problem.empty()) {
+        Text2[side]->mark(QString::fromStdString(problem), FrequencyBox::Tip::ShowNow);
+        return;
+    }
+    queueTuning(side, typed);
+    Command2->setFocus(Qt::OtherFocusReason);
+}
+
+void Form4::queueTuning(int side, const std::string& text)
+{
+    driver_->addCommand(cmd::SetFrequency(side, text));
     driver_->addCommand(cmd::ModeQuery(side));
     // With polling suspended nothing else would read the new frequency back.
     if (NumberValue(AppSettings.FrqPoling) == 0)
         driver_->addCommand(cmd::FrequencyQuery(side));
-    Command2->setFocus(Qt::OtherFocusReason);
+}
+
+void Form4::Text2_Wheel(int side, int character, int notches)
+{
+    FrequencyBox* box = Text2[side];
+    // What the user is typing wins over the wheel.
+    if (box->hasFocus() && box->isModified())
+        return;
+    const std::string shown = box->text().toStdString();
+    const auto hz = FrequencyHz(shown);
+    const auto step = DigitStepHz(shown, static_cast<std::size_t>(character));
+    if (!hz || !step)
+        return;
+    const long long target = std::clamp(*hz + notches * *step, kLowestFrequencyHz, kHighestFrequencyHz);
+    if (target == *hz)
+        return;
+    const std::string text = MHzText(target);
+    box->clearMark();
+    box->setText(QString::fromStdString(text));
+    const std::string line = cmd::SetFrequency(side, text);
+    // Notches that come before the last line went out move that line on: a fast spin
+    // queues one line, for where it stops, instead of one per notch.
+    if (!driver_->engine().replaceWaiting(wheelLine_[side], line))
+        queueTuning(side, text);
+    wheelLine_[side] = line;
 }

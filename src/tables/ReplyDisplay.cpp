@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "Form4.h"
 #include "FrequencyBox.h"
+#include "FrequencyText.h"
 #include "TextValue.h"
 #include "ToneLists.h"
 
@@ -40,6 +41,19 @@ std::optional<long long> WholeNumber(const std::string& text)
     return value;
 }
 
+// A setting the receiver turned down.
+bool Refused(const std::string& reply) { return reply.find("NG") != std::string::npos; }
+
+// What a frequency setting asked for, as the tool tip of its refusal names it.
+QString RefusalTip(const std::string& command)
+{
+    const std::string field = command.substr(std::min<std::size_t>(command.size(), 6));
+    const bool digits = field.size() == 10 && field.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits)
+        return QStringLiteral("The receiver refused this frequency (NG)");
+    return QStringLiteral("The receiver refused %1 MHz (NG)").arg(QString::fromStdString(MHzText(std::stoll(field))));
+}
+
 template <std::size_t N> int PositionOf(const std::array<std::string_view, N>& words, const std::string& word)
 {
     for (std::size_t i = 0; i < N; ++i)
@@ -54,8 +68,9 @@ void Form4::showReply(const std::string& command, const std::string& reply)
 {
     for (int side = 0; side < 2; ++side) {
         if (command == cmd::FrequencyQuery(side)) {
-            // What the user is typing wins over the receiver's report.
-            if (editingSide_ != side) {
+            // What the user is typing, or tuning with the wheel and not yet sent, wins over
+            // the receiver's report.
+            if (editingSide_ != side && !driver_->engine().isWaiting(wheelLine_[side])) {
                 // An unchanged frequency needs no repaint: it comes back twice a second.
                 const QString text = QString::fromStdString(reply);
                 if (Text2[side]->text() != text)
@@ -110,6 +125,10 @@ void Form4::showReply(const std::string& command, const std::string& reply)
                 Option2[side * 5 + k]->setChecked(true);
             return;
         }
+        // A refused frequency shows on its own box: the box is about to go back to the
+        // receiver's frequency, and the mark says why.
+        if (cmd::IsFrequencySetting(command, side) && Refused(reply))
+            Text2[side]->mark(RefusalTip(command));
     }
     markRefusal(reply);
 }
@@ -125,7 +144,7 @@ void Form4::selectListFromReply(int index, int position)
 // with three beeps; the next echo puts the dot back.
 void Form4::markRefusal(const std::string& reply)
 {
-    if (reply.find("NG") == std::string::npos)
+    if (!Refused(reply))
         return;
     Label4->setText(QStringLiteral("X"));
     for (int i = 0; i < 3; ++i)

@@ -34,6 +34,14 @@ int FittingLineEdit::textRoom() const
     return contents.width() - margins.left() - margins.right() - 2 * kLineEditInnerMargin - 1;
 }
 
+int FittingLineEdit::textLeft() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    return contents.left() + textMargins().left() + kLineEditInnerMargin;
+}
+
 void FittingLineEdit::resizeEvent(QResizeEvent* event)
 {
     QLineEdit::resizeEvent(event);

@@ -19,6 +19,8 @@ public:
 
     // Width in pixels the text may take at the current size of the box.
     int textRoom() const;
+    // Where the first character starts, in the box's own pixels, while the text fits.
+    int textLeft() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -473,6 +473,33 @@ TEST_F(LinkTest, QueueWorksAgainAfterBeingFull)
     EXPECT_EQ(port.lines(), std::vector<std::string>{"again"});
 }
 
+TEST_F(LinkTest, WaitingCommandIsReplacedInItsPlaceUntilItGoesOut)
+{
+    // Across the ring's wrap, so that the search follows the ring's order.
+    link().queueRead = link().queueWrite = 98;
+    for (const char* c : {"VA~KEY1", "VA~FW00145500000", "VA~MOD0", "VA~KEY2"})
+        engine().addCommand(c);
+    EXPECT_TRUE(engine().isWaiting("VA~FW00145500000"));
+    EXPECT_TRUE(engine().replaceWaiting("VA~FW00145500000", "VA~FW00145600000"));
+    EXPECT_FALSE(engine().isWaiting("VA~FW00145500000"));
+    EXPECT_FALSE(engine().replaceWaiting("VA~FW00145500000", "VA~FW00145700000")) << "already replaced";
+
+    engine().tick();  // VA~KEY1 into the slot
+    engine().tick();  // sent
+    ASSERT_EQ(link().pendingCommand, "VA~KEY1");
+    EXPECT_EQ(link().nextCommand, "VA~FW00145600000");
+    EXPECT_TRUE(engine().replaceWaiting("VA~FW00145600000", "VA~FW00145700000")) << "the slot still waits";
+    port.answer("VA~KEY1", "OK");
+    engine().tick();
+    engine().tick();
+    ASSERT_EQ(link().pendingCommand, "VA~FW00145700000");
+    EXPECT_FALSE(engine().isWaiting("VA~FW00145700000")) << "on its way, no longer waiting";
+    EXPECT_FALSE(engine().replaceWaiting("VA~FW00145700000", "VA~FW00145800000"));
+    EXPECT_FALSE(engine().isWaiting("")) << "an empty slot holds no command";
+    RunUntilQuiet();
+    EXPECT_EQ(port.lines(), (std::vector<std::string>{"VA~KEY1", "VA~FW00145700000", "VA~MOD0", "VA~KEY2"}));
+}
+
 TEST_F(LinkTest, NoPortNumberMeansTicksDoNothing)
 {
     for (const char* value : {"", "0", "abc", "0.5", "-3", " ", "x1"}) {

@@ -48,8 +48,6 @@ TEST_P(EnterQueues, TheTuningLines)
     ASSERT_EQ(b->selectedText(), b->text()) << "the first click selects everything";
     // Typing replaces the selection, as for a user.
     TypeText(b, QString::fromUtf8(c.typed));
-    if (!*c.typed)
-        QTest::keyClick(b, Qt::Key_Delete);
     EXPECT_EQ(b->text(), QString::fromUtf8(c.typed));
     EXPECT_TRUE(queued().empty());
 
@@ -67,18 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, EnterQueues,
                                            EnterCase{1, "430.0", "0", {"VA~FW10430000000", "VA~MOD1", "VA~FR1"}},
                                            EnterCase{0, "1234.56789", "1", {"VA~FW01234567890", "VA~MOD0"}},
                                            EnterCase{0, ".5", "1", {"VA~FW00000500000", "VA~MOD0"}},
-                                           EnterCase{0, "12345.5", "1", {"VA~FW02345500000", "VA~MOD0"}},
-                                           EnterCase{0, "145.1234567", "1", {"VA~FW00145123456", "VA~MOD0"}},
-                                           EnterCase{0, "", "1", {"VA~FW00000000000", "VA~MOD0"}},
-                                           EnterCase{0, "145.5a", "1", {"VA~FW001455a0000", "VA~MOD0"}},
-                                           EnterCase{1, "abc", "2", {"VA~FW10000000000", "VA~MOD1"}},
-                                           // A character typed after the point goes in whole, never cut in two.
-                                           EnterCase{0,
-                                                     "145.\xef\xbc\x95",
-                                                     "1",
-                                                     {"VA~FW00145\xef\xbc\x95"
-                                                      "00000",
-                                                      "VA~MOD0"}}),
+                                           EnterCase{0, "+145.5", "1", {"VA~FW00145500000", "VA~MOD0"}},
+                                           EnterCase{1, " 3500 ", "1", {"VA~FW13500000000", "VA~MOD1"}}),
                          [](const ::testing::TestParamInfo<EnterCase>& info) {
                              return vq::test::CaseName("Side", info.param.side, vq::test::Spelled(info.param.typed),
                                                        "FrqPoling", info.param.polling);

@@ -1,0 +1,109 @@
+#include "FrequencyBox.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QToolTip>
+#include <QWheelEvent>
+
+namespace {
+constexpr int kNotch = 120;    // eighths of a degree in one wheel notch
+constexpr int kMarkWidth = 3;  // pixels of the red frame
+const QColor kMarkColour(220, 0, 0);
+}  // namespace
+
+FrequencyBox::FrequencyBox(const QString& text, QWidget* parent) : FittingLineEdit(text, parent)
+{
+    markTimer_.setSingleShot(true);
+    markTimer_.setInterval(MarkMs);
+    connect(&markTimer_, &QTimer::timeout, this, &FrequencyBox::clearMark);
+    connect(this, &QLineEdit::textEdited, this, &FrequencyBox::clearMark);
+}
+
+void FrequencyBox::mark(const QString& why, Tip tip)
+{
+    marked_ = true;
+    setToolTip(why);
+    if (tip == Tip::ShowNow)
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), why, this, {}, 3 * MarkMs);
+    markTimer_.start();
+    update();
+}
+
+void FrequencyBox::clearMark()
+{
+    markTimer_.stop();
+    if (!marked_)
+        return;
+    marked_ = false;
+    if (QToolTip::isVisible() && QToolTip::text() == toolTip())
+        QToolTip::hideText();
+    setToolTip(QString());
+    update();
+}
+
+int FrequencyBox::characterAt(qreal x) const
+{
+    const QString shown = text();
+    const QFontMetricsF metrics(font());
+    qreal left = textLeft();
+    for (int i = 0; i < shown.size(); ++i) {
+        // Advances of whole prefixes, so that kerning between characters counts.
+        const qreal right = textLeft() + metrics.horizontalAdvance(shown.left(i + 1));
+        if (x >= left && x < right)
+            return i;
+        left = right;
+    }
+    return -1;
+}
+
+void FrequencyBox::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    // A click into the box of an inactive window gives the focus only as the window
+    // becomes active; that is a move into the box all the same.
+    if (MovesBetweenControls(event->reason()) || !keptFocus_)
+        emit focusGained();
+    keptFocus_ = false;
+}
+
+void FrequencyBox::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    keptFocus_ = !MovesBetweenControls(event->reason());
+    if (!keptFocus_)
+        emit focusLost();
+}
+
+void FrequencyBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    emit mouseReleased();
+}
+
+void FrequencyBox::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+    const int character = characterAt(event->position().x());
+    if (character != wheelCharacter_) {
+        wheelCharacter_ = character;
+        wheelEighths_ = 0;
+    }
+    wheelEighths_ += event->angleDelta().y();
+    const int notches = wheelEighths_ / kNotch;
+    wheelEighths_ -= notches * kNotch;
+    if (notches != 0 && character >= 0)
+        emit wheelTurned(character, notches);
+}
+
+void FrequencyBox::paintEvent(QPaintEvent* event)
+{
+    FittingLineEdit::paintEvent(event);
+    if (!marked_)
+        return;
+    QPainter painter(this);
+    const int w = width(), h = height();
+    painter.fillRect(0, 0, w, kMarkWidth, kMarkColour);
+    painter.fillRect(0, h - kMarkWidth, w, kMarkWidth, kMarkColour);
+    painter.fillRect(0, 0, kMarkWidth, h, kMarkColour);
+    painter.fillRect(w - kMarkWidth, 0, kMarkWidth, h, kMarkColour);
+}

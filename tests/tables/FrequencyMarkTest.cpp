@@ -1,0 +1,168 @@
+// What was not taken shows on the frequency box: a red frame for a second, with a tool
+// tip saying why, on the receiver's NG to that side's frequency and on a typed text that
+// is no frequency (which is then not sent).
+#include "FrequencyBox.h"
+#include "TablesFixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+class FrequencyMark : public TablesTest {
+protected:
+    void prepare()
+    {
+        openShown();
+        feed("VA~FR0", "145.000000");
+        feed("VA~FR1", "433.000000");
+        clearQueue();
+    }
+
+    FrequencyBox* box(int side) { return find<FrequencyBox>(QStringLiteral("Text2_%1").arg(side)); }
+
+    void runOut(FrequencyBox* b)
+    {
+        ASSERT_TRUE(b->markTimer().isActive());
+        QMetaObject::invokeMethod(&b->markTimer(), "timeout");
+    }
+};
+
+struct ReplyCase {
+    const char* command;
+    const char* reply;
+    bool mainMarked;
+    bool subMarked;
+};
+
+class ReplyMarks : public FrequencyMark, public ::testing::WithParamInterface<ReplyCase> {};
+
+TEST_P(ReplyMarks, OnlyTheBoxOfTheRefusedFrequency)
+{
+    const ReplyCase& c = GetParam();
+    prepare();
+    feed(c.command, c.reply);
+    EXPECT_EQ(box(0)->isMarked(), c.mainMarked);
+    EXPECT_EQ(box(1)->isMarked(), c.subMarked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplyMarks,
+    ::testing::Values(ReplyCase{"VA~FW03500000000", "NG", true, false},
+                      ReplyCase{"VA~FW13500000000", "NG", false, true},
+                      ReplyCase{"VA~FW00145500000", "OK", false, false}, ReplyCase{"VA~VOL015", "NG", false, false},
+                      ReplyCase{"VA~MOD0WFM", "NG", false, false}, ReplyCase{"VA~ST1TSQ", "NG", false, false},
+                      ReplyCase{"VA~KEY5", "NG", false, false}, ReplyCase{"VA~MOD0", "NG", false, false}),
+    [](const ::testing::TestParamInfo<ReplyCase>& info) {
+        return vq::test::CaseName(info.param.command, info.param.reply);
+    });
+
+TEST_F(FrequencyMark, RefusalNamesTheFrequencyAndLastsUntilTheTimerRunsOut)
+{
+    prepare();
+    FrequencyBox* b = box(0);
+    feed("VA~FW03500000000", "NG");
+    EXPECT_TRUE(b->isMarked());
+    EXPECT_EQ(b->toolTip(), QStringLiteral("The receiver refused 3500.000000 MHz (NG)"));
+    EXPECT_EQ(b->markTimer().interval(), FrequencyBox::MarkMs);
+    EXPECT_EQ(find<QLabel>("Label4")->text(), QStringLiteral("X")) << "the indicator still tells it too";
+
+    // The box goes back to the receiver's frequency under the mark.
+    feed("VA~FR0", "145.000000");
+    EXPECT_EQ(b->text(), QStringLiteral("145.000000"));
+    EXPECT_TRUE(b->isMarked());
+
+    runOut(b);
+    EXPECT_FALSE(b->isMarked());
+    EXPECT_EQ(b->toolTip(), QString());
+}
+
+TEST_F(FrequencyMark, MarkIsARedFrameAroundTheBox)
+{
+    prepare();
+    FrequencyBox* b = box(1);
+    const auto isRed = [](QRgb p) { return qRed(p) > 180 && qGreen(p) < 60 && qBlue(p) < 60; };
+    const auto border = [&] {
+        const QImage shot = b->grab().toImage();
+        const int w = shot.width(), h = shot.height();
+        return std::vector<QRgb>{shot.pixel(1, h / 2), shot.pixel(w - 2, h / 2), shot.pixel(w / 2, 1),
+                                 shot.pixel(w / 2, h - 2)};
+    };
+    for (QRgb p : border())
+        EXPECT_FALSE(isRed(p));
+    feed("VA~FW13500000000", "NG");
+    for (QRgb p : border())
+        EXPECT_TRUE(isRed(p)) << std::hex << p;
+    runOut(b);
+    for (QRgb p : border())
+        EXPECT_FALSE(isRed(p));
+}
+
+struct TypedCase {
+    int side;
+    const char* typed;  // UTF-8
+    const char* why;    // words of the tool tip
+};
+
+class RefusedText : public FrequencyMark, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(RefusedText, IsMarkedKeptInTheBoxAndNotSent)
+{
+    const TypedCase& c = GetParam();
+    prepare();
+    FrequencyBox* b = box(c.side);
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    ASSERT_EQ(b->selectedText(), b->text());
+    if (*c.typed)
+        TypeText(b, QString::fromUtf8(c.typed));
+    else
+        QTest::keyClick(b, Qt::Key_Delete);
+    QTest::keyClick(b, Qt::Key_Return);
+
+    EXPECT_TRUE(queued().empty());
+    EXPECT_TRUE(b->isMarked());
+    EXPECT_TRUE(b->toolTip().contains(QString::fromUtf8(c.why))) << b->toolTip().toStdString();
+    EXPECT_FALSE(box(1 - c.side)->isMarked());
+    // Still there to be put right.
+    EXPECT_EQ(b->text(), QString::fromUtf8(c.typed));
+    EXPECT_TRUE(b->hasFocus());
+    EXPECT_EQ(window->editingSide(), c.side);
+
+    // The mark goes with the second; the text stays.
+    runOut(b);
+    EXPECT_FALSE(b->isMarked());
+    EXPECT_EQ(b->toolTip(), QString());
+    EXPECT_EQ(b->text(), QString::fromUtf8(c.typed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedText,
+                         ::testing::Values(TypedCase{0, "145,5", "comma"}, TypedCase{1, "abc", "Not a frequency"},
+                                           TypedCase{0, "1.2.3", "one point"}, TypedCase{0, "", "No frequency"},
+                                           TypedCase{1, "   ", "No frequency"}, TypedCase{0, "12345.5", "four digits"},
+                                           TypedCase{0, "145.1234567", "six digits"},
+                                           TypedCase{0, "145.5a", "Not a frequency"},
+                                           TypedCase{1, "145.\xef\xbc\x95", "Not a frequency"}),
+                         [](const ::testing::TestParamInfo<TypedCase>& info) {
+                             return vq::test::CaseName("Side", info.param.side, vq::test::Spelled(info.param.typed));
+                         });
+
+TEST_F(FrequencyMark, EditingClearsTheMarkAndThePutRightTextIsSent)
+{
+    prepare();
+    FrequencyBox* b = box(0);
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    QTest::keyClicks(b, QStringLiteral("145,5"));
+    QTest::keyClick(b, Qt::Key_Return);
+    ASSERT_TRUE(b->isMarked());
+    QTest::keyClick(b, Qt::Key_Backspace);
+    EXPECT_FALSE(b->isMarked());
+    EXPECT_FALSE(b->markTimer().isActive());
+    QTest::keyClick(b, Qt::Key_Backspace);
+    QTest::keyClicks(b, QStringLiteral(".5"));
+    QTest::keyClick(b, Qt::Key_Return);
+    EXPECT_EQ(queued(), (Lines{"VA~FW00145500000", "VA~MOD0"}));
+    EXPECT_FALSE(b->isMarked());
+    EXPECT_TRUE(find("Command2")->hasFocus());
+}
+
+}  // namespace
