@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "Commands.h"
+#include "FittingLabel.h"
 #include "KeyMap.h"
 #include "LinkMessages.h"
 #include "Overlay.h"
@@ -9,7 +10,6 @@
 #include "PanelPicture.h"
 #include "PortStatusCaption.h"
 #include "SvgPixmap.h"
-#include "TextFit.h"
 #include "Twips.h"
 #include "UiFonts.h"
 #include "frmAbout.h"
@@ -74,8 +74,8 @@ Form1::Form1(LinkServices services, std::string settingsPath, QWidget* parent)
                              LinkServices::forSettingsFile(settingsPath_, WithMessageBoxes(std::move(services))), this);
     connect(driver_, &LinkDriver::replyReceived, this, &Form1::showReply);
     connect(driver_, &LinkDriver::linkReset, this, [this] {
-        for (QLabel* field : Text2)
-            field->setText(QStringLiteral("."));
+        for (FittingLabel* field : Text2)
+            field->showText(QStringLiteral("."));
     });
 
     buildControls();
@@ -115,27 +115,29 @@ void Form1::buildControls()
 
     const QRect fieldRects[2] = {TwipsRect(1320, 2520, 2415, 495), TwipsRect(1320, 3000, 2415, 495)};
     for (int i = 0; i < 2; ++i) {
-        auto* field = new QLabel(client);
+        // The box is the field as seen; the label in it may reach past its top and bottom.
+        auto* box = new QWidget(client);
+        box->setObjectName(QStringLiteral("Text2Box_%1").arg(i));
+        box->setGeometry(fieldRects[i]);
+        box->setAutoFillBackground(true);
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Window, QColor(142, 138, 97));
+        palette.setColor(QPalette::WindowText, Qt::black);
+        box->setPalette(palette);
+        auto* field = new FittingLabel(box);
         field->setObjectName(QStringLiteral("Text2_%1").arg(i));
-        field->setGeometry(fieldRects[i]);
+        field->setPalette(palette);
         // Whatever the receiver sends is shown as it is, never as markup.
         field->setTextFormat(Qt::PlainText);
         // Read-only text the user can select and copy, as from a text field.
         field->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         field->setFocusPolicy(Qt::ClickFocus);
-        field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        field->setContentsMargins(2, 0, 0, 0);
-        field->setFont(FrequencyFont());
-        field->setAutoFillBackground(true);
-        QPalette palette = field->palette();
-        palette.setColor(QPalette::Window, QColor(142, 138, 97));
-        palette.setColor(QPalette::WindowText, Qt::black);
-        field->setPalette(palette);
+        field->setBaseFont(FrequencyFont());
         Text2[i] = field;
     }
     // Fields over overlays over the picture.
-    for (QLabel* field : Text2)
-        field->raise();
+    for (FittingLabel* field : Text2)
+        field->parentWidget()->raise();
 }
 
 void Form1::buildMenus()
@@ -260,8 +262,7 @@ void Form1::showReply(const std::string& command, const std::string& reply)
     // The same text again would only clear a selection the user is about to copy.
     if (Text2[side]->text() == text)
         return;
-    // Wider than the field (1 GHz and more): a smaller size shows every digit.
-    QLabel* field = Text2[side];
-    field->setFont(FontFitting(FrequencyFont(), text, field->contentsRect().width(), TextFit::Ink));
-    field->setText(text);
+    // Wider than the field (1 GHz and more), or a font taller than it: a smaller size
+    // shows every glyph.
+    Text2[side]->showText(text);
 }

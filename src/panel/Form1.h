@@ -9,8 +9,8 @@
 #include <array>
 #include <string>
 
+class FittingLabel;
 class PanelMenus;
-class QLabel;
 class Overlay;
 class PanelPicture;
 
@@ -54,7 +54,7 @@ private:
     LinkDriver* driver_ = nullptr;
 
     PanelPicture* Image1 = nullptr;
-    std::array<QLabel*, 2> Text2{};
+    std::array<FittingLabel*, 2> Text2{};
     std::array<Overlay*, 12> overlays_{};
 
     PanelMenus* menus_ = nullptr;

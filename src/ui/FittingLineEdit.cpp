@@ -8,6 +8,7 @@
 namespace {
 // QLineEdit keeps this much space between its contents rectangle and the text, each side.
 constexpr int kLineEditInnerMargin = 2;
+constexpr int kLineEditInnerRows = 1;
 }  // namespace
 
 FittingLineEdit::FittingLineEdit(QWidget* parent) : FittingLineEdit(QString(), parent) {}
@@ -24,14 +25,20 @@ void FittingLineEdit::setBaseFont(const QFont& font)
     fit();
 }
 
-int FittingLineEdit::textRoom() const
+QRect FittingLineEdit::textArea() const
 {
     QStyleOptionFrame option;
     initStyleOption(&option);
-    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
-    const QMargins margins = textMargins();
+    return style()
+        ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+        .marginsRemoved(textMargins())
+        .adjusted(kLineEditInnerMargin, kLineEditInnerRows, -kLineEditInnerMargin, -kLineEditInnerRows);
+}
+
+int FittingLineEdit::textRoom() const
+{
     // One pixel more for the cursor drawn after the last character.
-    return contents.width() - margins.left() - margins.right() - 2 * kLineEditInnerMargin - 1;
+    return textArea().width() - 1;
 }
 
 int FittingLineEdit::textLeft() const

@@ -17,6 +17,8 @@ public:
     // The font for text that fits; smaller sizes are derived from it.
     void setBaseFont(const QFont& font);
 
+    // Inside the frame, the text margins and the box's own spacing: where the text is drawn.
+    QRect textArea() const;
     // Width in pixels the text may take at the current size of the box.
     int textRoom() const;
     // Where the first character starts, in the box's own pixels, while the text fits.

@@ -2,6 +2,23 @@
 
 #include <QFontMetrics>
 
+namespace {
+
+template <class Fits> QFont SteppedDown(const QFont& base, qreal minPointSize, Fits fits)
+{
+    QFont font = base;
+    if (fits(font) || base.pointSizeF() <= 0)
+        return font;
+    for (qreal pt = base.pointSizeF() - 0.5; pt >= minPointSize; pt -= 0.5) {
+        font.setPointSizeF(pt);
+        if (fits(font))
+            return font;
+    }
+    return font;
+}
+
+}  // namespace
+
 int TextWidth(const QFont& font, const QString& text, TextFit by)
 {
     const QFontMetrics metrics(font);
@@ -12,13 +29,24 @@ int TextWidth(const QFont& font, const QString& text, TextFit by)
 
 QFont FontFitting(const QFont& base, const QString& text, int width, TextFit by, qreal minPointSize)
 {
-    QFont font = base;
-    if (TextWidth(font, text, by) <= width || base.pointSizeF() <= 0)
-        return font;
-    for (qreal pt = base.pointSizeF() - 0.5; pt >= minPointSize; pt -= 0.5) {
-        font.setPointSizeF(pt);
-        if (TextWidth(font, text, by) <= width)
-            return font;
-    }
-    return font;
+    return SteppedDown(base, minPointSize, [&](const QFont& font) { return TextWidth(font, text, by) <= width; });
+}
+
+QRect LineInk(const QFont& font, const QString& text)
+{
+    const QFontMetrics metrics(font);
+    const QRect digits = metrics.tightBoundingRect(QStringLiteral("0123456789"));
+    if (text.isEmpty())
+        return QRect(0, digits.top(), 0, digits.height());
+    const QRect ink = metrics.tightBoundingRect(text);
+    return QRect(ink.left(), std::min(ink.top(), digits.top()), ink.right() + 1 - ink.left(),
+                 std::max(ink.bottom(), digits.bottom()) + 1 - std::min(ink.top(), digits.top()));
+}
+
+QFont FontFittingInk(const QFont& base, const QString& text, QSize room, qreal minPointSize)
+{
+    return SteppedDown(base, minPointSize, [&](const QFont& font) {
+        const QRect ink = LineInk(font, text);
+        return ink.right() + 1 <= room.width() && ink.height() <= room.height();
+    });
 }

@@ -1,3 +1,4 @@
+#include "InkScan.h"
 #include "MenuCaption.h"
 #include "PanelFixture.h"
 
@@ -36,6 +37,14 @@ protected:
         return shown;
     }
     QString field(int i) { return child<QLabel>(QStringLiteral("Text2_%1").arg(i))->text(); }
+    // A field's label may reach past the box that shows it; what is seen is the box, and
+    // the label covers all of it.
+    QRect seenRect(QLabel* f)
+    {
+        const QWidget* box = f->parentWidget();
+        EXPECT_TRUE(f->geometry().contains(box->rect())) << "the label takes every click on its box";
+        return box->geometry();
+    }
     QAction* action(const char* name) { return child<QAction>(QString::fromLatin1(name)); }
 
     // One frequency poll by hand: the poll timer fills the slot, a tick sends it, the
@@ -218,7 +227,7 @@ TEST_F(Form1Test, LayoutAndMenus)
     EXPECT_EQ(image1->pixmap().size(), QSize(318, 629));
     for (int i = 0; i < 2; ++i) {
         QLabel* f = child<QLabel>(QStringLiteral("Text2_%1").arg(i));
-        EXPECT_EQ(f->geometry(), QRect(88, 168 + 32 * i, 161, 33));
+        EXPECT_EQ(seenRect(f), QRect(88, 168 + 32 * i, 161, 33));
         EXPECT_EQ(f->text(), QString());
         EXPECT_EQ(f->palette().color(QPalette::Window), QColor(142, 138, 97));
         EXPECT_EQ(f->font().pointSize(), 24);
@@ -523,9 +532,45 @@ TEST_F(Form1Test, FrequencyFieldsShowTheWholeReply)
         ASSERT_EQ(field(0), QString::fromLatin1(c.reply));
         EXPECT_LE(TextWidth(f->font(), f->text(), TextFit::Ink), f->contentsRect().width()) << c.reply;
         EXPECT_EQ(f->font().pointSizeF() == 24.0, c.ownSize) << c.reply << " at " << f->font().pointSizeF();
-        EXPECT_EQ(f->geometry(), QRect(88, 168, 161, 33)) << "the field keeps its place and size";
+        EXPECT_EQ(seenRect(f), QRect(88, 168, 161, 33)) << "the field keeps its place and size";
     }
 }
+
+// What a user sees of a frequency field, read from the window's pixels. The SUB field
+// covers the MAIN field's last row.
+struct FieldCase {
+    const char* reply;
+    int side;
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << (c.side ? "SUB " : "MAIN ") << c.reply; }
+
+class FrequencyFieldInk : public Form1Test, public ::testing::WithParamInterface<FieldCase> {};
+
+// At the field's own size and at the smaller sizes of 1 GHz and more, no glyph is cut at an
+// edge and the decimal point shows between the digit groups.
+TEST_P(FrequencyFieldInk, EveryGlyphShowsInsideTheField)
+{
+    const FieldCase c = GetParam();
+    AppSettings.ComPort.assign(1, '1');
+    open();
+    answerPoll(std::string(c.reply) + "\r\n");
+    answerPoll(std::string(c.reply) + "\r\n");
+    ASSERT_EQ(field(0), QString::fromLatin1(c.reply));
+    ASSERT_EQ(field(1), QString::fromLatin1(c.reply));
+    const QRect seen = c.side == 0 ? QRect(88, 168, 161, 32) : QRect(88, 200, 161, 33);
+    const QImage pixels = form->centralWidget()->grab(seen).toImage();
+    EXPECT_TRUE(ShowsEveryGlyph(ScanInk(pixels), QString::fromLatin1(c.reply)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, FrequencyFieldInk,
+                         ::testing::Values(FieldCase{"145.500000", 0}, FieldCase{"145.500000", 1},
+                                           FieldCase{"1200.500000", 0}, FieldCase{"1200.500000", 1},
+                                           FieldCase{"3299.999990", 0}, FieldCase{"3299.999990", 1}),
+                         [](const auto& info) {
+                             return vq::test::CaseName(info.param.side ? "Sub" : "Main",
+                                                       vq::test::Spelled(info.param.reply));
+                         });
 
 TEST_F(Form1Test, FrequencyCanBeSelectedAndCopiedButNotChanged)
 {

@@ -1,6 +1,7 @@
 // Replies through the link tick set the controls, and a value read from the receiver is
 // not sent back to it.
 #include "FittingLineEdit.h"
+#include "InkScan.h"
 #include "TablesFixture.h"
 
 #include <QLabel>
@@ -226,6 +227,38 @@ TEST_F(TablesTest, FrequencyReplyShowsWholeAtAnyWidth)
     EXPECT_EQ(main->text().size(), 40000);
     EXPECT_EQ(main->cursorPosition(), 0) << "too long to fit: its beginning shows";
 }
+
+// What a user sees of a frequency box, read from the window's pixels: where the text goes
+// (inside the frame), every glyph shows whole, the decimal point included.
+struct BoxCase {
+    const char* reply;
+    int side;
+};
+
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << (c.side ? "SUB " : "MAIN ") << c.reply; }
+
+class FrequencyBoxInk : public TablesTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(FrequencyBoxInk, EveryGlyphShowsInsideTheBox)
+{
+    const BoxCase c = GetParam();
+    openShown();
+    feed(c.side ? "VA~FR1" : "VA~FR0", c.reply);
+    auto* box = find<FittingLineEdit>(c.side ? "Text2_1" : "Text2_0");
+    ASSERT_EQ(box->text(), QString::fromLatin1(c.reply));
+    box->clearFocus();  // no cursor among the glyphs
+    const QImage pixels = box->grab(box->textArea()).toImage();
+    EXPECT_TRUE(ShowsEveryGlyph(ScanInk(pixels), QString::fromLatin1(c.reply)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, FrequencyBoxInk,
+                         ::testing::Values(BoxCase{"145.500000", 0}, BoxCase{"1240.125000", 1},
+                                           BoxCase{"1240.000000", 0}, BoxCase{"3299.999990", 0},
+                                           BoxCase{"3299.999990", 1}),
+                         [](const auto& info) {
+                             return vq::test::CaseName(info.param.side ? "Sub" : "Main",
+                                                       vq::test::Spelled(info.param.reply));
+                         });
 
 TEST_F(TablesTest, SettingRepliesAreNotReadButNgIsMarked)
 {
