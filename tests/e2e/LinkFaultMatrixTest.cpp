@@ -103,18 +103,18 @@ const LinkFault kLinkFaults[] = {
     {"HangUpMidTransaction", 0.3, [](FaultyReceiver& r) { r.hangUpAtCommand = r.commandsSeen() + 1; },
      [](TablesWindowRig& t) {
          // The cable is pulled while a command waits for its answer: the port closes, the
-         // window shows no stale frequency, and each command the link then tries to
-         // write brings the no-port message, not a flood of them.
+         // window shows no stale frequency, the polls ask for no port while the window
+         // waits for the device, and the user's presses bring the no-port message once.
          ASSERT_TRUE(
              QTest::qWaitFor([&] { return t.receiver->hungUp() && !t.form->driver().port().isOpen(); }, kDeadlineMs));
          EXPECT_EQ(t.shown(0), QStringLiteral("."));
-         QElapsedTimer since;
-         since.start();
+         QTest::qWait(600);
+         EXPECT_TRUE(t.notes.empty());
+         for (int i = 0; i < 3; ++i)
+             t.form->driver().addCommand("VA~MUTE0");
          EXPECT_TRUE(QTest::qWaitFor([&] { return !t.notes.empty(); }, kDeadlineMs));
          QTest::qWait(600);
-         EXPECT_LE(static_cast<double>(t.notes.size()), 2 + since.elapsed() / 300.0);
-         for (const QString& note : t.notes)
-             EXPECT_EQ(note, QString::fromUtf8(kNoPortMessage));
+         EXPECT_EQ(t.notes, std::vector<QString>{QString::fromUtf8(kNoPortMessage)});
          t.notes.clear();
      },
      [](FaultyReceiver& r, Form4& form) {

@@ -338,31 +338,31 @@ TEST_P(QueuedWithoutAPort, GoOutOnceAPortIsPickedUnlessTheirPortVanished)
 
 const std::vector<std::string> kAllFour{"VA~KEY1", "VA~KEY2", "VA~KEY3", "VA~KEY9"};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, QueuedWithoutAPort,
-    ::testing::Values(QueuedCase{"BeforeAnyPortWasOpen", [](LinkDriver&, FakeSerialPort&) {}, kAllFour},
-                      QueuedCase{"AfterAPickThatFailed",
-                                 [](LinkDriver& driver, FakeSerialPort& port) {
-                                     port.openFails = true;
-                                     driver.comClick(4);
-                                 },
-                                 kAllFour},
-                      QueuedCase{"WhileAVanishedPortWasWaitedFor",
-                                 [](LinkDriver& driver, FakeSerialPort& port) {
-                                     driver.comClick(3);
-                                     port.vanish();
-                                 },
-                                 {"VA~KEY9"}},
-                      QueuedCase{"AfterAFailedPickOnceThePortHadVanished",
-                                 [](LinkDriver& driver, FakeSerialPort& port) {
-                                     driver.comClick(3);
-                                     port.vanish();
-                                     driver.addCommand("VA~KEY0");  // dropped by the pick
-                                     port.openFails = true;
-                                     driver.comClick(4);
-                                 },
-                                 kAllFour}),
-    [](const ::testing::TestParamInfo<QueuedCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, QueuedWithoutAPort,
+                         ::testing::Values(QueuedCase{"BeforeAnyPortWasOpen", [](LinkDriver&, FakeSerialPort&) {},
+                                                      kAllFour},
+                                           QueuedCase{"AfterAPickThatFailed",
+                                                      [](LinkDriver& driver, FakeSerialPort& port) {
+                                                          port.openFails = true;
+                                                          driver.comClick(4);
+                                                      },
+                                                      kAllFour},
+                                           QueuedCase{"WhileAVanishedPortWasWaitedFor",
+                                                      [](LinkDriver& driver, FakeSerialPort& port) {
+                                                          driver.comClick(3);
+                                                          port.vanish();
+                                                      },
+                                                      {"VA~KEY9"}},
+                                           QueuedCase{"AfterAFailedPickOnceThePortHadVanished",
+                                                      [](LinkDriver& driver, FakeSerialPort& port) {
+                                                          driver.comClick(3);
+                                                          port.vanish();
+                                                          driver.addCommand("VA~KEY0");  // dropped by the pick
+                                                          port.openFails = true;
+                                                          driver.comClick(4);
+                                                      },
+                                                      kAllFour}),
+                         [](const ::testing::TestParamInfo<QueuedCase>& info) { return std::string(info.param.name); });
 
 // While the driver waits for a vanished device, the polls do not ask for a port: only the
 // user's own press does, once.

@@ -152,7 +152,12 @@ TEST_F(PtyLinkTest, HangUpClosesPortStaysIdleAndPickingThePortAgainWorks)
     EXPECT_LT(cpu, 0.3 * seconds) << "cpu " << cpu << " s in " << seconds << " s";
     EXPECT_GE(fired, 10);
 
-    // The next poll found no port and asked for one.
+    // The polls did not ask for a port (the driver waits for the device); a press does, once.
+    EXPECT_TRUE(notes.empty());
+    driver->addCommand("VA~KEY5");
+    driver->addCommand("VA~KEY6");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notes.empty(); }, kDeadlineMs));
+    QTest::qWait(500);
     EXPECT_EQ(notes, std::vector<QString>{QString::fromUtf8(kNoPortMessage)});
 
     auto again = std::make_unique<ReceiverModel>();

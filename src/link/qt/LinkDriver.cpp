@@ -221,6 +221,9 @@ void LinkDriver::resumeLink()
     portLost_ = false;
     startLink(n);
     stopWaiting();
+    // The first poll goes with the next tick rather than half a second later: the user
+    // sees the receiver back about when it is.
+    engine_->pollTick();
 }
 
 void LinkDriver::resumeAfterBox()
