@@ -396,17 +396,10 @@ ChirpPicks DefaultChirpPicks(const ChirpFile& file, const ChirpNameText& nameTex
 {
     ChirpPicks picks;
     picks.fill(-1);
-    std::array<bool, 20> usable{};
     for (std::size_t r = 0; r < file.rows.size(); ++r) {
         const int slot = file.rows[r].location;
-        if (slot < 0 || slot > 19 || usable[slot])
-            continue;
-        if (ChirpRowRefusal(file.rows[r], nameText).empty()) {
+        if (slot >= 0 && slot <= 19 && picks[slot] < 0 && ChirpRowRefusal(file.rows[r], nameText).empty())
             picks[slot] = static_cast<int>(r);
-            usable[slot] = true;
-        } else if (picks[slot] < 0) {
-            picks[slot] = static_cast<int>(r);
-        }
     }
     return picks;
 }
@@ -461,10 +454,10 @@ ChirpImport TakeChirpRows(const ChirpFile& file, const ChirpPicks& picks, const 
             skip(at + "location " + shown(row.locationText) + " is no number");
         } else if (slot > 19) {
             ++beyond;
+        } else if (takenFrom[slot] > 0 && slotOf[r] < 0) {
+            skip(at + PresetName(slot) + " was taken from line " + std::to_string(takenFrom[slot]));
         } else if (const std::string refusal = ChirpRowRefusal(row, nameText); !refusal.empty()) {
             skip(at + PresetName(slot) + " " + shown(nameText(row)) + ": " + refusal);
-        } else if (takenFrom[slot] > 0) {
-            skip(at + PresetName(slot) + " was taken from line " + std::to_string(takenFrom[slot]));
         } else {
             ++others;
         }

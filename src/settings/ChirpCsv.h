@@ -78,7 +78,7 @@ std::string ChirpNameAsIs(const ChirpRow& row);
 using ChirpPicks = std::array<int, 20>;
 
 // Locations 0..19 into the slots of that number: the first row of a location that can be
-// kept, else its first row (so that the report says why it was not taken).
+// a preset.
 ChirpPicks DefaultChirpPicks(const ChirpFile& file, const ChirpNameText& nameText = ChirpNameAsIs);
 
 // Why a row cannot become a preset, empty when it can.

@@ -371,7 +371,8 @@ TEST(ChirpCsvTake, RowsGoIntoTheSlotsPicked)
                                         "1,One,145.1\n"
                                         "500,Far,433.5\n"
                                         "501,Bad|name,433.6\n"
-                                        "2,Two,145.2\n");
+                                        "2,Two,145.2\n"
+                                        "1,Bad=x,146.0\n");
     ASSERT_TRUE(read.ok);
     ChirpPicks picks;
     picks.fill(-1);
@@ -392,7 +393,9 @@ TEST(ChirpCsvTake, RowsGoIntoTheSlotsPicked)
     EXPECT_TRUE(Mentions(in.skipped, "line 5: SUB P3 \"Bad|name\": the title cannot contain \"|\""))
         << Joined(in.skipped);
     EXPECT_TRUE(Mentions(in.skipped, "1 row of locations 0-19 not picked")) << Joined(in.skipped);
-    EXPECT_EQ(in.skipped.size(), 2u) << Joined(in.skipped);
+    // Not picked, and its location's preset went to another row: that is all it needs to say.
+    EXPECT_TRUE(Mentions(in.skipped, "line 7: MAIN P2 was taken from line 3")) << Joined(in.skipped);
+    EXPECT_EQ(in.skipped.size(), 3u) << Joined(in.skipped);
 }
 
 TEST(Utf8, WellFormedOnly)
