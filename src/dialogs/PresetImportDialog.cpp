@@ -85,9 +85,9 @@ PresetImportDialog::PresetImportDialog(const QString& path, const ChirpFile& fil
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
     table_->setColumnWidth(ChirpRowsModel::Preset, 8 * em);
-    table_->setColumnWidth(ChirpRowsModel::Location, 5 * em);
-    table_->setColumnWidth(ChirpRowsModel::Name, 12 * em);
-    table_->setColumnWidth(ChirpRowsModel::Frequency, 8 * em);
+    table_->setColumnWidth(ChirpRowsModel::Location, 6 * em);
+    table_->setColumnWidth(ChirpRowsModel::Name, 14 * em);
+    table_->setColumnWidth(ChirpRowsModel::Frequency, 11 * em);
     table_->horizontalHeader()->setStretchLastSection(true);
 
     count_ = new QLabel(this);
@@ -125,7 +125,7 @@ PresetImportDialog::PresetImportDialog(const QString& path, const ChirpFile& fil
     layout->addWidget(table_, 1);
     layout->addWidget(count_);
     layout->addLayout(lower);
-    resize(46 * em, 36 * fontMetrics().height());
+    resize(68 * em, 36 * fontMetrics().height());
 
     model_->setPicks(DefaultChirpPicks(file_, names_.nameText()));
     if (const int first = model_->picks()[0]; first >= 0)
@@ -138,7 +138,14 @@ void PresetImportDialog::showCount()
 {
     const int picked = model_->picked();
     QStringList lines;
-    lines << QStringLiteral("%1 of the 20 presets picked.").arg(picked);
+    int refused = 0;
+    for (const int row : model_->picks())
+        if (row >= 0 && !ChirpRowRefusal(file_.rows[static_cast<std::size_t>(row)], names_.nameText()).empty())
+            ++refused;
+    lines << QStringLiteral("%1 of the 20 presets picked.").arg(picked)
+            + (refused > 0
+                   ? QStringLiteral(" %1 of these rows cannot be a preset (see Note); their presets stay.").arg(refused)
+                   : QString());
     if (file_.notUtf8 > 0)
         lines << QStringLiteral("Names that are not UTF-8 (%1 rows) are read as %2%3; the Note column says how.")
                      .arg(file_.notUtf8)

@@ -130,12 +130,12 @@ bool importPresets(QWidget* parent, const std::string& settingsPath, const Prese
     QStringList decoded;
     for (int slot = 0; slot < 20; ++slot)
         if (picks[slot] >= 0 && !rows.rows[static_cast<std::size_t>(picks[slot])].utf8)
-            decoded << QStringLiteral("%1 as %2")
+            decoded << QStringLiteral("%1 read as %2")
                            .arg(QString::fromStdString(PresetName(slot)),
                                 dialogs.names.decodingOf(rows.rows[static_cast<std::size_t>(picks[slot])]));
     if (!decoded.isEmpty())
-        text += QStringLiteral("\n\nNames that are not UTF-8 were read in a code page: ")
-            + decoded.join(QStringLiteral(", ")) + QLatin1Char('.');
+        text +=
+            QStringLiteral("\n\nNames that are not UTF-8: ") + decoded.join(QStringLiteral(", ")) + QLatin1Char('.');
     if (!in.skipped.empty())
         text += QStringLiteral("\n\nSkipped:\n") + lines(in.skipped).join(QLatin1Char('\n'));
     if (in.taken.empty()) {

@@ -69,8 +69,14 @@ TEST_F(PresetImportDialogTest, ShowsTheRowsWithTheDefaultPicks)
     EXPECT_EQ(Cell(model, 3, ChirpRowsModel::Note), QStringLiteral("Name read as Latin-1"));
     EXPECT_TRUE(Cell(model, 2, ChirpRowsModel::Note).contains(QStringLiteral("cannot contain \"|\"")));
     EXPECT_EQ(model->headerData(1, Qt::Vertical, Qt::DisplayRole).toString(), QStringLiteral("3"));  // its line
-    EXPECT_TRUE(count()->text().contains(QStringLiteral("3 of the 20 presets picked")));
+    EXPECT_EQ(Cell(model, 2, ChirpRowsModel::Preset), QString());  // no default pick for it
+    EXPECT_TRUE(count()->text().contains(QStringLiteral("2 of the 20 presets picked.\n")));
     EXPECT_TRUE(count()->text().contains(QStringLiteral("Names that are not UTF-8 (1 rows) are read as Latin-1")));
+
+    choose(2, 2);  // "(none)" -> "MAIN P2"
+    EXPECT_EQ(dialog->picks()[1], 2);
+    EXPECT_TRUE(count()->text().contains(QStringLiteral("3 of the 20 presets picked. 1 of these rows cannot")))
+        << count()->text().toStdString();
 }
 
 TEST_F(PresetImportDialogTest, ChoosingAPresetForARowMovesItThere)

@@ -102,7 +102,8 @@ TEST_F(PresetTransferTest, ExportThenImportGivesTheSameNumbersAndReadableNames)
     EXPECT_EQ(shown.count, 2);
     EXPECT_FALSE(shown.problem);
     EXPECT_TRUE(shown.text.contains(QStringLiteral("SUB P10"))) << shown.text.toStdString();
-    EXPECT_TRUE(shown.text.contains(QStringLiteral("MAIN P1 as Latin-1, SUB P10 as SHIFT_JIS")))
+    EXPECT_TRUE(shown.text.contains(
+        QStringLiteral("Names that are not UTF-8: MAIN P1 read as Latin-1, SUB P10 read as SHIFT_JIS.")))
         << shown.text.toStdString();
     EXPECT_FALSE(shown.text.contains(QChar(0xFFFD)));
 }
