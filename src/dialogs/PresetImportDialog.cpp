@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The Preset column: "none" or one of the twenty slots. The list opens with the editor, and
@@ -84,10 +86,14 @@ PresetImportDialog::PresetImportDialog(const QString& path, const ChirpFile& fil
     table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
-    table_->setColumnWidth(ChirpRowsModel::Preset, 8 * em);
-    table_->setColumnWidth(ChirpRowsModel::Location, 6 * em);
-    table_->setColumnWidth(ChirpRowsModel::Name, 14 * em);
-    table_->setColumnWidth(ChirpRowsModel::Frequency, 11 * em);
+    // Wide enough for the header and for "MAIN P10" in bold.
+    const int widths[] = {9 * em, 6 * em, 14 * em, 9 * em};
+    for (int column = 0; column < 4; ++column)
+        table_->setColumnWidth(column,
+                               std::max(widths[column],
+                                        table_->horizontalHeader()->fontMetrics().horizontalAdvance(
+                                            model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString())
+                                            + 2 * em));
     table_->horizontalHeader()->setStretchLastSection(true);
 
     count_ = new QLabel(this);
