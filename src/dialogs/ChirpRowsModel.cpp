@@ -69,8 +69,9 @@ QVariant ChirpRowsModel::headerData(int section, Qt::Orientation orientation, in
 {
     if (role != Qt::DisplayRole)
         return {};
-    if (orientation == Qt::Vertical)
-        return QString::number(file_.rows[static_cast<std::size_t>(section)].line);
+    if (orientation == Qt::Vertical)  // the row's line in the file
+        return section >= 0 && section < rowCount() ? QVariant(file_.rows[static_cast<std::size_t>(section)].line)
+                                                    : QVariant();
     switch (section) {
     case Preset:
         return QStringLiteral("Preset");

@@ -62,7 +62,8 @@ bool exportPresets(QWidget* parent, const PresetFileDialogs& dialogs)
     const QString path = dialogs.saveFileName(parent);
     if (path.isEmpty())
         return false;
-    const ChirpExport out = ExportChirpCsv(PresetSlotsOf(AppSettings));
+    const PresetSlots presets = PresetSlotsOf(AppSettings);
+    const ChirpExport out = ExportChirpCsv(presets, dialogs.names.nameText());
     // Written whole or not at all: an old file of that name stays until the new one is complete.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(out.csv.data(), static_cast<qint64>(out.csv.size())) < 0
@@ -75,6 +76,19 @@ bool exportPresets(QWidget* parent, const PresetFileDialogs& dialogs)
     QString text = QStringLiteral("20 presets written to %1.").arg(path);
     if (!out.notes.empty())
         text += QStringLiteral("\n\n") + lines(out.notes).join(QLatin1Char('\n'));
+    // CHIRP reads UTF-8 only: titles kept in another code page went out as text.
+    QStringList decoded;
+    for (int slot = 0; slot < 20; ++slot) {
+        ChirpRow title;
+        title.name = presets[slot].title();
+        title.utf8 = IsUtf8(title.name);
+        if (!title.utf8)
+            decoded << QStringLiteral("%1 read as %2")
+                           .arg(QString::fromStdString(PresetName(slot)), dialogs.names.decodingOf(title));
+    }
+    if (!decoded.isEmpty())
+        text += QStringLiteral("\n\nTitles that are not UTF-8, written in UTF-8: ") + decoded.join(QStringLiteral(", "))
+            + QLatin1Char('.');
     dialogs.message(parent, QStringLiteral("Export presets"), text, false);
     return true;
 }

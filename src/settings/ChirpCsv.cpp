@@ -245,12 +245,15 @@ std::string ChirpModeFor(std::string_view frequency)
     return "FM";
 }
 
-ChirpExport ExportChirpCsv(const PresetSlots& presets)
+ChirpExport ExportChirpCsv(const PresetSlots& presets, const ChirpNameText& titleText)
 {
     ChirpExport out;
     out.csv = std::string(kHeader) + "\r\n";
     for (int i = 0; i < 20; ++i) {
-        const std::string title = presets[i].title();
+        ChirpRow asRow;
+        asRow.name = presets[i].title();
+        asRow.utf8 = IsUtf8(asRow.name);
+        const std::string title = titleText(asRow);
         const std::string typed = presets[i].frequency();
         std::string frequency = "0.000000";
         std::string comment;

@@ -1,9 +1,8 @@
 #pragma once
 // The twenty preset slots in the CSV layout of the CHIRP memory programmer.
 //
-// An export writes titles as their bytes: one typed in this program is UTF-8 and reaches
-// CHIRP as UTF-8. An import keeps names that are UTF-8 as they are; what to make of other
-// names is the caller's (ChirpNameText). The bytes CSV itself uses (comma, quote, line ends)
+// Titles and names that are UTF-8 go through as they are; what to make of others is the
+// caller's (ChirpNameText). The bytes CSV itself uses (comma, quote, line ends)
 // occur neither inside a UTF-8 sequence nor inside a Shift-JIS pair, so the rows are found
 // before any name is decoded.
 #include "AppSettings.h"
@@ -34,12 +33,6 @@ struct ChirpExport {
     std::string csv;                 // header and twenty rows, CR LF line ends
     std::vector<std::string> notes;  // slots whose frequency is no number
 };
-
-// Frequency: the typed text to six decimals (decimals beyond six cut, as a recall does).
-// Where the typed text is another number than that (or none), Comment carries it, so an
-// import brings back the very bytes. Mode: what a listener expects on the band
-// (ChirpModeFor).
-ChirpExport ExportChirpCsv(const PresetSlots& presets);
 
 // "AM" on the broadcast bands below 30 MHz and the air bands (108-137, 225-400 MHz),
 // "WFM" on FM broadcast (65.8-108 MHz), "FM" elsewhere and for a text that is no number.
@@ -73,6 +66,13 @@ ChirpFile ReadChirpCsv(std::string_view csv);
 // replaces this for other names.
 using ChirpNameText = std::function<std::string(const ChirpRow&)>;
 std::string ChirpNameAsIs(const ChirpRow& row);
+
+// Frequency: the typed text to six decimals (decimals beyond six cut, as a recall does).
+// Where the typed text is another number than that (or none), Comment carries it, so an
+// import brings back the very bytes. Mode: what a listener expects on the band
+// (ChirpModeFor). Name: titleText of the title (as a row's name), so that a title that is
+// no UTF-8 can reach CHIRP, which reads UTF-8 only, as text.
+ChirpExport ExportChirpCsv(const PresetSlots& presets, const ChirpNameText& titleText = ChirpNameAsIs);
 
 // For each of the twenty slots, the index in ChirpFile::rows of the row it takes, or -1.
 using ChirpPicks = std::array<int, 20>;

@@ -84,9 +84,16 @@ TEST_F(PresetTransferTest, ExportThenImportGivesTheSameNumbersAndReadableNames)
     const Settings before = AppSettings;
 
     ASSERT_TRUE(exportPresets(nullptr, dialogs(csvPath)));
-    EXPECT_EQ(readAll(csvPath), ExportChirpCsv(PresetSlotsOf(before)).csv);
+    // The file is UTF-8 throughout, as CHIRP reads it.
+    const std::string written = readAll(csvPath);
+    EXPECT_TRUE(IsUtf8(written));
+    EXPECT_NE(written.find("\r\n0,Caf\xC3\xA9,145.000000,"), std::string::npos);
+    EXPECT_NE(written.find("\r\n19,\"\xE6\x9D\xB1\xE4\xBA\xAC, \"\"Tokyo\"\"\",1240.125000,"), std::string::npos);
     EXPECT_EQ(shown.count, 1);
     EXPECT_FALSE(shown.problem);
+    EXPECT_TRUE(shown.text.contains(QStringLiteral(
+        "Titles that are not UTF-8, written in UTF-8: MAIN P1 read as Latin-1, SUB P10 read as SHIFT_JIS.")))
+        << shown.text.toStdString();
 
     AppSettings.setDefaults();
     ASSERT_TRUE(importPresets(nullptr, settingsPath, dialogs(csvPath)));
@@ -102,10 +109,27 @@ TEST_F(PresetTransferTest, ExportThenImportGivesTheSameNumbersAndReadableNames)
     EXPECT_EQ(shown.count, 2);
     EXPECT_FALSE(shown.problem);
     EXPECT_TRUE(shown.text.contains(QStringLiteral("SUB P10"))) << shown.text.toStdString();
+    // Read back, the names are UTF-8 already.
+    EXPECT_FALSE(shown.text.contains(QStringLiteral("not UTF-8"))) << shown.text.toStdString();
+}
+
+// A file from elsewhere: names in Latin-1 and Shift-JIS become text, not U+FFFD, and the
+// message says how each was read.
+TEST_F(PresetTransferTest, NamesThatAreNoUtf8AreReadInTheCodePageAndSaidSo)
+{
+    writeCsv("Location,Name,Frequency\r\n"
+             "0,Caf\xE9,145.0\r\n"
+             "19,\x83\x7C\x81\x5B\x83\x67,430.0\r\n"  // a "|" byte inside a Shift-JIS pair
+             "1,Plain,145.1\r\n");
+    ASSERT_TRUE(importPresets(nullptr, settingsPath, dialogs(csvPath)));
+    EXPECT_EQ(AppSettings.pm[0].title(), "Caf\xC3\xA9");
+    EXPECT_EQ(AppSettings.ps[9].title(), "\xE3\x83\x9D\xE3\x83\xBC\xE3\x83\x88");
+    EXPECT_EQ(AppSettings.pm[1].title(), "Plain");
     EXPECT_TRUE(shown.text.contains(
         QStringLiteral("Names that are not UTF-8: MAIN P1 read as Latin-1, SUB P10 read as SHIFT_JIS.")))
         << shown.text.toStdString();
     EXPECT_FALSE(shown.text.contains(QChar(0xFFFD)));
+    EXPECT_FALSE(shown.problem);
 }
 
 TEST_F(PresetTransferTest, PickedRowsGoIntoThePresetsPicked)
