@@ -1,7 +1,8 @@
 // libFuzzer target: a CSV file given to the preset import.
 // Whatever the bytes, the import must not crash, must leave every slot it did not take as
 // it was, and must take only what the settings file can keep. And whatever it took, an
-// export of the result read back gives the very same slots.
+// export of the result read back gives the same titles and the same numbers: exported
+// again, the very same file.
 #include "ChirpCsv.h"
 
 #include <cstdint>
@@ -43,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(again.ok, "an export was refused");
     Check(again.skipped.empty(), "an export had rows skipped");
     for (int i = 0; i < 20; ++i)
-        Check(again.presets[i].fields == in.presets[i].fields, "export then import changed a slot");
+        Check(again.presets[i].title() == in.presets[i].title(), "export then import changed a title");
+    Check(ExportChirpCsv(again.presets).csv == ExportChirpCsv(in.presets).csv,
+          "export then import changed a frequency's number");
     return 0;
 }

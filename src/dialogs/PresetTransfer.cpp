@@ -2,12 +2,16 @@
 
 #include "AppSettings.h"
 #include "ChirpCsv.h"
+#include "PresetImportDialog.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QStringList>
+
+#include <cmath>
 
 namespace {
 
@@ -42,6 +46,14 @@ PresetFileDialogs StandardPresetFileDialogs()
         else
             QMessageBox::information(parent, title, text);
     };
+    d.pickRows = [](QWidget* parent, const QString& path, const ChirpFile& file, const ChirpNameDecoding& names,
+                    ChirpPicks& picks) {
+        PresetImportDialog dialog(path, file, names, parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        picks = dialog.picks();
+        return true;
+    };
     return d;
 }
 
@@ -50,7 +62,8 @@ bool exportPresets(QWidget* parent, const PresetFileDialogs& dialogs)
     const QString path = dialogs.saveFileName(parent);
     if (path.isEmpty())
         return false;
-    const ChirpExport out = ExportChirpCsv(PresetSlotsOf(AppSettings));
+    const PresetSlots presets = PresetSlotsOf(AppSettings);
+    const ChirpExport out = ExportChirpCsv(presets, dialogs.names.nameText());
     // Written whole or not at all: an old file of that name stays until the new one is complete.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(out.csv.data(), static_cast<qint64>(out.csv.size())) < 0
@@ -63,6 +76,19 @@ bool exportPresets(QWidget* parent, const PresetFileDialogs& dialogs)
     QString text = QStringLiteral("20 presets written to %1.").arg(path);
     if (!out.notes.empty())
         text += QStringLiteral("\n\n") + lines(out.notes).join(QLatin1Char('\n'));
+    // CHIRP reads UTF-8 only: titles kept in another code page went out as text.
+    QStringList decoded;
+    for (int slot = 0; slot < 20; ++slot) {
+        ChirpRow title;
+        title.name = presets[slot].title();
+        title.utf8 = IsUtf8(title.name);
+        if (!title.utf8)
+            decoded << QStringLiteral("%1 read as %2")
+                           .arg(QString::fromStdString(PresetName(slot)), dialogs.names.decodingOf(title));
+    }
+    if (!decoded.isEmpty())
+        text += QStringLiteral("\n\nTitles that are not UTF-8, written in UTF-8: ") + decoded.join(QStringLiteral(", "))
+            + QLatin1Char('.');
     dialogs.message(parent, QStringLiteral("Export presets"), text, false);
     return true;
 }
@@ -73,26 +99,57 @@ bool importPresets(QWidget* parent, const std::string& settingsPath, const Prese
     if (path.isEmpty())
         return false;
     const QString title = QStringLiteral("Import presets");
+    auto refuse = [&](const QString& why) {
+        dialogs.message(parent, title, QStringLiteral("Nothing was imported from %1.\n%2").arg(path, why), true);
+        return false;
+    };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         dialogs.message(parent, title, QStringLiteral("%1 cannot be read:\n%2").arg(path, file.errorString()), true);
         return false;
     }
-    // One byte more than allowed is enough to refuse; a huge file is never read whole.
-    const QByteArray bytes = file.read(static_cast<qint64>(kChirpCsvMaxBytes) + 1);
-    const ChirpImport in = ImportChirpCsv(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                                          PresetSlotsOf(AppSettings));
-    if (!in.ok) {
-        dialogs.message(parent, title,
-                        QStringLiteral("Nothing was imported from %1.\n%2").arg(path, QString::fromStdString(in.error)),
-                        true);
-        return false;
+    constexpr double kMB = 1024.0 * 1024.0;
+    const QString limit = QStringLiteral("Files up to %1 MB are read.").arg(kChirpCsvMaxBytes / (1024 * 1024));
+    if (file.size() > static_cast<qint64>(kChirpCsvMaxBytes))
+        // Rounded up, so that a file just over the limit does not read as at it.
+        return refuse(QStringLiteral("The file is %1 MB: no memory list. %2")
+                          .arg(std::ceil(static_cast<double>(file.size()) / kMB * 10) / 10, 0, 'f', 1)
+                          .arg(limit));
+
+    ChirpFile rows;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // One byte more than allowed is enough to refuse a file that grew or tells no size.
+        const QByteArray bytes = file.read(static_cast<qint64>(kChirpCsvMaxBytes) + 1);
+        rows = ReadChirpCsv(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        QApplication::restoreOverrideCursor();
     }
+    if (!rows.ok)
+        return refuse(QString::fromStdString(rows.error)
+                      + (rows.error.find("larger") != std::string::npos ? QStringLiteral(" ") + limit : QString()));
+    if (rows.rows.empty())
+        return refuse(QStringLiteral("The file holds no memory rows."));
+
+    ChirpPicks picks = DefaultChirpPicks(rows, dialogs.names.nameText());
+    if (!dialogs.pickRows(parent, path, rows, dialogs.names, picks))
+        return false;
+    const ChirpImport in = TakeChirpRows(rows, picks, PresetSlotsOf(AppSettings), dialogs.names.nameText());
+
     QString text;
     if (in.taken.empty())
         text = QStringLiteral("No preset was taken from %1.").arg(path);
     else
         text = QStringLiteral("Taken from %1:\n%2").arg(path, lines(in.taken).join(QLatin1Char('\n')));
+    // Which code page made the names that were no UTF-8, slot by slot.
+    QStringList decoded;
+    for (int slot = 0; slot < 20; ++slot)
+        if (picks[slot] >= 0 && !rows.rows[static_cast<std::size_t>(picks[slot])].utf8)
+            decoded << QStringLiteral("%1 read as %2")
+                           .arg(QString::fromStdString(PresetName(slot)),
+                                dialogs.names.decodingOf(rows.rows[static_cast<std::size_t>(picks[slot])]));
+    if (!decoded.isEmpty())
+        text +=
+            QStringLiteral("\n\nNames that are not UTF-8: ") + decoded.join(QStringLiteral(", ")) + QLatin1Char('.');
     if (!in.skipped.empty())
         text += QStringLiteral("\n\nSkipped:\n") + lines(in.skipped).join(QLatin1Char('\n'));
     if (in.taken.empty()) {

@@ -1,5 +1,8 @@
 #pragma once
 // "Export presets…" and "Import presets…": the twenty presets to and from a CHIRP CSV file.
+#include "ChirpCsv.h"
+#include "ChirpNameDecoding.h"
+
 #include <QString>
 
 #include <functional>
@@ -13,16 +16,23 @@ struct PresetFileDialogs {
     std::function<QString(QWidget* parent)> saveFileName;
     std::function<QString(QWidget* parent)> openFileName;
     std::function<void(QWidget* parent, const QString& title, const QString& text, bool problem)> message;
+    // The rows to take: picks holds the default picks and gets the user's. False: cancelled.
+    std::function<bool(QWidget* parent, const QString& path, const ChirpFile& file, const ChirpNameDecoding& names,
+                       ChirpPicks& picks)>
+        pickRows;
+    // How names that are no UTF-8 are read.
+    ChirpNameDecoding names = ChirpNameDecoding::system();
 };
 
-// QFileDialog and QMessageBox.
+// QFileDialog, QMessageBox and PresetImportDialog.
 PresetFileDialogs StandardPresetFileDialogs();
 
 // Writes AppSettings' presets to a file the user names. True when a file was written.
 bool exportPresets(QWidget* parent, const PresetFileDialogs& dialogs = StandardPresetFileDialogs());
 
-// Reads presets from a file the user picks, puts what it takes into AppSettings and saves
-// the settings file at settingsPath. True when presets changed: the caller recaptions the
-// preset buttons. Cancel, or a file refused as a whole, changes nothing.
+// Reads a file the user chooses, lets the user pick its rows for the presets, puts them into
+// AppSettings and saves the settings file at settingsPath. True when presets changed: the
+// caller recaptions the preset buttons. Cancel, or a file refused as a whole, changes
+// nothing.
 bool importPresets(QWidget* parent, const std::string& settingsPath,
                    const PresetFileDialogs& dialogs = StandardPresetFileDialogs());

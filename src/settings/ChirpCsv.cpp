@@ -1,7 +1,7 @@
 #include "ChirpCsv.h"
 
 #include <algorithm>
-#include <map>
+#include <charconv>
 
 namespace {
 
@@ -119,120 +119,300 @@ std::string PresetTextRefusal(std::string_view title, std::string_view frequency
     return out;
 }
 
-bool ParseCsv(std::string_view text, std::vector<CsvRecord>& records, std::string& error)
-{
-    records.clear();
-    int line = 1;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        CsvRecord record;
-        record.line = line;
-        std::string field;
+namespace {
+
+// RFC 4180 records one at a time, so that a file of many rows is never held as fields.
+class CsvReader {
+public:
+    explicit CsvReader(std::string_view text) : text_(text) {}
+
+    // False at the end, or on a quoted field left open (error set).
+    bool next(CsvRecord& record, std::string& error)
+    {
+        if (i_ >= text_.size())
+            return false;
+        record.line = line_;
+        std::size_t count = 0;
+        auto field = [&]() -> std::string& {
+            if (count == record.fields.size())
+                record.fields.emplace_back();
+            std::string& f = record.fields[count++];
+            f.clear();
+            return f;
+        };
+        std::string* current = &field();
         bool inQuotes = false, quotedField = false;
-        int quoteLine = line;
+        int quoteLine = line_;
         for (;;) {
-            if (i == text.size()) {
+            if (i_ == text_.size()) {
                 if (inQuotes) {
                     error = "line " + std::to_string(quoteLine) + ": a quoted field is not closed";
                     return false;
                 }
-                record.fields.push_back(std::move(field));
                 break;
             }
-            const char c = text[i++];
+            if (!inQuotes) {
+                // The plain run up to the next byte that means something, in one append.
+                const std::size_t stop = text_.find_first_of(",\"\r\n", i_);
+                const std::size_t end = stop == std::string_view::npos ? text_.size() : stop;
+                if (end > i_) {
+                    current->append(text_.substr(i_, end - i_));
+                    i_ = end;
+                    continue;
+                }
+            }
+            const char c = text_[i_++];
             if (inQuotes) {
                 if (c == '"') {
-                    if (i < text.size() && text[i] == '"') {
-                        field += '"';
-                        ++i;
+                    if (i_ < text_.size() && text_[i_] == '"') {
+                        *current += '"';
+                        ++i_;
                     } else {
                         inQuotes = false;
                     }
                 } else {
                     if (c == '\n')
-                        ++line;
-                    field += c;
+                        ++line_;
+                    *current += c;
                 }
-            } else if (c == '"' && field.empty() && !quotedField) {
+            } else if (c == '"' && current->empty() && !quotedField) {
                 inQuotes = quotedField = true;
-                quoteLine = line;
+                quoteLine = line_;
             } else if (c == ',') {
-                record.fields.push_back(std::move(field));
-                field.clear();
+                current = &field();
                 quotedField = false;
-            } else if (c == '\n' || (c == '\r' && i < text.size() && text[i] == '\n')) {
+            } else if (c == '\n' || (c == '\r' && i_ < text_.size() && text_[i_] == '\n')) {
                 if (c == '\r')
-                    ++i;
-                ++line;
-                record.fields.push_back(std::move(field));
+                    ++i_;
+                ++line_;
                 break;
             } else {
-                field += c;
+                *current += c;
             }
         }
-        records.push_back(std::move(record));
+        record.fields.resize(count);
+        return true;
     }
-    return true;
+
+private:
+    std::string_view text_;
+    std::size_t i_ = 0;
+    int line_ = 1;
+};
+
+}  // namespace
+
+bool ParseCsv(std::string_view text, std::vector<CsvRecord>& records, std::string& error)
+{
+    records.clear();
+    CsvReader reader(text);
+    CsvRecord record;
+    error.clear();
+    while (reader.next(record, error))
+        records.push_back(record);
+    return error.empty();
 }
 
-ChirpExport ExportChirpCsv(const PresetSlots& presets)
+namespace {
+
+// The number a text of digits and one point stands for, in a form where equal numbers are
+// equal texts: no leading zeros before the point, no trailing zeros after it.
+std::string canonical(std::string_view number)
+{
+    const auto point = number.find('.');
+    std::string_view whole = number.substr(0, point);
+    std::string_view fraction = point == std::string_view::npos ? std::string_view() : number.substr(point + 1);
+    while (!whole.empty() && whole.front() == '0')
+        whole.remove_prefix(1);
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.remove_suffix(1);
+    return std::string(whole) + "." + std::string(fraction);
+}
+
+}  // namespace
+
+std::string ChirpModeFor(std::string_view frequency)
+{
+    if (!isNumber(frequency))
+        return "FM";
+    double mhz = 0;
+    const std::string six = sixDecimals(frequency);
+    std::from_chars(six.data(), six.data() + six.size(), mhz);
+    if (mhz < 30 || (mhz >= 108 && mhz < 137) || (mhz >= 225 && mhz < 400))
+        return "AM";
+    if (mhz >= 65.8 && mhz < 108)
+        return "WFM";
+    return "FM";
+}
+
+ChirpExport ExportChirpCsv(const PresetSlots& presets, const ChirpNameText& titleText)
 {
     ChirpExport out;
     out.csv = std::string(kHeader) + "\r\n";
     for (int i = 0; i < 20; ++i) {
-        const std::string title = presets[i].title();
+        ChirpRow asRow;
+        asRow.name = presets[i].title();
+        asRow.utf8 = IsUtf8(asRow.name);
+        const std::string title = titleText(asRow);
         const std::string typed = presets[i].frequency();
         std::string frequency = "0.000000";
         std::string comment;
         if (isNumber(typed)) {
             frequency = sixDecimals(typed);
+            if (canonical(typed) != canonical(frequency))
+                comment = typed;
         } else {
             out.notes.push_back(PresetName(i) + ": frequency " + shown(typed)
                                 + " is no number; written as 0.000000 MHz, the text in Comment");
-        }
-        if (typed != frequency)
             comment = typed;
-        out.csv += std::to_string(i) + "," + quoted(title) + "," + frequency + ",,0.000000,,88.5,88.5,023,NN,FM,5.00,,"
-            + quoted(comment) + ",,,\r\n";
+        }
+        out.csv += std::to_string(i) + "," + quoted(title) + "," + frequency + ",,0.000000,,88.5,88.5,023,NN,"
+            + ChirpModeFor(typed) + ",5.00,," + quoted(comment) + ",,,\r\n";
     }
     return out;
 }
 
-ChirpImport ImportChirpCsv(std::string_view csv, const PresetSlots& current)
+bool IsUtf8(std::string_view text)
 {
-    ChirpImport result;
-    result.presets = current;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the range of the byte after the lead
+        if (b >= 0xC2 && b <= 0xDF)
+            more = 1;
+        else if (b >= 0xE0 && b <= 0xEF) {
+            more = 2;
+            if (b == 0xE0)
+                low = 0xA0;  // overlong
+            if (b == 0xED)
+                high = 0x9F;  // surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            more = 3;
+            if (b == 0xF0)
+                low = 0x90;  // overlong
+            if (b == 0xF4)
+                high = 0x8F;  // beyond U+10FFFF
+        } else {
+            return false;
+        }
+        if (text.size() - i <= static_cast<std::size_t>(more))
+            return false;
+        for (int k = 1; k <= more; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF))
+                return false;
+        }
+        i += static_cast<std::size_t>(more) + 1;
+    }
+    return true;
+}
+
+ChirpFile ReadChirpCsv(std::string_view csv)
+{
+    ChirpFile file;
     if (csv.size() > kChirpCsvMaxBytes) {
-        result.error =
-            "The file is larger than " + std::to_string(kChirpCsvMaxBytes / (1024 * 1024)) + " MB: no preset list.";
-        return result;
+        file.error = "The file is larger than " + std::to_string(kChirpCsvMaxBytes / (1024 * 1024)) + " MB.";
+        return file;
     }
     if (csv.find('\0') != std::string_view::npos) {
-        result.error = "The file holds NUL bytes: it is no text file.";
-        return result;
+        file.error = "The file holds NUL bytes: it is no text file.";
+        return file;
     }
     if (csv.substr(0, 3) == "\xEF\xBB\xBF")
         csv.remove_prefix(3);
 
-    std::vector<CsvRecord> records;
+    CsvReader reader(csv);
+    CsvRecord rec;
     std::string error;
-    if (!ParseCsv(csv, records, error)) {
-        result.error = "The file is no valid CSV: " + error + ".";
-        return result;
+    int location = -1, name = -1, frequency = -1, comment = -1;
+    bool header = false;
+    std::size_t needed = 0, unlisted = 0;
+    while (reader.next(rec, error)) {
+        if (blank(rec) || (!rec.fields.empty() && !rec.fields[0].empty() && rec.fields[0][0] == '#'))
+            continue;  // as CHIRP skips them
+        if (!header) {
+            location = columnOf(rec.fields, "Location");
+            name = columnOf(rec.fields, "Name");
+            frequency = columnOf(rec.fields, "Frequency");
+            comment = columnOf(rec.fields, "Comment");
+            if (location < 0 || name < 0 || frequency < 0)
+                break;
+            header = true;
+            needed = static_cast<std::size_t>(std::max({location, name, frequency})) + 1;
+            continue;
+        }
+        if (rec.fields.size() < needed) {
+            if (file.unread.size() < kChirpSkippedListed)
+                file.unread.push_back("line " + std::to_string(rec.line) + ": only " + std::to_string(rec.fields.size())
+                                      + " of the " + std::to_string(needed) + " columns needed");
+            else
+                ++unlisted;
+            continue;
+        }
+        ChirpRow row;
+        row.line = rec.line;
+        row.locationText = trimmed(rec.fields[location]);
+        if (!row.locationText.empty() && row.locationText.size() <= 9
+            && std::all_of(row.locationText.begin(), row.locationText.end(), isDigit))
+            row.location = std::stoi(row.locationText);
+        row.name = std::move(rec.fields[name]);
+        row.frequency = trimmed(rec.fields[frequency]);
+        if (comment >= 0 && static_cast<std::size_t>(comment) < rec.fields.size() && isNumber(rec.fields[comment]))
+            row.comment = rec.fields[comment];
+        row.utf8 = IsUtf8(row.name);
+        if (!row.utf8)
+            ++file.notUtf8;
+        file.rows.push_back(std::move(row));
     }
-    std::erase_if(records, blank);
-    const int location = records.empty() ? -1 : columnOf(records.front().fields, "Location");
-    const int name = records.empty() ? -1 : columnOf(records.front().fields, "Name");
-    const int frequency = records.empty() ? -1 : columnOf(records.front().fields, "Frequency");
-    const int comment = records.empty() ? -1 : columnOf(records.front().fields, "Comment");
-    if (location < 0 || name < 0 || frequency < 0) {
-        result.error = "The file has no CHIRP header line (with the columns Location, Name and Frequency).";
-        return result;
+    if (!error.empty()) {
+        file.error = "The file is no valid CSV: " + error + ".";
+        file.rows.clear();
+        return file;
     }
-    const std::size_t needed = static_cast<std::size_t>(std::max({location, name, frequency})) + 1;
+    if (!header) {
+        file.error = "The file has no CHIRP header line (with the columns Location, Name and Frequency).";
+        return file;
+    }
+    if (unlisted > 0)
+        file.unread.push_back("... and " + std::to_string(unlisted) + " more rows with too few columns");
+    file.ok = true;
+    return file;
+}
 
-    std::map<int, int> takenFrom;  // location -> line
-    int beyond = 0;
+std::string ChirpNameAsIs(const ChirpRow& row) { return row.name; }
+
+std::string ChirpRowRefusal(const ChirpRow& row, const ChirpNameText& nameText)
+{
+    if (std::string refusal = PresetTextRefusal(nameText(row), row.frequency); !refusal.empty())
+        return refusal;
+    if (!isNumber(row.frequency))
+        return "the frequency " + shown(row.frequency) + " is no number";
+    return {};
+}
+
+ChirpPicks DefaultChirpPicks(const ChirpFile& file, const ChirpNameText& nameText)
+{
+    ChirpPicks picks;
+    picks.fill(-1);
+    for (std::size_t r = 0; r < file.rows.size(); ++r) {
+        const int slot = file.rows[r].location;
+        if (slot >= 0 && slot <= 19 && picks[slot] < 0 && ChirpRowRefusal(file.rows[r], nameText).empty())
+            picks[slot] = static_cast<int>(r);
+    }
+    return picks;
+}
+
+ChirpImport TakeChirpRows(const ChirpFile& file, const ChirpPicks& picks, const PresetSlots& current,
+                          const ChirpNameText& nameText)
+{
+    ChirpImport result;
+    result.presets = current;
+    result.skipped = file.unread;
     std::size_t unlisted = 0;
     auto skip = [&](std::string line) {
         if (result.skipped.size() < kChirpSkippedListed)
@@ -240,56 +420,71 @@ ChirpImport ImportChirpCsv(std::string_view csv, const PresetSlots& current)
         else
             ++unlisted;
     };
-    for (std::size_t r = 1; r < records.size(); ++r) {
-        const CsvRecord& rec = records[r];
-        const std::string at = "line " + std::to_string(rec.line) + ": ";
-        if (rec.fields.size() < needed) {
-            skip(at + "only " + std::to_string(rec.fields.size()) + " of the " + std::to_string(needed)
-                 + " columns needed");
+    std::vector<int> slotOf(file.rows.size(), -1);
+    for (int slot = 0; slot < 20; ++slot)
+        if (picks[slot] >= 0 && static_cast<std::size_t>(picks[slot]) < file.rows.size())
+            slotOf[picks[slot]] = slot;
+
+    std::vector<bool> taken(file.rows.size(), false);
+    std::array<int, 20> takenFrom;  // slot -> line
+    takenFrom.fill(0);
+    for (int slot = 0; slot < 20; ++slot) {
+        const int r = picks[slot];
+        if (r < 0 || static_cast<std::size_t>(r) >= file.rows.size())
             continue;
+        const ChirpRow& row = file.rows[r];
+        const std::string title = nameText(row);
+        if (ChirpRowRefusal(row, nameText).empty()) {
+            std::string kept = row.frequency;
+            // Our own export keeps the typed text in Comment; it stands only while it is the
+            // same frequency, so an edit of the frequency in CHIRP wins.
+            if (!row.comment.empty() && sixDecimals(row.comment) == sixDecimals(row.frequency))
+                kept = row.comment;
+            result.presets[slot].set(title, kept);
+            takenFrom[slot] = row.line;
+            taken[r] = true;
+            result.taken.push_back(PresetName(slot) + ": " + shown(title) + " " + kept + " MHz");
         }
-        const std::string_view loc = trimmed(rec.fields[location]);
-        if (loc.empty() || loc.size() > 9 || !std::all_of(loc.begin(), loc.end(), isDigit)) {
-            skip(at + "location " + shown(rec.fields[location]) + " is no number");
+    }
+    std::size_t beyond = 0, others = 0;
+    for (std::size_t r = 0; r < file.rows.size(); ++r) {
+        const ChirpRow& row = file.rows[r];
+        const std::string at = "line " + std::to_string(row.line) + ": ";
+        const int slot = slotOf[r] >= 0 ? slotOf[r] : row.location;
+        if (taken[r])
             continue;
-        }
-        const int slot = std::stoi(std::string(loc));
-        if (slot > 19) {
+        if (slot < 0) {
+            skip(at + "location " + shown(row.locationText) + " is no number");
+        } else if (slot > 19) {
             ++beyond;
-            continue;
+        } else if (takenFrom[slot] > 0 && slotOf[r] < 0) {
+            skip(at + PresetName(slot) + " was taken from line " + std::to_string(takenFrom[slot]));
+        } else if (const std::string refusal = ChirpRowRefusal(row, nameText); !refusal.empty()) {
+            skip(at + PresetName(slot) + " " + shown(nameText(row)) + ": " + refusal);
+        } else {
+            ++others;
         }
-        const std::string preset = PresetName(slot);
-        if (auto seen = takenFrom.find(slot); seen != takenFrom.end()) {
-            skip(at + preset + " was already taken from line " + std::to_string(seen->second));
-            continue;
-        }
-        const std::string& title = rec.fields[name];
-        const std::string_view typed = trimmed(rec.fields[frequency]);
-        if (const std::string refusal = PresetTextRefusal(title, typed); !refusal.empty()) {
-            skip(at + preset + " " + shown(title) + ": " + refusal);
-            continue;
-        }
-        if (!isNumber(typed)) {
-            skip(at + preset + " " + shown(title) + ": the frequency " + shown(typed) + " is no number");
-            continue;
-        }
-        std::string kept(typed);
-        // Our own export keeps the typed text in Comment; it stands only while it is the same
-        // frequency, so an edit of the frequency in CHIRP wins.
-        if (comment >= 0 && static_cast<std::size_t>(comment) < rec.fields.size()) {
-            const std::string& c = rec.fields[comment];
-            if (isNumber(c) && sixDecimals(c) == sixDecimals(typed))
-                kept = c;
-        }
-        result.presets[slot].set(title, kept);
-        takenFrom[slot] = rec.line;
-        result.taken.push_back(preset + ": " + shown(title) + " " + kept + " MHz");
     }
     if (unlisted > 0)
         result.skipped.push_back("... and " + std::to_string(unlisted) + " more rows skipped");
     if (beyond > 0)
         result.skipped.push_back(std::to_string(beyond) + (beyond == 1 ? " row" : " rows")
-                                 + " of locations beyond 19 (no preset slots there)");
+                                 + " of locations beyond 19 not picked");
+    if (others > 0)
+        result.skipped.push_back(std::to_string(others) + (others == 1 ? " row" : " rows")
+                                 + " of locations 0-19 not picked");
     result.ok = true;
     return result;
+}
+
+ChirpImport ImportChirpCsv(std::string_view csv, const PresetSlots& current)
+{
+    const ChirpFile file = ReadChirpCsv(csv);
+    if (!file.ok) {
+        ChirpImport result;
+        result.presets = current;
+        result.error = file.error;
+        return result;
+    }
+    return TakeChirpRows(file, DefaultChirpPicks(file), current);
 }

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -215,8 +216,19 @@ TEST_P(PanelMenusTest, ImportedPresetsAreSavedAndShown)
     int messages = 0;
     menus->presetDialogs.openFileName = [&](QWidget*) { return csv; };
     menus->presetDialogs.message = [&](QWidget*, const QString&, const QString&, bool) { ++messages; };
+    // The rows dialog opens with locations 0..19 picked; its Import button takes them.
+    bool picked = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("PresetImport") && w->isVisible())
+                if (auto* import = w->findChild<QPushButton*>(QStringLiteral("import"))) {
+                    picked = true;
+                    import->click();
+                }
+    });
     action(QStringLiteral("ImportPresets"))->trigger();
 
+    EXPECT_TRUE(picked);
     EXPECT_EQ(messages, 1);
     EXPECT_EQ(AppSettings.pm[0].title(), "Tower");
     EXPECT_EQ(AppSettings.ps[2].title(), "Marine, ch 16");

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -42,6 +43,16 @@ protected:
             shown.text = text;
             shown.problem = problem;
         };
+        // The rows picker: takes what it was offered, or what the test picks.
+        d.pickRows = [this](QWidget*, const QString&, const ChirpFile& file, const ChirpNameDecoding&,
+                            ChirpPicks& picks) {
+            ++picked;
+            offered = file.rows.size();
+            if (pick)
+                return pick(file, picks);
+            return true;
+        };
+        d.names = ChirpNameDecoding("SHIFT_JIS");
         return d;
     }
     void writeCsv(const QByteArray& bytes)
@@ -60,31 +71,112 @@ protected:
     std::string settingsPath;
     QString csvPath;
     Shown shown;
+    int picked = 0;
+    std::size_t offered = 0;
+    std::function<bool(const ChirpFile&, ChirpPicks&)> pick;
 };
 
-TEST_F(PresetTransferTest, ExportThenImportGivesTheSamePresetsAndSavesThem)
+TEST_F(PresetTransferTest, ExportThenImportGivesTheSameNumbersAndReadableNames)
 {
-    AppSettings.pm[0].set("Caf\xE9", "145.0");
-    AppSettings.ps[9].set("\x93\x8C\x8B\x9E, \"Tokyo\"", "1240.125");
+    AppSettings.pm[0].set("Caf\xE9", "145.0");                         // Latin-1
+    AppSettings.pm[1].set("\xE6\x9D\xB1\xE4\xBA\xAC", "145.1234567");  // UTF-8
+    AppSettings.ps[9].set("\x93\x8C\x8B\x9E, \"Tokyo\"", "1240.125");  // Shift-JIS
     const Settings before = AppSettings;
 
     ASSERT_TRUE(exportPresets(nullptr, dialogs(csvPath)));
-    EXPECT_EQ(readAll(csvPath), ExportChirpCsv(PresetSlotsOf(before)).csv);
+    // The file is UTF-8 throughout, as CHIRP reads it.
+    const std::string written = readAll(csvPath);
+    EXPECT_TRUE(IsUtf8(written));
+    EXPECT_NE(written.find("\r\n0,Caf\xC3\xA9,145.000000,"), std::string::npos);
+    EXPECT_NE(written.find("\r\n19,\"\xE6\x9D\xB1\xE4\xBA\xAC, \"\"Tokyo\"\"\",1240.125000,"), std::string::npos);
     EXPECT_EQ(shown.count, 1);
     EXPECT_FALSE(shown.problem);
+    EXPECT_TRUE(shown.text.contains(QStringLiteral(
+        "Titles that are not UTF-8, written in UTF-8: MAIN P1 read as Latin-1, SUB P10 read as SHIFT_JIS.")))
+        << shown.text.toStdString();
 
     AppSettings.setDefaults();
     ASSERT_TRUE(importPresets(nullptr, settingsPath, dialogs(csvPath)));
-    for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(AppSettings.pm[i].fields, before.pm[i].fields) << i;
-        EXPECT_EQ(AppSettings.ps[i].fields, before.ps[i].fields) << i;
-    }
+    EXPECT_EQ(picked, 1);
+    EXPECT_EQ(offered, 20u);
+    EXPECT_EQ(AppSettings.pm[0].fields, (std::vector<std::string>{"Caf\xC3\xA9", "145.000000"}));
+    EXPECT_EQ(AppSettings.pm[1].fields, before.pm[1].fields);
+    EXPECT_EQ(AppSettings.ps[9].fields,
+              (std::vector<std::string>{"\xE6\x9D\xB1\xE4\xBA\xAC, \"Tokyo\"", "1240.125000"}));
     const std::string saved = readAll(QString::fromStdString(settingsPath));
-    EXPECT_NE(saved.find("pm_0=Caf\xE9|145.0\r\n"), std::string::npos);
-    EXPECT_NE(saved.find("ps_9=\x93\x8C\x8B\x9E, \"Tokyo\"|1240.125\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("pm_0=Caf\xC3\xA9|145.000000\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("ps_9=\xE6\x9D\xB1\xE4\xBA\xAC, \"Tokyo\"|1240.125000\r\n"), std::string::npos);
     EXPECT_EQ(shown.count, 2);
     EXPECT_FALSE(shown.problem);
     EXPECT_TRUE(shown.text.contains(QStringLiteral("SUB P10"))) << shown.text.toStdString();
+    // Read back, the names are UTF-8 already.
+    EXPECT_FALSE(shown.text.contains(QStringLiteral("not UTF-8"))) << shown.text.toStdString();
+}
+
+// A file from elsewhere: names in Latin-1 and Shift-JIS become text, not U+FFFD, and the
+// message says how each was read.
+TEST_F(PresetTransferTest, NamesThatAreNoUtf8AreReadInTheCodePageAndSaidSo)
+{
+    writeCsv("Location,Name,Frequency\r\n"
+             "0,Caf\xE9,145.0\r\n"
+             "19,\x83\x7C\x81\x5B\x83\x67,430.0\r\n"  // a "|" byte inside a Shift-JIS pair
+             "1,Plain,145.1\r\n");
+    ASSERT_TRUE(importPresets(nullptr, settingsPath, dialogs(csvPath)));
+    EXPECT_EQ(AppSettings.pm[0].title(), "Caf\xC3\xA9");
+    EXPECT_EQ(AppSettings.ps[9].title(), "\xE3\x83\x9D\xE3\x83\xBC\xE3\x83\x88");
+    EXPECT_EQ(AppSettings.pm[1].title(), "Plain");
+    EXPECT_TRUE(shown.text.contains(
+        QStringLiteral("Names that are not UTF-8: MAIN P1 read as Latin-1, SUB P10 read as SHIFT_JIS.")))
+        << shown.text.toStdString();
+    EXPECT_FALSE(shown.text.contains(QChar(0xFFFD)));
+    EXPECT_FALSE(shown.problem);
+}
+
+TEST_F(PresetTransferTest, PickedRowsGoIntoThePresetsPicked)
+{
+    writeCsv("Location,Name,Frequency\r\n0,Zero,145.0\r\n300,Far,433.5\r\n1,One,145.1\r\n");
+    pick = [](const ChirpFile& file, ChirpPicks& picks) {
+        EXPECT_EQ(picks[0], 0);
+        EXPECT_EQ(picks[1], 2);
+        EXPECT_EQ(file.rows[1].name, "Far");
+        picks[0] = -1;
+        picks[15] = 1;
+        return true;
+    };
+    ASSERT_TRUE(importPresets(nullptr, settingsPath, dialogs(csvPath)));
+    EXPECT_EQ(AppSettings.pm[0].title(), "P1");
+    EXPECT_EQ(AppSettings.pm[1].title(), "One");
+    EXPECT_EQ(AppSettings.ps[5].fields, (std::vector<std::string>{"Far", "433.5"}));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(settingsPath)));
+}
+
+TEST_F(PresetTransferTest, CancelInThePickerChangesNothing)
+{
+    writeCsv("Location,Name,Frequency\n0,New,146.0\n");
+    pick = [](const ChirpFile&, ChirpPicks&) { return false; };
+    EXPECT_FALSE(importPresets(nullptr, settingsPath, dialogs(csvPath)));
+    EXPECT_EQ(picked, 1);
+    EXPECT_EQ(AppSettings.pm[0].title(), "P1");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(settingsPath)));
+    EXPECT_EQ(shown.count, 0);
+}
+
+// Refused by its size before a byte is read: the file is sparse, so this costs nothing.
+TEST_F(PresetTransferTest, FileOverTheLimitIsRefusedAndChangesNothing)
+{
+    writeCsv("Location,Name,Frequency\r\n0,New,146.0\r\n");
+    {
+        QFile f(csvPath);
+        ASSERT_TRUE(f.resize(static_cast<qint64>(kChirpCsvMaxBytes) + 1));
+    }
+    EXPECT_FALSE(importPresets(nullptr, settingsPath, dialogs(csvPath)));
+    EXPECT_EQ(picked, 0);
+    EXPECT_EQ(shown.count, 1);
+    EXPECT_TRUE(shown.problem);
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("The file is 64.1 MB"))) << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("Files up to 64 MB are read.")));
+    EXPECT_EQ(AppSettings.pm[0].title(), "P1");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(settingsPath)));
 }
 
 TEST_F(PresetTransferTest, CancelledChooserChangesNothing)
@@ -107,7 +199,7 @@ TEST_F(PresetTransferTest, RefusedFileSaysWhyAndChangesNothing)
     const Case cases[] = {
         {"no header", "0,New,146.0\n", "no CHIRP header"},
         {"nothing usable", "Location,Name,Frequency\n0,A|B,146.0\n", "No preset was taken"},
-        {"huge", QByteArray("Location,Name,Frequency\n") + QByteArray(int(kChirpCsvMaxBytes), ' '), "larger than"},
+        {"no rows", "Location,Name,Frequency\n", "no memory rows"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
