@@ -47,11 +47,12 @@ bool isHamlibLevel(const std::string& name)
     return false;
 }
 
+// In the C locale whatever the desktop's language: a client reads "0,5" as 0.
 std::string levelText(double fraction)
 {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%f", fraction);
-    return buf;
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, fraction, std::chars_format::fixed, 6);
+    return ec == std::errc() ? std::string(buf, end) : std::string("0.000000");
 }
 
 int codeOf(RigOutcome o)

@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -216,6 +222,47 @@ TEST(RigSessionQuit, TellsTheServer)
     session.handleLine("q");
     session.handleLine("q");
     EXPECT_EQ(quits, 1);
+}
+
+// A desktop in German: the process's C locale writes "0,5". Hamlib's client reads such a
+// level as 0, so every number on the wire stays in the C locale whatever the user's
+// language. The comma locale is built here from the system's locale sources.
+class RigSessionUnderACommaLocale : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder_ = std::filesystem::temp_directory_path() / ("vq-comma-locale-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        const std::string make = "localedef -i de_DE -f UTF-8 '" + (folder_ / "de_DE.UTF-8").string() + "' 2>/dev/null";
+        built_ = std::system(make.c_str()) == 0;
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
+
+    void SetUp() override
+    {
+        if (!built_)
+            GTEST_SKIP() << "localedef could not build de_DE.UTF-8 (Debian package locales)";
+        ::setenv("LOCPATH", folder_.c_str(), 1);
+        ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+        char comma[8];
+        std::snprintf(comma, sizeof comma, "%.1f", 0.5);
+        ASSERT_STREQ(comma, "0,5") << "the locale built has no decimal comma";
+    }
+    void TearDown() override
+    {
+        std::setlocale(LC_ALL, "C");
+        ::unsetenv("LOCPATH");
+    }
+
+    static inline std::filesystem::path folder_;
+    static inline bool built_ = false;
+};
+
+TEST_F(RigSessionUnderACommaLocale, LevelsAreWrittenAndReadWithAPoint)
+{
+    FakeRigBackend backend;
+    EXPECT_EQ(run(backend, "l AF\nL SQL 0.5\nl SQL\n+l AF\n"),
+              "0.333333\nRPRT 0\n0.444444\nget_level: AF\n0.333333\nRPRT 0\n");
 }
 
 }  // namespace
