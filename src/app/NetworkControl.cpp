@@ -14,6 +14,7 @@ NetworkControl::NetworkControl(const QString& settingsFolder, QObject* parent)
 
 bool NetworkControl::listen()
 {
+    server_.setMaxClients(config_.maxClients);
     if (const auto why = server_.start(config_.address, config_.port)) {
         std::fprintf(stderr, "vqr30-panel: %s\n", qPrintable(*why));
         return false;

@@ -24,6 +24,7 @@ TEST(RigctlConfig, MissingFileGivesLoopbackPort4532Off)
     EXPECT_FALSE(c.enabled);
     EXPECT_EQ(c.address, "127.0.0.1");
     EXPECT_EQ(c.port, 4532);
+    EXPECT_EQ(c.maxClients, 256);
 }
 
 TEST(RigctlConfig, WrittenValuesReadBackAndOtherGroupsStay)
@@ -34,11 +35,13 @@ TEST(RigctlConfig, WrittenValuesReadBackAndOtherGroupsStay)
     c.enabled = true;
     c.address = "0.0.0.0";
     c.port = 14532;
+    c.maxClients = 1000;
     EXPECT_EQ(c.write(path), "");
     const RigctlConfig back = RigctlConfig::read(path);
     EXPECT_TRUE(back.enabled);
     EXPECT_EQ(back.address, "0.0.0.0");
     EXPECT_EQ(back.port, 14532);
+    EXPECT_EQ(back.maxClients, 1000);
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     EXPECT_TRUE(f.readAll().contains("keep=1"));
@@ -46,13 +49,14 @@ TEST(RigctlConfig, WrittenValuesReadBackAndOtherGroupsStay)
 
 TEST(RigctlConfig, MistypedEntriesKeepTheirDefaults)
 {
-    for (const QByteArray port : {"abc", "0", "70000", "-1", ""}) {
+    for (const QByteArray bad : {"abc", "0", "70000", "-1", ""}) {
         QTemporaryDir dir;
-        const RigctlConfig c =
-            RigctlConfig::read(writeFile(dir, "[rigctl]\nenabled=maybe\naddress=\nport=" + port + "\n"));
-        EXPECT_FALSE(c.enabled) << port.constData();
+        const RigctlConfig c = RigctlConfig::read(
+            writeFile(dir, "[rigctl]\nenabled=maybe\naddress=\nport=" + bad + "\nmax_clients=" + bad + "\n"));
+        EXPECT_FALSE(c.enabled) << bad.constData();
         EXPECT_EQ(c.address, "127.0.0.1");
-        EXPECT_EQ(c.port, 4532) << port.constData();
+        EXPECT_EQ(c.port, 4532) << bad.constData();
+        EXPECT_EQ(c.maxClients, 256) << bad.constData();
     }
 }
 

@@ -121,25 +121,76 @@ TEST_F(RigctlServerTest, ClientThatNeverReadsIsDroppedAndOthersStayServed)
     EXPECT_TRUE(reader.waitFor("145500000\n"));
 }
 
-TEST_F(RigctlServerTest, SixtyFourClientsAreServedTheNextIsRefused)
+TEST_F(RigctlServerTest, TwoHundredClientsAreServedAtOnce)
 {
+    // One after another, as trackers and loggers come: a burst of 200 at once would test
+    // the kernel's listen backlog instead.
     std::vector<std::unique_ptr<Client>> clients;
-    for (int i = 0; i < RigctlServer::MaxClients; ++i)
+    for (int i = 0; i < 200; ++i) {
         clients.push_back(std::make_unique<Client>(port));
-    ASSERT_TRUE(clientsAre(RigctlServer::MaxClients));
+        ASSERT_TRUE(clientsAre(i + 1)) << server.clientCount();
+    }
+    for (auto& c : clients)
+        c->send("f\n");
+    for (auto& c : clients)
+        EXPECT_TRUE(c->waitFor("145500000\n"));
+}
+
+TEST_F(RigctlServerTest, WhenFullTheNextIsToldWhyAndClosedAndAFreedPlaceIsTaken)
+{
+    server.setMaxClients(4);
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < 4; ++i)
+        clients.push_back(std::make_unique<Client>(port));
+    ASSERT_TRUE(clientsAre(4));
     Client extra(port);
     EXPECT_TRUE(extra.waitClosed());
-    EXPECT_EQ(server.clientCount(), RigctlServer::MaxClients);
+    EXPECT_EQ(extra.got, "RPRT -5\n");
+    EXPECT_EQ(server.clientCount(), 4);
     for (auto& c : clients)
         c->send("f\n");
     for (auto& c : clients)
         EXPECT_TRUE(c->waitFor("145500000\n"));
 
     clients.pop_back();
-    ASSERT_TRUE(clientsAre(RigctlServer::MaxClients - 1));
+    ASSERT_TRUE(clientsAre(3));
     Client late(port);
     late.send("v\n");
     EXPECT_TRUE(late.waitFor("Main\n"));
+}
+
+TEST_F(RigctlServerTest, WhenFullTheConnectionIdleOverAMinuteMakesRoom)
+{
+    qint64 now = 0;
+    server.setClock([&now] { return now; });
+    server.setMaxClients(3);
+    Client idle(port);
+    ASSERT_TRUE(clientsAre(1));
+    now = 30'000;
+    Client talking(port), third(port);
+    ASSERT_TRUE(clientsAre(3));
+
+    // Everyone has spoken within the minute: no room.
+    now = 61'000;
+    talking.send("f\n");
+    third.send("f\n");
+    ASSERT_TRUE(talking.waitFor("145500000\n"));
+    ASSERT_TRUE(third.waitFor("145500000\n"));
+    now = 59'000 + 30'000;  // idle has been quiet 89 s, the others 28 s
+    Client newcomer(port);
+    ASSERT_TRUE(newcomer.connected());
+    newcomer.send("v\n");
+    EXPECT_TRUE(newcomer.waitFor("Main\n"));
+    EXPECT_TRUE(idle.waitClosed());
+    EXPECT_EQ(idle.got, "");
+    talking.send("v\n");
+    EXPECT_TRUE(talking.waitFor("145500000\nMain\n"));
+
+    // Full again, and nobody idle for a minute: refused.
+    Client refused(port);
+    EXPECT_TRUE(refused.waitClosed());
+    EXPECT_EQ(refused.got, "RPRT -5\n");
+    EXPECT_EQ(server.clientCount(), 3);
 }
 
 TEST_F(RigctlServerTest, ConnectDisconnectStormLeavesNothingBehind)

@@ -17,6 +17,9 @@ RigctlConfig RigctlConfig::read(const QString& file)
     const uint port = s.value(QStringLiteral("port")).toString().trimmed().toUInt(&ok);
     if (ok && port >= 1 && port <= 65535)
         c.port = static_cast<quint16>(port);
+    const int maxClients = s.value(QStringLiteral("max_clients")).toString().trimmed().toInt(&ok);
+    if (ok && maxClients >= 1 && maxClients <= RigctlServer::LargestMaxClients)
+        c.maxClients = maxClients;
     return c;
 }
 
@@ -27,6 +30,7 @@ QString RigctlConfig::write(const QString& file) const
     s.setValue(QStringLiteral("enabled"), enabled);
     s.setValue(QStringLiteral("address"), address);
     s.setValue(QStringLiteral("port"), port);
+    s.setValue(QStringLiteral("max_clients"), maxClients);
     s.endGroup();
     s.sync();
     if (s.status() != QSettings::NoError)

@@ -2,15 +2,21 @@
 
 #include "RigctlClient.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
+
 RigctlServer::RigctlServer(RigBackend& backend, QObject* parent)
-    : QObject(parent), backend_(backend), server_(new QTcpServer(this))
+    : QObject(parent), backend_(backend), server_(new QTcpServer(this)),
+      nowMs_([] { return QDeadlineTimer::current().deadline(); })
 {
     connect(server_, &QTcpServer::newConnection, this, &RigctlServer::acceptClients);
 }
+
+void RigctlServer::setMaxClients(int n) { maxClients_ = std::clamp(n, 1, LargestMaxClients); }
 
 RigctlServer::~RigctlServer() { stop(); }
 
@@ -35,8 +41,8 @@ void RigctlServer::stop()
         return;
     auto clients = std::move(clients_);
     clients_.clear();
-    for (auto& [socket, client] : clients) {
-        client.reset();
+    for (auto& [socket, connection] : clients) {
+        connection.client.reset();
         socket->disconnect(this);
         socket->abort();
         socket->deleteLater();
@@ -51,9 +57,13 @@ quint16 RigctlServer::port() const { return server_->serverPort(); }
 void RigctlServer::acceptClients()
 {
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
-        if (clients_.size() >= static_cast<std::size_t>(MaxClients)) {
-            socket->abort();
-            socket->deleteLater();
+        if (clients_.size() >= static_cast<std::size_t>(maxClients_) && !makeRoom()) {
+            // Full of clients that still talk: the newcomer is told, not just cut off.
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            socket->write("RPRT -5\n");
+            socket->disconnectFromHost();
+            if (socket->state() == QAbstractSocket::UnconnectedState)
+                socket->deleteLater();
             continue;
         }
         socket->setReadBufferSize(SocketBufferBytes);
@@ -72,14 +82,29 @@ void RigctlServer::acceptClients()
                 Qt::QueuedConnection);
         });
         RigctlClient* raw = client.get();
-        clients_.emplace(socket, std::move(client));
-        connect(socket, &QTcpSocket::readyRead, raw, [raw] { raw->readLines(); });
+        clients_.emplace(socket, Connection{std::move(client), nowMs_()});
+        connect(socket, &QTcpSocket::readyRead, raw, [this, socket, raw] {
+            if (const auto it = clients_.find(socket); it != clients_.end())
+                it->second.lastHeardMs = nowMs_();
+            raw->readLines();
+        });
         // Queued: a socket may report its end from inside a write of one of our answers.
         connect(
             socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); }, Qt::QueuedConnection);
         emit clientCountChanged(clientCount());
         raw->readLines();
     }
+}
+
+bool RigctlServer::makeRoom()
+{
+    const auto idlest = std::min_element(clients_.begin(), clients_.end(), [](const auto& a, const auto& b) {
+        return a.second.lastHeardMs < b.second.lastHeardMs;
+    });
+    if (idlest == clients_.end() || nowMs_() - idlest->second.lastHeardMs <= IdleMs)
+        return false;
+    drop(idlest->first);
+    return true;
 }
 
 void RigctlServer::drop(QTcpSocket* socket)

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -18,7 +19,11 @@ class RigctlClient;
 class RigctlServer : public QObject {
     Q_OBJECT
 public:
-    static constexpr int MaxClients = 64;
+    // Connections served at once unless set otherwise; when full, one idle longer than
+    // IdleMs makes room, else the newcomer is refused with one line.
+    static constexpr int DefaultMaxClients = 256;
+    static constexpr int LargestMaxClients = 4096;
+    static constexpr qint64 IdleMs = 60'000;
     static constexpr qsizetype MaxLineBytes = 1024;
     // A client whose unread answers pass this is dropped.
     static constexpr qint64 MaxUnreadBytes = 256 * 1024;
@@ -36,15 +41,28 @@ public:
     bool isListening() const;
     quint16 port() const;
     int clientCount() const { return static_cast<int>(clients_.size()); }
+    // Clamped to 1..LargestMaxClients; connections beyond a lowered limit stay.
+    void setMaxClients(int n);
+    int maxClients() const { return maxClients_; }
+    // Milliseconds that only move forward, for the idle rule; default: a steady clock.
+    void setClock(std::function<qint64()> nowMs) { nowMs_ = std::move(nowMs); }
 
 signals:
     void clientCountChanged(int count);
 
 private:
+    struct Connection {
+        std::unique_ptr<RigctlClient> client;
+        qint64 lastHeardMs = 0;
+    };
+
     void acceptClients();
+    bool makeRoom();
     void drop(QTcpSocket* socket);
 
     RigBackend& backend_;
     QTcpServer* server_;
-    std::unordered_map<QTcpSocket*, std::unique_ptr<RigctlClient>> clients_;
+    std::unordered_map<QTcpSocket*, Connection> clients_;
+    int maxClients_ = DefaultMaxClients;
+    std::function<qint64()> nowMs_;
 };
