@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "Commands.h"
+#include "FrequencyText.h"
 #include "LinkDriver.h"
 #include "RigValues.h"
 #include "TextValue.h"
@@ -164,7 +165,7 @@ void RigLinkBackend::setFrequency(int side, long long hz, Done done)
         done(RigOutcome::Refused);
         return;
     }
-    const std::string set = cmd::SetFrequency(side, FrequencyText(hz));
+    const std::string set = cmd::SetFrequency(side, MHzText(hz));
     std::vector<std::string> lines{set};
     // As a typed frequency: with the frequency polls suspended the window reads it back.
     if (!FrequencyPollingOn(AppSettings.FrqPoling))

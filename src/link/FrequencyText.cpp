@@ -1,6 +1,7 @@
 #include "FrequencyText.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -89,10 +90,9 @@ std::optional<long long> FrequencyHz(const std::string& text)
 
 std::string MHzText(long long hz)
 {
-    if (hz < 0)
-        hz = 0;
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld.%06lld", hz / 1'000'000, hz % 1'000'000);
+    char text[48];
+    std::snprintf(text, sizeof text, "%s%lld.%06lld", hz < 0 ? "-" : "", std::llabs(hz / 1'000'000),
+                  std::llabs(hz % 1'000'000));
     return text;
 }
 

@@ -18,7 +18,8 @@ std::string TypedFrequencyProblem(const std::string& text);
 // A text that passes that check, in Hz; nothing for any other text.
 std::optional<long long> FrequencyHz(const std::string& text);
 
-// Hz as MHz with six decimals, the way the receiver reports it: "145.500000".
+// Hz as MHz with six decimals, the way the receiver reports it and cmd::SetFrequency
+// takes a typed one: "145.500000" (a negative value keeps its sign).
 std::string MHzText(long long hz);
 
 // What one step of the digit at character `index` of a frequency text is worth in Hz:

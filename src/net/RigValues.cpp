@@ -1,25 +1,17 @@
 #include "RigValues.h"
 
+#include "FrequencyText.h"
 #include "TextValue.h"
 
 #include <cmath>
-#include <cstdio>
 
 int BarMax(RigLevel level) { return level == RigLevel::Volume ? kVolumeBarMax : kSquelchBarMax; }
-
-std::string FrequencyText(long long hz)
-{
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%s%lld.%06lld", hz < 0 ? "-" : "", std::llabs(hz / 1'000'000),
-                  std::llabs(hz % 1'000'000));
-    return buf;
-}
 
 std::optional<std::string> FrequencyFieldOf(long long hz)
 {
     if (hz < 0 || hz >= 10'000'000'000LL)
         return std::nullopt;
-    return FrequencyField(FrequencyText(hz));
+    return FrequencyField(MHzText(hz));
 }
 
 std::optional<long long> HzFromFrequencyText(const std::string& text)

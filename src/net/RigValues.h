@@ -11,9 +11,6 @@ inline constexpr int kSquelchBarMax = 9;
 
 int BarMax(RigLevel level);
 
-// "430.500000": MHz with six decimals, as the receiver reports a frequency and as
-// cmd::SetFrequency takes one typed.
-std::string FrequencyText(long long hz);
 // The ten-digit field of a frequency; nothing when it does not fit (below 0, 10 GHz or more).
 std::optional<std::string> FrequencyFieldOf(long long hz);
 // A frequency reply ("145.500000") in Hz; nothing when it holds no digit or is negative.

@@ -1,6 +1,8 @@
 // Hz against the receiver's frequency text and ten-digit field; fractions against the bars.
 #include "RigValues.h"
 
+#include "FrequencyText.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,7 +25,7 @@ class FrequencyConversion : public ::testing::TestWithParam<FrequencyCase> {};
 TEST_P(FrequencyConversion, TextAndFieldAndBack)
 {
     const auto& c = GetParam();
-    EXPECT_EQ(FrequencyText(c.hz), c.text);
+    EXPECT_EQ(MHzText(c.hz), c.text);
     const auto field = FrequencyFieldOf(c.hz);
     EXPECT_EQ(field.value_or(""), c.field);
     if (!c.field.empty()) {

@@ -10,13 +10,7 @@ namespace {
 class FrequencyEntry : public TablesTest {
 protected:
     // Shown, active, both boxes enabled by a frequency reply.
-    void prepare()
-    {
-        openShown();
-        feed("VA~FR0", "145.000000");
-        feed("VA~FR1", "433.000000");
-        clearQueue();
-    }
+    void prepare() { openWithFrequencies(); }
 
     QLineEdit* box(int side) { return find<QLineEdit>(QStringLiteral("Text2_%1").arg(side)); }
 

@@ -11,13 +11,7 @@ namespace {
 
 class FrequencyMark : public TablesTest {
 protected:
-    void prepare()
-    {
-        openShown();
-        feed("VA~FR0", "145.000000");
-        feed("VA~FR1", "433.000000");
-        clearQueue();
-    }
+    void prepare() { openWithFrequencies(); }
 
     FrequencyBox* box(int side) { return find<FrequencyBox>(QStringLiteral("Text2_%1").arg(side)); }
 

@@ -13,10 +13,7 @@ protected:
     // Shown, active, MAIN showing `main`.
     FrequencyBox* prepare(const char* main = "145.500000")
     {
-        openShown();
-        feed("VA~FR0", main);
-        feed("VA~FR1", "433.000000");
-        clearQueue();
+        openWithFrequencies(main);
         return box(0);
     }
 

@@ -58,6 +58,15 @@ protected:
         return *window;
     }
 
+    // Shown, both boxes filled (and enabled) by frequency replies, nothing left queued.
+    void openWithFrequencies(const std::string& main = "145.000000", const std::string& sub = "433.000000")
+    {
+        openShown();
+        feed("VA~FR0", main);
+        feed("VA~FR1", sub);
+        clearQueue();
+    }
+
     template <class W = QWidget> W* find(const QString& name) const
     {
         W* w = window->findChild<W*>(name);
