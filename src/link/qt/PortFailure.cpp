@@ -1,25 +1,23 @@
 #include "PortFailure.h"
 
-#include <QFile>
 #include <QFileInfo>
 
-#include <grp.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
 namespace {
 
-QString UserName(uid_t uid)
+// The permission bits as the system writes them (0640).
+unsigned ModeBits(QFileDevice::Permissions permissions)
 {
-    const passwd* pw = ::getpwuid(uid);
-    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(uid);
-}
-
-QString GroupName(gid_t gid)
-{
-    const group* gr = ::getgrgid(gid);
-    return gr ? QString::fromLocal8Bit(gr->gr_name) : QString::number(gid);
+    const std::pair<QFileDevice::Permission, unsigned> bits[] = {
+        {QFileDevice::ReadOwner, 0400}, {QFileDevice::WriteOwner, 0200}, {QFileDevice::ExeOwner, 0100},
+        {QFileDevice::ReadGroup, 040},  {QFileDevice::WriteGroup, 020},  {QFileDevice::ExeGroup, 010},
+        {QFileDevice::ReadOther, 04},   {QFileDevice::WriteOther, 02},   {QFileDevice::ExeOther, 01}};
+    unsigned mode = 0;
+    for (const auto& [permission, bit] : bits)
+        if (permissions.testFlag(permission))
+            mode |= bit;
+    return mode;
 }
 
 QString PermissionAdvice(const PortDeviceFacts& facts)
@@ -56,15 +54,14 @@ PortDeviceFacts LookAtPortDevice(const QString& path)
         const QString device = info.canonicalFilePath();
         facts.device = device.isEmpty() ? info.symLinkTarget() : device;
     }
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    facts.exists = ::stat(name.constData(), &st) == 0;
+    // A link's owner, group and permissions are those of its device.
+    facts.exists = info.exists();
     if (!facts.exists)
         return facts;
-    facts.readWriteAllowed = ::access(name.constData(), R_OK | W_OK) == 0;
-    facts.owner = UserName(st.st_uid);
-    facts.group = GroupName(st.st_gid);
-    facts.mode = st.st_mode & 07777;
+    facts.readWriteAllowed = info.isReadable() && info.isWritable();
+    facts.owner = info.owner().isEmpty() ? QString::number(info.ownerId()) : info.owner();
+    facts.group = info.group().isEmpty() ? QString::number(info.groupId()) : info.group();
+    facts.mode = ModeBits(info.permissions());
     return facts;
 }
 
