@@ -11,21 +11,13 @@
 
 namespace {
 
-std::string Trimmed(const std::string& text)
-{
-    const auto b = text.find_first_not_of(" \t");
-    if (b == std::string::npos)
-        return {};
-    return text.substr(b, text.find_last_not_of(" \t") - b + 1);
-}
-
 bool Refused(const std::string& reply) { return reply.find("NG") != std::string::npos; }
 
 }  // namespace
 
 RigLinkBackend::RigLinkBackend(QObject* parent) : QObject(parent)
 {
-    patience_.setInterval(1000);
+    patience_.setInterval(250);
     connect(&patience_, &QTimer::timeout, this, &RigLinkBackend::checkPatience);
 }
 
@@ -41,49 +33,59 @@ void RigLinkBackend::attach(LinkDriver* driver)
     // A reset drops what the link had queued: those requests are not coming back.
     connect(driver_, &LinkDriver::linkReset, this, &RigLinkBackend::failIssued);
     connect(driver_, &QObject::destroyed, this, &RigLinkBackend::detach);
-    for (const auto& p : pending_)
-        issue(*p);
+    driver_->setNetworkSource([this] { return take(); });
 }
 
 void RigLinkBackend::detach()
 {
-    if (driver_)
+    if (driver_) {
         disconnect(driver_, nullptr, this, nullptr);
+        driver_->setNetworkSource(nullptr);
+    }
     driver_ = nullptr;
-    // The window goes (a switch): what it had queued goes with it; the next window's
-    // link puts the requests again.
+    // The window goes (a switch): a command on its wire goes with it; the next window's
+    // link puts the request again, and reads the receiver afresh itself.
     for (const auto& p : pending_)
         p->issued = false;
+    readBacks_.clear();
     seen_.clear();
 }
 
-void RigLinkBackend::issue(Pending& p)
+std::string RigLinkBackend::take()
 {
-    if (!driver_ || p.issued)
-        return;
-    p.issued = true;
-    for (const std::string& line : p.lines)
-        driver_->addCommand(line);
+    if (!readBacks_.empty()) {
+        std::string line = std::move(readBacks_.front());
+        readBacks_.pop_front();
+        return line;
+    }
+    for (const auto& p : pending_) {
+        if (!p->issued) {
+            p->issued = true;
+            readBacks_.insert(readBacks_.end(), p->after.begin(), p->after.end());
+            return p->awaited;
+        }
+    }
+    return {};
 }
 
-void RigLinkBackend::put(std::vector<std::string> lines, const std::string& awaited, Reply done,
+void RigLinkBackend::put(std::string awaited, std::vector<std::string> after, Reply done,
                          const std::string& invalidates)
 {
-    // No port to talk through (none chosen, or the cable is out): say so at once.
-    if (driver_ && !driver_->port().isOpen()) {
+    // No port to talk through (none chosen, or the cable is out), or enough waiting
+    // already: say so at once.
+    if ((driver_ && !driver_->port().isOpen()) || pending_.size() >= MaxWaiting) {
         done(RigOutcome::TimedOut, {});
         return;
     }
     if (onRequest)
         onRequest(awaited);
     auto p = std::make_shared<Pending>();
-    p->lines = std::move(lines);
-    p->awaited = awaited;
+    p->awaited = std::move(awaited);
+    p->after = std::move(after);
     p->invalidates = invalidates;
     p->done = std::move(done);
-    p->since = Clock::now();
+    p->since = now_();
     pending_.push_back(p);
-    issue(*p);
     if (!patience_.isActive())
         patience_.start();
 }
@@ -91,16 +93,16 @@ void RigLinkBackend::put(std::vector<std::string> lines, const std::string& awai
 void RigLinkBackend::ask(const std::string& query, Reply done)
 {
     const auto it = seen_.find(query);
-    if (it != seen_.end() && Clock::now() - it->second.at < Freshness) {
+    if (it != seen_.end() && now_() - it->second.at < Freshness) {
         done(RigOutcome::Ok, it->second.reply);
         return;
     }
-    put({query}, query, std::move(done));
+    put(query, {}, std::move(done));
 }
 
 void RigLinkBackend::replied(const std::string& command, const std::string& reply)
 {
-    seen_[command] = {reply, Clock::now()};
+    seen_[command] = {reply, now_()};
     finishFirst(command, Refused(reply) ? RigOutcome::Refused : RigOutcome::Ok, reply);
 }
 
@@ -122,12 +124,13 @@ void RigLinkBackend::finishFirst(const std::string& command, RigOutcome outcome,
 void RigLinkBackend::failIssued()
 {
     seen_.clear();
+    readBacks_.clear();
     timeOutWhere([](const Pending& p) { return p.issued; });
 }
 
 void RigLinkBackend::checkPatience()
 {
-    const auto now = Clock::now();
+    const auto now = now_();
     timeOutWhere([now](const Pending& p) { return now - p.since > Patience; });
     if (pending_.empty())
         patience_.stop();
@@ -165,14 +168,13 @@ void RigLinkBackend::setFrequency(int side, long long hz, Done done)
         done(RigOutcome::Refused);
         return;
     }
-    const std::string set = cmd::SetFrequency(side, MHzText(hz));
-    std::vector<std::string> lines{set};
+    std::vector<std::string> after;
     // As a typed frequency: with the frequency polls suspended the window reads it back.
     if (!FrequencyPollingOn(AppSettings.FrqPoling))
-        lines.push_back(cmd::FrequencyQuery(side));
+        after.push_back(cmd::FrequencyQuery(side));
     put(
-        std::move(lines), set, [done](RigOutcome outcome, const std::string&) { done(outcome); },
-        cmd::FrequencyQuery(side));
+        cmd::SetFrequency(side, MHzText(hz)), std::move(after),
+        [done](RigOutcome outcome, const std::string&) { done(outcome); }, cmd::FrequencyQuery(side));
 }
 
 void RigLinkBackend::getMode(int side, ModeDone done)
@@ -180,18 +182,17 @@ void RigLinkBackend::getMode(int side, ModeDone done)
     ask(cmd::ModeQuery(side), [done](RigOutcome outcome, const std::string& reply) {
         if (outcome != RigOutcome::Ok)
             return done(outcome, RigMode::FM);
-        const auto mode = RigModeFromName(Trimmed(reply));
+        const auto mode = RigModeFromName(TrimSpaces(reply));
         done(mode ? RigOutcome::Ok : RigOutcome::Refused, mode.value_or(RigMode::FM));
     });
 }
 
 void RigLinkBackend::setMode(int side, RigMode mode, Done done)
 {
-    const std::string set = cmd::SetMode(side, RigModeName(mode));
     // The mode query after it lets the window show the new mode.
     put(
-        {set, cmd::ModeQuery(side)}, set, [done](RigOutcome outcome, const std::string&) { done(outcome); },
-        cmd::ModeQuery(side));
+        cmd::SetMode(side, RigModeName(mode)), {cmd::ModeQuery(side)},
+        [done](RigOutcome outcome, const std::string&) { done(outcome); }, cmd::ModeQuery(side));
 }
 
 void RigLinkBackend::getLevel(int side, RigLevel level, LevelDone done)
@@ -209,8 +210,8 @@ void RigLinkBackend::setLevel(int side, RigLevel level, double fraction, Done do
 {
     const int value = BarValue(fraction, BarMax(level));
     const bool volume = level == RigLevel::Volume;
-    const std::string set = volume ? cmd::SetVolume(side, value) : cmd::SetSquelch(side, value);
     const std::string query = volume ? cmd::VolumeQuery(side) : cmd::SquelchQuery(side);
     put(
-        {set, query}, set, [done](RigOutcome outcome, const std::string&) { done(outcome); }, query);
+        volume ? cmd::SetVolume(side, value) : cmd::SetSquelch(side, value), {query},
+        [done](RigOutcome outcome, const std::string&) { done(outcome); }, query);
 }

@@ -1,10 +1,12 @@
 #pragma once
-// The network clients' way to the receiver: every request becomes command lines queued
-// with the open window's addCommand, so the link's rules hold for them too (one command
-// on the wire, queue ahead of polls). A get is answered from what the polls read when
-// that is younger than one poll cycle; a set is answered once the receiver's reply to it
-// came ("NG": refused) or the link gave it up. During a window switch requests wait for
-// the next window's link.
+// The network clients' way to the receiver: every request becomes command lines that the
+// open window's link takes one at a time, one between two poll steps and never ahead of
+// a click, so the link's rules hold for them too. A get is answered from what the polls
+// read when that is younger than one poll cycle; a set is answered once the receiver's
+// reply to it came ("NG": refused) or the link gave it up. Only a few requests wait, each
+// for a bounded time: the rest are answered as timed out at once, so a crowd of clients
+// learns quickly instead of after a silent minute. During a window switch requests wait
+// for the next window's link.
 #include "RigBackend.h"
 
 #include <QObject>
@@ -12,6 +14,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <map>
@@ -29,9 +32,14 @@ public:
     // and the ticks a poll waits for and takes (up to 400 ms in the front panel window),
     // so that a client asking steadily never waits for a poll that is about to come.
     static constexpr std::chrono::milliseconds Freshness{1500};
-    // A request whose command neither got its reply nor was given up by then (dropped
-    // from a full queue, say) is answered as timed out.
-    static constexpr std::chrono::seconds Patience{65};
+    // Requests waiting for the receiver at once; one more is answered as timed out. With
+    // a line between two poll steps (2 a second), the last of them, a set and its
+    // read-back, goes out within 8 s.
+    static constexpr std::size_t MaxWaiting = 8;
+    // A request not answered by then (a silent receiver, a crowd ahead of it) is answered
+    // as timed out: before the usual client gives up on its own and reads this answer as
+    // the next one's.
+    static constexpr std::chrono::seconds Patience{10};
 
     explicit RigLinkBackend(QObject* parent = nullptr);
 
@@ -46,37 +54,44 @@ public:
     void getLevel(int side, RigLevel level, LevelDone done) override;
     void setLevel(int side, RigLevel level, double fraction, Done done) override;
 
+    // Answers the requests waiting longer than Patience; a timer calls it four times a
+    // second while any waits.
+    void checkPatience();
+    // Where the backend reads the time; default: the steady clock.
+    void setClock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
+
     // Each request as it is put to the receiver, for the line log.
     std::function<void(const std::string& what)> onRequest;
 
 private:
     using Reply = std::function<void(RigOutcome, const std::string& reply)>;
     struct Pending {
-        std::vector<std::string> lines;  // queued in this order
         std::string awaited;             // the command whose reply answers the request
+        std::vector<std::string> after;  // read-backs for the window, sent after it
         std::string invalidates;         // a set: the query whose earlier replies it outdates
         Reply done;
-        bool issued = false;
+        bool issued = false;  // awaited went to the link
         Clock::time_point since;
     };
 
     // Answers from a fresh polled value of query, else queues lines and waits for awaited.
     void ask(const std::string& query, Reply done);
-    void put(std::vector<std::string> lines, const std::string& awaited, Reply done,
-             const std::string& invalidates = {});
-    void issue(Pending& p);
+    void put(std::string awaited, std::vector<std::string> after, Reply done, const std::string& invalidates = {});
+    // The next line for the link: read-backs of requests sent, then the oldest request.
+    std::string take();
     void replied(const std::string& command, const std::string& reply);
     void finishFirst(const std::string& command, RigOutcome outcome, const std::string& reply);
     void failIssued();
-    void checkPatience();
     void timeOutWhere(const std::function<bool(const Pending&)>& which);
 
     QPointer<LinkDriver> driver_;
     std::deque<std::shared_ptr<Pending>> pending_;
+    std::deque<std::string> readBacks_;
     struct Seen {
         std::string reply;
         Clock::time_point at;
     };
     std::map<std::string, Seen> seen_;  // the last reply to each query
     QTimer patience_;
+    std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
 };

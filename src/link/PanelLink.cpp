@@ -22,6 +22,8 @@ void LinkEngine::reset()
     link_.pollStep = profile_.firstStep;
     link_.queueRead = 0;
     link_.queueWrite = 0;
+    networkTurn_ = true;
+    pollInSlot_ = false;
 }
 
 int LinkEngine::queuedCount() const
@@ -128,13 +130,8 @@ void LinkEngine::tick()
             if (onGiveUp)
                 onGiveUp(link_.pendingCommand);
         }
-    } else if (!link_.nextCommand.empty()) {
-        const std::string command = link_.nextCommand;
-        vqCommand(command);
-        link_.pendingCommand = command;
-        link_.nextCommand.clear();
-        link_.sentAt = clock_.now();
-        link_.linkState = LinkState::AwaitingEcho;
+    } else {
+        sendNext();
     }
 
     if (link_.nextCommand.empty() && link_.queueRead != link_.queueWrite) {
@@ -144,18 +141,53 @@ void LinkEngine::tick()
     link_.tickBusy = false;
 }
 
+void LinkEngine::sendNext()
+{
+    // A network line takes its turn ahead of the poll in the slot, never ahead of a
+    // command of the user's; it is taken only now, with the wire free.
+    std::string command;
+    if (networkTurn_ && takeNetworkCommand && port_.isOpen() && (link_.nextCommand.empty() || pollInSlot_)
+        && queuedCount() == 0) {
+        command = takeNetworkCommand();
+        if (!command.empty()) {
+            networkTurn_ = false;
+            vqCommand(command);
+            awaitEcho(command);
+            return;
+        }
+    }
+    if (link_.nextCommand.empty())
+        return;
+    command = link_.nextCommand;
+    vqCommand(command);
+    link_.nextCommand.clear();
+    pollInSlot_ = false;
+    awaitEcho(command);
+}
+
+void LinkEngine::awaitEcho(const std::string& command)
+{
+    link_.pendingCommand = command;
+    link_.sentAt = clock_.now();
+    link_.linkState = LinkState::AwaitingEcho;
+}
+
 void LinkEngine::pollTick()
 {
     if (!link_.nextCommand.empty())
         return;
+    // Whether or not this step sends a poll, the network may have the next free wire.
+    networkTurn_ = true;
     const bool pollFrequencies = isFrequencyPolling && isFrequencyPolling();
     int& step = link_.pollStep;
     if (const PollStep* at = profile_.step(step)) {
         const bool suspended = at->frequency && !pollFrequencies;
         if (suspended && profile_.waitOnSuspendedStep)
             return;
-        if (!suspended)
+        if (!suspended) {
             link_.nextCommand = at->command;
+            pollInSlot_ = true;
+        }
     }
     if (step == profile_.fullReadStep && onFullReadDone)
         onFullReadDone();

@@ -45,6 +45,11 @@ public:
     std::function<void(const std::string& command)> onGiveUp;
     // The poll cycle reached the profile's end of the full read.
     std::function<void()> onFullReadDone;
+    // Where the network clients' lines come from, one at a time: asked when the wire is
+    // free, no command of the user's waits, the port is open and a poll step has come
+    // since the last line it gave, so that under a flood of requests polls and network
+    // lines take turns and a click waits only for the line on the wire. Empty: none waits.
+    std::function<std::string()> takeNetworkCommand;
 
     // What the owner knows: a port is chosen (else ticks do nothing), and frequency
     // polling is on. Unset reads as no.
@@ -70,6 +75,8 @@ public:
     void pollTick();  // Timer2
 
 private:
+    void sendNext();
+    void awaitEcho(const std::string& command);
     void takeLines();
     void handleLine(const std::string& line);
 
@@ -77,6 +84,8 @@ private:
     PortIO& port_;
     Clock& clock_;
     PanelLink link_;
+    bool networkTurn_ = true;
+    bool pollInSlot_ = false;  // nextCommand holds a poll, not a command of the user's
 };
 
 // The settings' texts as the link's owner reads them for the engine: a port is chosen

@@ -20,6 +20,15 @@ protected:
     void SetUp() override
     {
         AppSettings.setDefaults();
+        // The front panel without frequency polls: a poll step only gives the network its
+        // turn, so each test says when the link may take the next network line.
+        AppSettings.FrqPoling = "0";
+        driver = makeDriver();
+        ASSERT_TRUE(port->opened);
+    }
+
+    std::unique_ptr<LinkDriver> makeDriver()
+    {
         LinkServices s;
         s.makePort = [this] {
             auto p = std::make_unique<FakeSerialPort>();
@@ -28,31 +37,32 @@ protected:
         };
         s.notify = [](const QString&) {};
         s.clock = clock;
-        driver = std::make_unique<LinkDriver>(LinkProfile::FrontPanel(), s);
-        driver->comClick(3);
-        ASSERT_TRUE(port->opened);
+        auto d = std::make_unique<LinkDriver>(LinkProfile::FrontPanel(), s);
+        d->comClick(3);
+        return d;
     }
 
-    // Ticks until the receiver was asked `line`, then answers it.
+    // Ticks until the next line is on the wire, which must be `line`, then answers it.
     void answer(const std::string& line, const std::string& reply)
     {
-        for (int i = 0; i < 4 && (port->lines().empty() || port->lines().back() != line); ++i)
+        const auto before = port->lines().size();
+        for (int i = 0; i < 4 && port->lines().size() == before; ++i)
             driver->engine().tick();
-        ASSERT_FALSE(port->lines().empty());
+        ASSERT_GT(port->lines().size(), before) << "nothing sent; awaited " << line;
         ASSERT_EQ(port->lines().back(), line);
         port->answer(line, reply);
         driver->engine().tick();
     }
 
-    std::vector<std::string> queued()
+    // The next poll step: the network may send one more line.
+    void pollStep() { driver->engine().pollTick(); }
+
+    bool wireQuiet()
     {
-        std::vector<std::string> out;
-        const PanelLink& l = driver->engine().link();
-        if (!l.nextCommand.empty())
-            out.push_back(l.nextCommand);
-        for (int i = l.queueRead; i != l.queueWrite; i = (i + 1) % PanelLink::QueueSize)
-            out.push_back(l.commandQueue[i]);
-        return out;
+        const auto before = port->lines().size();
+        for (int i = 0; i < 4; ++i)
+            driver->engine().tick();
+        return port->lines().size() == before;
     }
 
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
@@ -63,16 +73,16 @@ protected:
 
 TEST_F(RigLinkBackendTest, FreshPollAnswersAGetWithoutAskingTheReceiver)
 {
+    AppSettings.FrqPoling = "1";
     backend.attach(driver.get());
-    driver->engine().pollTick();
+    pollStep();
     answer("VA~FR0", "145.500000");
     std::optional<long long> hz;
     backend.getFrequency(0, [&](RigOutcome o, long long v) {
         EXPECT_EQ(o, RigOutcome::Ok);
         hz = v;
     });
-    EXPECT_EQ(hz, 145'500'000);
-    EXPECT_TRUE(queued().empty());
+    EXPECT_EQ(hz, 145'500'000) << "answered at once";
 }
 
 TEST_F(RigLinkBackendTest, OtherGetsAndSetsWaitForTheReceiversReply)
@@ -84,23 +94,29 @@ TEST_F(RigLinkBackendTest, OtherGetsAndSetsWaitForTheReceiversReply)
         outcomes.push_back(o);
         volume = f;
     });
-    EXPECT_EQ(queued(), std::vector<std::string>{"VA~VOL1"});
     answer("VA~VOL1", "15");
     EXPECT_DOUBLE_EQ(volume, 0.5);
 
     backend.setFrequency(0, 430'500'000, [&](RigOutcome o) { outcomes.push_back(o); });
+    pollStep();
     answer("VA~FW00430500000", "OK");
+    pollStep();
+    answer("VA~FR0", "430.500000");  // read back for the window, its polls being off
     backend.setMode(1, RigMode::WFM, [&](RigOutcome o) { outcomes.push_back(o); });
+    pollStep();
     answer("VA~MOD1WFM", "NG");
     EXPECT_EQ(outcomes, (std::vector<RigOutcome>{RigOutcome::Ok, RigOutcome::Ok, RigOutcome::Refused}));
+    pollStep();
+    answer("VA~MOD1", "FM");
 }
 
 // A poll already on the wire when a set comes answers with the value from before the
 // set: a get after the set must ask the receiver, not repeat that old value.
 TEST_F(RigLinkBackendTest, PollAnsweredDuringASetDoesNotAnswerTheGetAfterIt)
 {
+    AppSettings.FrqPoling = "1";
     backend.attach(driver.get());
-    driver->engine().pollTick();
+    pollStep();
     driver->engine().tick();
     driver->engine().tick();
     ASSERT_EQ(port->lines().back(), "VA~FR0");  // the poll is on its way
@@ -114,8 +130,10 @@ TEST_F(RigLinkBackendTest, PollAnsweredDuringASetDoesNotAnswerTheGetAfterIt)
     std::optional<long long> hz;
     backend.getFrequency(0, [&](RigOutcome, long long v) { hz = v; });
     EXPECT_FALSE(hz) << "answered from the poll made before the set";
-    answer("VA~FR0", "430.500000");
+    pollStep();
+    answer("VA~FR0", "430.500000");  // the client's turn, ahead of the poll in the slot
     EXPECT_EQ(hz, 430'500'000);
+    answer("VA~FR1", "433.000000");
 }
 
 TEST_F(RigLinkBackendTest, GivenUpCommandAndClosedPortAnswerTimedOut)
@@ -136,21 +154,76 @@ TEST_F(RigLinkBackendTest, GivenUpCommandAndClosedPortAnswerTimedOut)
 }
 
 // A window switch: the request waits while no window is there, then goes through the
-// next window's link.
+// next window's link, again if the window went with its line on the wire.
 TEST_F(RigLinkBackendTest, RequestsWaitForTheNextWindowsLink)
 {
     std::optional<RigOutcome> outcome;
     backend.setFrequency(1, 118'100'000, [&](RigOutcome o) { outcome = o; });
     EXPECT_FALSE(outcome);
-    EXPECT_TRUE(queued().empty());
+    EXPECT_TRUE(wireQuiet());
     backend.attach(driver.get());
-    EXPECT_EQ(queued(), std::vector<std::string>{"VA~FW10118100000"});
-    backend.detach();  // the window goes before the command went out
+    driver->engine().tick();
+    ASSERT_EQ(port->lines(), std::vector<std::string>{"VA~FW10118100000"});
+    backend.detach();
+    driver.reset();  // the window goes before the reply came
+    EXPECT_FALSE(outcome);
+
+    driver = makeDriver();
     backend.attach(driver.get());
-    EXPECT_EQ(queued(), (std::vector<std::string>{"VA~FW10118100000", "VA~FW10118100000"}))
-        << "put again through the (here: same) next link";
     answer("VA~FW10118100000", "OK");
     EXPECT_EQ(outcome, RigOutcome::Ok);
+}
+
+// 64 clients each setting a mode three times once waited 66 s for their answers, as the
+// link's queue silently dropped most of them.
+TEST_F(RigLinkBackendTest, BeyondTheWaitingFewRequestsAreAnsweredAtOnceAndTheFewInTurn)
+{
+    backend.attach(driver.get());
+    std::vector<std::optional<RigOutcome>> outcomes(RigLinkBackend::MaxWaiting + 3);
+    for (std::size_t i = 0; i < outcomes.size(); ++i)
+        backend.setMode(0, RigMode::FM, [&outcomes, i](RigOutcome o) { outcomes[i] = o; });
+    for (std::size_t i = RigLinkBackend::MaxWaiting; i < outcomes.size(); ++i)
+        EXPECT_EQ(outcomes[i], RigOutcome::TimedOut) << "request " << i << " answered at once";
+    for (std::size_t i = 0; i < RigLinkBackend::MaxWaiting; ++i) {
+        EXPECT_FALSE(outcomes[i]) << "request " << i;
+        if (i > 0) {
+            pollStep();
+            answer("VA~MOD0", "FM");  // the read-back of the one before
+        }
+        pollStep();
+        answer("VA~MOD0FM", "OK");
+        EXPECT_EQ(outcomes[i], RigOutcome::Ok) << "request " << i;
+    }
+}
+
+TEST_F(RigLinkBackendTest, ARequestWaitingLongerThanItsPatienceIsAnsweredTimedOut)
+{
+    auto now = RigLinkBackend::Clock::now();
+    backend.setClock([&now] { return now; });
+    backend.attach(driver.get());
+    std::optional<RigOutcome> onWire, waiting;
+    backend.setLevel(0, RigLevel::Volume, 0.5, [&](RigOutcome o) { onWire = o; });
+    driver->engine().tick();
+    ASSERT_EQ(port->lines().back(), "VA~VOL015");  // the receiver stays silent
+    backend.getLevel(1, RigLevel::Squelch, [&](RigOutcome o, double) { waiting = o; });
+    now += RigLinkBackend::Patience - std::chrono::milliseconds(1);
+    backend.checkPatience();
+    EXPECT_FALSE(onWire);
+    EXPECT_FALSE(waiting);
+    now += std::chrono::milliseconds(2);
+    backend.checkPatience();
+    EXPECT_EQ(onWire, RigOutcome::TimedOut);
+    EXPECT_EQ(waiting, RigOutcome::TimedOut);
+    // The next request is taken once the silent command is given up.
+    std::optional<RigOutcome> next;
+    backend.getLevel(1, RigLevel::Squelch, [&](RigOutcome o, double) { next = o; });
+    clock->advance(61);
+    driver->engine().tick();
+    pollStep();
+    answer("VA~VOL0", "15");  // the given-up set's read-back for the window
+    pollStep();
+    answer("VA~SQL1", "4");
+    EXPECT_EQ(next, RigOutcome::Ok);
 }
 
 }  // namespace

@@ -801,4 +801,119 @@ TEST_F(LinkTest, LongLineWithoutCrWaitsWhole)
     EXPECT_EQ(link().linkState, LinkState::AwaitingEcho);
 }
 
+// ---- network clients' lines ---------------------------------------------------------
+
+class NetworkShareTest : public LinkTest {
+protected:
+    // A client that never stops sending: each line it gives is numbered.
+    void flood()
+    {
+        engine().takeNetworkCommand = [this] { return "VA~NET" + std::to_string(given++); };
+    }
+
+    // Runs the link for `ms` of ticks and polls at the window's periods, a receiver
+    // answering each command at the next tick.
+    void run(int ms)
+    {
+        const int tick = engine().profile().tickPeriodMs;
+        for (const int end = now + ms; now < end; now += tick) {
+            if (now % kPollPeriodMs < tick)
+                engine().pollTick();
+            if (link().linkState == LinkState::AwaitingEcho && port.incoming.empty())
+                port.answer(link().pendingCommand, "OK");
+            engine().tick();
+        }
+    }
+
+    int sentStartingWith(const std::string& prefix) const
+    {
+        int n = 0;
+        for (const std::string& line : port.lines())
+            n += line.rfind(prefix, 0) == 0;
+        return n;
+    }
+
+    int given = 0;
+    int now = 0;  // ms since the start of the run
+};
+
+struct ShareCase {
+    const char* name;
+    LinkProfile (*profile)();
+    // With the receiver answering at the next tick, the polls of ten seconds under a
+    // flood: the tables window's short ticks keep all 20; in the front panel a poll and a
+    // network line take two 200 ms ticks each, and the polls keep half their pace.
+    int pollsInTenSeconds;
+};
+
+class NetworkShareByWindow : public NetworkShareTest, public ::testing::WithParamInterface<ShareCase> {};
+
+// A client looping sets once cut the frequency polls from 20 to 1 or 2 in ten seconds.
+// Now its lines and the polls take turns: never two network lines without a poll
+// between them, and the client is served as often as the polls.
+TEST_P(NetworkShareByWindow, AFloodingClientAndThePollsTakeTurns)
+{
+    engine(GetParam().profile());
+    flood();
+    run(10'000);
+    const auto lines = port.lines();
+    const int network = sentStartingWith("VA~NET");
+    const int polls = static_cast<int>(lines.size()) - network;
+    EXPECT_GE(polls, GetParam().pollsInTenSeconds);
+    EXPECT_GE(network, polls - 1) << "the client is served too";
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_FALSE(lines[i - 1].rfind("VA~NET", 0) == 0 && lines[i].rfind("VA~NET", 0) == 0)
+            << "two network lines in a row at " << i;
+    EXPECT_EQ(given, network) << "a line taken is a line sent";
+}
+
+TEST_P(NetworkShareByWindow, AClickGoesAheadOfWaitingNetworkLines)
+{
+    engine(GetParam().profile());
+    flood();
+    run(3'000);
+    // The click comes while a network line is on the wire.
+    for (int i = 0;
+         i < 100 && !(link().linkState == LinkState::AwaitingEcho && link().pendingCommand.rfind("VA~NET", 0) == 0);
+         ++i)
+        run(engine().profile().tickPeriodMs);
+    ASSERT_EQ(link().linkState, LinkState::AwaitingEcho);
+    ASSERT_EQ(link().pendingCommand.rfind("VA~NET", 0), 0u);
+    const auto before = port.lines().size();
+    engine().addCommand("VA~KEYMAIN");
+    run(2 * kPollPeriodMs);
+    const auto lines = port.lines();
+    std::size_t click = before;
+    while (click < lines.size() && lines[click] != "VA~KEYMAIN")
+        ++click;
+    ASSERT_LT(click, lines.size()) << "the click never went out";
+    for (std::size_t i = before; i < click; ++i)
+        EXPECT_NE(lines[i].rfind("VA~NET", 0), 0u) << "a network line went before the click: " << lines[i];
+}
+
+TEST_F(NetworkShareTest, NoLineIsTakenWhileThePortIsClosedOrAfterAnEmptyAnswer)
+{
+    engine(LinkProfile::Tables());
+    std::vector<std::string> lines{"", "VA~VOL0"};
+    engine().takeNetworkCommand = [&] {
+        ++given;
+        std::string line = lines.front();
+        lines.erase(lines.begin());
+        return line;
+    };
+    port.opened = false;
+    engine().tick();
+    EXPECT_EQ(given, 0) << "nothing to send it to";
+    EXPECT_EQ(noPorts, 0) << "a network line raises no box";
+    port.opened = true;
+    engine().tick();  // none waits yet
+    engine().tick();
+    EXPECT_EQ(port.lines(), std::vector<std::string>{"VA~VOL0"}) << "an empty answer keeps the turn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, NetworkShareByWindow,
+                         ::testing::Values(ShareCase{"FrontPanel", &LinkProfile::FrontPanel, 10},
+                                           ShareCase{"Tables", &LinkProfile::Tables, 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

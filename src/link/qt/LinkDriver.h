@@ -62,6 +62,9 @@ public:
     const LinkServices& services() const { return services_; }
 
     void addCommand(const std::string& command) { engine_->addCommand(command); }
+    // Where the network clients' lines come from (see LinkEngine::takeNetworkCommand);
+    // null: none.
+    void setNetworkSource(std::function<std::string()> source) { engine_->takeNetworkCommand = std::move(source); }
 
     // COM click handler: the pick is announced (portChoiceChanged), then OpenPort for
     // index > 0.
