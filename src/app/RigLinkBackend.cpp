@@ -214,3 +214,5 @@ void RigLinkBackend::setLevel(int side, RigLevel level, double fraction, Done do
     put(
         {set, query}, set, [done](RigOutcome outcome, const std::string&) { done(outcome); }, query);
 }
+
+bool RigLinkBackend::powered() const { return driver_ && driver_->port().isOpen(); }

@@ -45,6 +45,7 @@ public:
     void setMode(int side, RigMode mode, Done done) override;
     void getLevel(int side, RigLevel level, LevelDone done) override;
     void setLevel(int side, RigLevel level, double fraction, Done done) override;
+    bool powered() const override;
 
     // Each request as it is put to the receiver, for the line log.
     std::function<void(const std::string& what)> onRequest;

@@ -64,7 +64,7 @@ TEST_F(RigctlServerTest, AnswersRequestsOverTheSocket)
 {
     Client c(port);
     c.send("f\n+m\nF 430500000\nf\n");
-    EXPECT_TRUE(c.waitFor("145500000\nget_mode:\nMode: FM\nPassband: 0\nRPRT 0\nRPRT 0\n430500000\n"))
+    EXPECT_TRUE(c.waitFor("145500000\nget_mode:\nMode: FM\nPassband: 15000\nRPRT 0\nRPRT 0\n430500000\n"))
         << c.got.constData();
 }
 
@@ -228,7 +228,7 @@ TEST_F(RigctlServerTest, ClientsWaitOnlyOnTheReceiverNotOnEachOther)
     backend.releaseOne();
     EXPECT_TRUE(a.waitFor("145500000\n0\n"));
     backend.releaseOne();
-    EXPECT_TRUE(b.waitFor("0\nFM\n0\n"));
+    EXPECT_TRUE(b.waitFor("0\nFM\n15000\n"));
 }
 
 TEST_F(RigctlServerTest, ManyPipelinedRequestsAreAnsweredInOrder)
