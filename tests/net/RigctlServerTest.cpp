@@ -18,10 +18,10 @@ constexpr int kDeadlineMs = 10000;
 
 class Client {
 public:
-    explicit Client(quint16 port)
+    explicit Client(quint16 port, const QHostAddress& host = QHostAddress::LocalHost)
     {
         QObject::connect(&socket, &QTcpSocket::readyRead, [this] { got += socket.readAll(); });
-        socket.connectToHost(QHostAddress::LocalHost, port);
+        socket.connectToHost(host, port);
     }
     bool connected()
     {
@@ -288,6 +288,45 @@ TEST_F(RigctlServerTest, AddressThatIsNoAddressSaysWhy)
     const auto error = second.start("localhost; rm -rf /", 0);
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->contains("not an IP address")) << error->toStdString();
+}
+
+bool HasIPv6Loopback()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHostIPv6, 0);
+}
+
+struct ListenCase {
+    const char* address;
+    bool ipv4;  // a client on 127.0.0.1 is served
+    bool ipv6;  // and one on ::1
+};
+
+TEST(RigctlServerAddress, LocalhostAndAllInterfacesServeIPv4AndIPv6Clients)
+{
+    const bool ipv6 = HasIPv6Loopback();
+    const ListenCase cases[] = {
+        {"localhost", true, true}, {"LOCALHOST", true, true},  {"::", true, true},
+        {"0.0.0.0", true, false},  {"127.0.0.1", true, false}, {"::1", false, true},
+    };
+    for (const ListenCase& c : cases) {
+        SCOPED_TRACE(c.address);
+        if (!c.ipv4 && !ipv6)
+            continue;
+        FakeRigBackend backend;
+        RigctlServer server(backend);
+        const auto error = server.start(c.address, 0);
+        ASSERT_FALSE(error) << error->toStdString();
+        for (const auto& [host, served] : {std::pair(QHostAddress(QHostAddress::LocalHost), c.ipv4),
+                                           std::pair(QHostAddress(QHostAddress::LocalHostIPv6), c.ipv6 && ipv6)}) {
+            if (!served)
+                continue;
+            SCOPED_TRACE(host.toString().toStdString());
+            Client client(server.port(), host);
+            client.send("f\n");
+            EXPECT_TRUE(client.waitFor("145500000\n")) << client.got.constData();
+        }
+    }
 }
 
 }  // namespace
