@@ -290,6 +290,20 @@ TEST_F(RigctlServerTest, AddressThatIsNoAddressSaysWhy)
     EXPECT_TRUE(error->contains("not an IP address")) << error->toStdString();
 }
 
+// A tracker on SUB and a logger on MAIN at once: the current VFO belongs to the connection.
+TEST_F(RigctlServerTest, EachConnectionKeepsItsOwnCurrentVfo)
+{
+    Client tracker(port), logger(port);
+    tracker.send("V Sub\n");
+    ASSERT_TRUE(tracker.waitFor("RPRT 0\n"));
+    logger.send("F 14074000\nv\n");
+    ASSERT_TRUE(logger.waitFor("RPRT 0\nMain\n")) << logger.got.constData();
+    tracker.send("F 437800000\nv\n");
+    EXPECT_TRUE(tracker.waitFor("RPRT 0\nRPRT 0\nSub\n")) << tracker.got.constData();
+    EXPECT_EQ(backend.sides[0].hz, 14'074'000);
+    EXPECT_EQ(backend.sides[1].hz, 437'800'000);
+}
+
 bool HasIPv6Loopback()
 {
     QTcpServer probe;
