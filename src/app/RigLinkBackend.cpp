@@ -215,3 +215,5 @@ void RigLinkBackend::setLevel(int side, RigLevel level, double fraction, Done do
         volume ? cmd::SetVolume(side, value) : cmd::SetSquelch(side, value), {query},
         [done](RigOutcome outcome, const std::string&) { done(outcome); }, query);
 }
+
+bool RigLinkBackend::powered() const { return driver_ && driver_->port().isOpen(); }

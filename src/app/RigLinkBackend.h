@@ -53,6 +53,7 @@ public:
     void setMode(int side, RigMode mode, Done done) override;
     void getLevel(int side, RigLevel level, LevelDone done) override;
     void setLevel(int side, RigLevel level, double fraction, Done done) override;
+    bool powered() const override;
 
     // Answers the requests waiting longer than Patience; a timer calls it four times a
     // second while any waits.

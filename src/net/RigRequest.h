@@ -23,6 +23,8 @@ enum class RigCommand {
     GetPowerstat,
     GetLockMode,
     SetVfoOpt,
+    GetSplitVfo,
+    SetSplitVfo,
     Unsupported,  // a protocol command this receiver does not have, or no command at all
     TooLong,      // a line too long to read: never parsed
 };

@@ -6,23 +6,87 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
-// Hamlib's bits for what the receiver has: AM, CW, USB, LSB, FM, WFM; VFOA, VFOB, Sub, Main;
-// levels AF and SQL.
-constexpr const char* kModes = "0x6f";
-constexpr const char* kVfos = "0x6000003";
+// Hamlib's bits for what the receiver has: the sides as VFOA and Main, VFOB and Sub; levels
+// AF and SQL.
+constexpr unsigned kMainVfos = 0x4000001;
+constexpr unsigned kSubVfos = 0x2000002;
 constexpr const char* kLevels = "0x28";
+constexpr RigMode kAllModes[] = {RigMode::FM, RigMode::WFM, RigMode::AM, RigMode::LSB, RigMode::USB, RigMode::CW};
 
-std::optional<double> number(const std::string& text)
+unsigned hamlibModeBit(RigMode mode)
 {
+    switch (mode) {
+    case RigMode::AM:
+        return 0x1;
+    case RigMode::CW:
+        return 0x2;
+    case RigMode::USB:
+        return 0x4;
+    case RigMode::LSB:
+        return 0x8;
+    case RigMode::FM:
+        return 0x20;
+    case RigMode::WFM:
+        return 0x40;
+    }
+    return 0;
+}
+
+std::string hex(unsigned bits)
+{
+    char buf[16];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, bits, 16);
+    return "0x" + std::string(buf, ec == std::errc() ? end : buf);
+}
+
+std::string modesOf(int side)
+{
+    unsigned bits = 0;
+    for (RigMode m : kAllModes)
+        if (side < 0 || SideTakesMode(side, m))
+            bits |= hamlibModeBit(m);
+    return hex(bits);
+}
+
+// The side a VFO name stands for, current for the current VFO; -1 when not one of ours.
+int sideNamed(const std::string& vfo, int current)
+{
+    if (vfo == "Main" || vfo == "VFOA")
+        return 0;
+    if (vfo == "Sub" || vfo == "VFOB")
+        return 1;
+    if (vfo == "currVFO" || vfo == "VFO")
+        return current;
+    return -1;
+}
+
+// The forms rigctld's strtod-like reading takes: a sign, a decimal point, an exponent,
+// hexadecimal after 0x; always in the C locale. Unlike rigctld, nothing may follow the
+// number: "14.5MHz" is refused rather than read as 14 Hz.
+std::optional<double> number(std::string_view text)
+{
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    auto format = std::chars_format::general;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        format = std::chars_format::hex;
+        text.remove_prefix(2);
+    }
+    if (text.empty() || text.front() == '+' || text.front() == '-')
+        return std::nullopt;
     double v = 0;
     const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, v);
+    auto [p, ec] = std::from_chars(text.data(), end, v, format);
     if (ec != std::errc() || p != end || !std::isfinite(v))
         return std::nullopt;
-    return v;
+    return negative ? -v : v;
 }
 
 std::optional<RigLevel> levelNamed(const std::string& name)
@@ -79,6 +143,8 @@ bool takesVfo(RigCommand c)
     case RigCommand::SetLevel:
     case RigCommand::GetPtt:
     case RigCommand::SetPtt:
+    case RigCommand::GetSplitVfo:
+    case RigCommand::SetSplitVfo:
         return true;
     default:
         return false;
@@ -97,6 +163,7 @@ std::size_t argCount(RigCommand c)
         return 1;
     case RigCommand::SetMode:
     case RigCommand::SetLevel:
+    case RigCommand::SetSplitVfo:
         return 2;
     default:
         return 0;
@@ -107,19 +174,24 @@ std::size_t argCount(RigCommand c)
 
 std::string DumpStateText()
 {
+    const std::string range =
+        std::to_string(kLowestFrequencyHz) + ".000000 " + std::to_string(kHighestFrequencyHz) + ".000000 ";
     std::string s;
     s += "1\n";  // protocol version
     s += "2\n";  // model: Hamlib NET rigctl
     s += "0\n";  // ITU region
-    s += std::to_string(kLowestFrequencyHz) + ".000000 " + std::to_string(kHighestFrequencyHz) + ".000000 " + kModes
-        + " -1 -1 " + kVfos + " 0x0\n";
-    s += "0 0 0 0 0 0 0\n";                  // end of receive ranges
-    s += "0 0 0 0 0 0 0\n";                  // no transmit ranges
-    s += std::string(kModes) + " 1\n0 0\n";  // tuning steps
-    s += std::string(kModes) + " 0\n0 0\n";  // filters
-    s += "0\n0\n0\n0\n";                     // max RIT, XIT, IF shift; announces
-    s += "\n\n";                             // preamps, attenuators
-    s += "0x0\n0x0\n";                       // functions get / set
+    // A receive range per side, with the modes that side takes.
+    s += range + modesOf(0) + " -1 -1 " + hex(kMainVfos) + " 0x0\n";
+    s += range + modesOf(1) + " -1 -1 " + hex(kSubVfos) + " 0x0\n";
+    s += "0 0 0 0 0 0 0\n";          // end of receive ranges
+    s += "0 0 0 0 0 0 0\n";          // no transmit ranges
+    s += modesOf(-1) + " 1\n0 0\n";  // tuning steps
+    for (RigMode m : kAllModes)      // filters: the passband get_mode reports
+        s += hex(hamlibModeBit(m)) + " " + std::to_string(NormalPassbandHz(m)) + "\n";
+    s += "0 0\n";
+    s += "0\n0\n0\n0\n";  // max RIT, XIT, IF shift; announces
+    s += "\n\n";          // preamps, attenuators
+    s += "0x0\n0x0\n";    // functions get / set
     s += std::string(kLevels) + "\n" + kLevels + "\n";
     s += "0x0\n0x0\n";  // parameters get / set
     s += "vfo_ops=0x0\nptt_type=0x0\ntargetable_vfo=0x3\n";
@@ -198,13 +270,14 @@ int RigSession::takeSide(RigRequest& r) const
         return -1;
     const std::string vfo = r.args.front();
     r.args.erase(r.args.begin());
-    if (vfo == "Main" || vfo == "VFOA")
-        return 0;
-    if (vfo == "Sub" || vfo == "VFOB")
-        return 1;
-    if (vfo == "currVFO" || vfo == "VFO")
-        return side_;
-    return -1;
+    return sideNamed(vfo, side_);
+}
+
+std::string RigSession::vfoName(int side) const
+{
+    if (abNames_)
+        return side ? "VFOB" : "VFOA";
+    return side ? "Sub" : "Main";
 }
 
 void RigSession::dispatch(const RigRequest& request)
@@ -243,7 +316,8 @@ void RigSession::dispatch(const RigRequest& request)
     }
     case RigCommand::GetMode:
         return backend_.getMode(side, [finish, shown](RigOutcome o, RigMode m) {
-            finish(o == RigOutcome::Ok ? FormatValues(shown, {{"Mode", RigModeName(m)}, {"Passband", "0"}})
+            finish(o == RigOutcome::Ok ? FormatValues(
+                       shown, {{"Mode", RigModeName(m)}, {"Passband", std::to_string(NormalPassbandHz(m))}})
                                        : FormatCode(shown, codeOf(o)));
         });
     case RigCommand::SetMode: {
@@ -253,9 +327,7 @@ void RigSession::dispatch(const RigRequest& request)
         return backend_.setMode(side, *mode, done);
     }
     case RigCommand::GetVfo:
-        return answer(FormatValues(
-            shown,
-            {{"VFO", abNames_ ? (side_ ? "VFOB" : "VFOA") : (side_ ? std::string("Sub") : std::string("Main"))}}));
+        return answer(FormatValues(shown, {{"VFO", vfoName(side_)}}));
     case RigCommand::SetVfo: {
         const std::string& vfo = r.args[0];
         if (vfo == "Main" || vfo == "Sub" || vfo == "VFOA" || vfo == "VFOB") {
@@ -301,7 +373,18 @@ void RigSession::dispatch(const RigRequest& request)
         return answer(shown.extended() ? std::string("ChkVFO: ") + (vfoMode_ ? "1" : "0") + "\n"
                                        : std::string(vfoMode_ ? "1" : "0") + "\n");
     case RigCommand::GetPowerstat:
-        return answer(FormatValues(shown, {{"Power Status", "1"}}));
+        return answer(FormatValues(shown, {{"Power Status", backend_.powered() ? "1" : "0"}}));
+    case RigCommand::GetSplitVfo:
+        // Without split, the side that receives is the one that would transmit.
+        return answer(FormatValues(shown, {{"Split", "0"}, {"TX VFO", vfoName(side)}}));
+    case RigCommand::SetSplitVfo: {
+        // Split off is how the receiver works anyway; on it cannot do, as rigctld answers
+        // for a rig without split.
+        const auto split = number(r.args[0]);
+        if (!split || sideNamed(r.args[1], side_) < 0)
+            return reply(rprt::InvalidArgument)();
+        return reply(*split == 0 ? rprt::Ok : rprt::NotAvailable)();
+    }
     case RigCommand::GetLockMode:
         // The client library asks before every mode change and keeps the mode when locked.
         return answer(FormatValues(shown, {{"Locked", "0"}}));

@@ -38,6 +38,8 @@ private:
     // The side the request names, taking its VFO argument off when the session has VFO
     // arguments on; -1 when the VFO is not one of ours.
     int takeSide(RigRequest& r) const;
+    // In the naming the client used last: Main / Sub, or VFOA / VFOB.
+    std::string vfoName(int side) const;
 
     RigBackend& backend_;
     Send send_;

@@ -54,3 +54,23 @@ std::optional<RigMode> RigModeFromName(const std::string& name)
             return static_cast<RigMode>(i);
     return std::nullopt;
 }
+
+bool SideTakesMode(int side, RigMode mode) { return side == 0 || mode == RigMode::FM || mode == RigMode::AM; }
+
+int NormalPassbandHz(RigMode mode)
+{
+    switch (mode) {
+    case RigMode::FM:
+        return 15'000;
+    case RigMode::WFM:
+        return 230'000;
+    case RigMode::AM:
+        return 8'000;
+    case RigMode::LSB:
+    case RigMode::USB:
+        return 2'400;
+    case RigMode::CW:
+        return 500;
+    }
+    return 0;
+}

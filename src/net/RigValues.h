@@ -22,3 +22,7 @@ double BarFraction(int value, int max);
 
 const char* RigModeName(RigMode mode);  // also the receiver's word for it
 std::optional<RigMode> RigModeFromName(const std::string& name);
+// The modes a side takes: all on MAIN, FM and AM on SUB.
+bool SideTakesMode(int side, RigMode mode);
+// A typical passband of the mode in Hz, as Hamlib's own rigs state theirs.
+int NormalPassbandHz(RigMode mode);

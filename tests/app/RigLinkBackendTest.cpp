@@ -226,4 +226,21 @@ TEST_F(RigLinkBackendTest, ARequestWaitingLongerThanItsPatienceIsAnsweredTimedOu
     EXPECT_EQ(next, RigOutcome::Ok);
 }
 
+// A client asks whether the receiver is on: only while a window's port is open to it.
+TEST_F(RigLinkBackendTest, PoweredWhileAWindowsPortIsOpen)
+{
+    EXPECT_FALSE(backend.powered()) << "no window";
+    backend.attach(driver.get());
+    EXPECT_TRUE(backend.powered());
+    port->vanish();
+    EXPECT_FALSE(backend.powered()) << "cable pulled";
+    driver->comClick(3);
+    ASSERT_TRUE(port->opened);
+    EXPECT_TRUE(backend.powered());
+    driver->shutdown();
+    EXPECT_FALSE(backend.powered()) << "port closed";
+    backend.detach();
+    EXPECT_FALSE(backend.powered());
+}
+
 }  // namespace

@@ -95,16 +95,17 @@ protected:
 
 TEST_P(NetworkControlE2e, ClientReadsAndSetsTheReceiverThroughTheWindow)
 {
-    const QString out = run({"f", "F", "430500000", "f", "m", "M", "AM", "0", "m", "V", "Sub", "f", "l", "AF", "L",
-                             "SQL", "0.5", "l", "SQL"});
+    const QString out = run(
+        {"f", "F", "430500000", "f", "m", "M", "AM", "0", "V", "Sub", "f", "l", "AF", "L", "SQL", "0.5", "l", "SQL"});
     EXPECT_EQ(out.toStdString(),
               "145500000\n"
               "430500000\n"
-              "FM\n0\n"
-              "AM\n0\n"
+              "FM\n15000\n"
               "433000000\n"
               "0.166667\n"
               "0.444444\n");
+    // A new client: the library answers a mode read right after a set from its own cache.
+    EXPECT_EQ(run({"m"}).toStdString(), "AM\n8000\n");
     EXPECT_EQ(model.side(0).frequencyHz, 430'500'000);
     EXPECT_EQ(model.side(0).mode, "AM");
     EXPECT_EQ(model.side(1).squelch, 4);

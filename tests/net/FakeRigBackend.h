@@ -22,6 +22,7 @@ public:
     };
 
     Reply reply = Reply::AtOnce;
+    bool power = true;  // a port is open to the receiver
     std::array<Side, 2> sides{{{145'500'000, RigMode::FM, 10, 2}, {433'000'000, RigMode::AM, 5, 0}}};
     std::vector<std::string> calls;  // "setFrequency 1 430500000", ...
 
@@ -87,6 +88,8 @@ public:
             done(o);
         });
     }
+
+    bool powered() const override { return power; }
 
 private:
     void note(const char* what, int side, const std::string& arg = {})

@@ -21,6 +21,7 @@ struct Exchange {
     std::string lines;  // requests, each ended by '\n'
     std::string answers;
     FakeRigBackend::Reply reply = FakeRigBackend::Reply::AtOnce;
+    bool power = true;
 };
 
 // ctest -N lists the case's name, not its bytes.
@@ -42,6 +43,7 @@ TEST_P(RigSessionExchange, AnswersAsRigctld)
 {
     FakeRigBackend backend;
     backend.reply = GetParam().reply;
+    backend.power = GetParam().power;
     EXPECT_EQ(run(backend, GetParam().lines), GetParam().answers);
 }
 
@@ -56,6 +58,21 @@ INSTANTIATE_TEST_SUITE_P(
         Exchange{"SetFrequencyThenRead", "F 430500000\nf\n", "RPRT 0\n430500000\n"},
         Exchange{"SetFrequencyWithFraction", "F 430500000.000000\nf\n", "RPRT 0\n430500000\n"},
         Exchange{"SetFrequencyLongForm", "\\set_freq 7000000\nf\n", "RPRT 0\n7000000\n"},
+        // Numbers in the forms rigctld reads
+        Exchange{"SetFrequencyWithPlus", "F +145600000\nf\n", "RPRT 0\n145600000\n"},
+        Exchange{"SetFrequencyWithPointZero", "F 145600000.0\nf\n", "RPRT 0\n145600000\n"},
+        Exchange{"SetFrequencyEndingInPoint", "F 145600000.\nf\n", "RPRT 0\n145600000\n"},
+        Exchange{"SetFrequencyWithExponent", "F 1.456e8\nf\n", "RPRT 0\n145600000\n"},
+        Exchange{"SetFrequencySignedExponent", "F +1.456E+08\nf\n", "RPRT 0\n145600000\n"},
+        Exchange{"SetFrequencyHexadecimal", "F 0x8AB6A60\nf\n", "RPRT 0\n145451616\n"},
+        Exchange{"SetFrequencyLeadingPoint", "F .5e8\nf\n", "RPRT 0\n50000000\n"},
+        Exchange{"LevelWithPlusAndLeadingPoint", "L SQL +.5\nl SQL\n", "RPRT 0\n0.444444\n"},
+        Exchange{"PassbandAndPttWithPlus", "M AM +6000\nT +0\n", "RPRT 0\nRPRT 0\n"},
+        Exchange{"SetFrequencyWithUnitIsInvalid", "F 14.5MHz\n", "RPRT -1\n"},
+        Exchange{"SetFrequencyTwoSignsIsInvalid", "F +-5\n", "RPRT -1\n"},
+        Exchange{"SetFrequencyPlusAloneIsInvalid", "F +\n", "RPRT -1\n"},
+        Exchange{"SetFrequencyHexPrefixAloneIsInvalid", "F 0x\n", "RPRT -1\n"},
+        Exchange{"SetFrequencyInfinityIsInvalid", "F +inf\n", "RPRT -1\n"},
         Exchange{"ExtendedNewlines", "+f\n", "get_freq:\nFrequency: 145500000\nRPRT 0\n"},
         Exchange{"ExtendedSemicolons", ";f\n", "get_freq:;Frequency: 145500000;RPRT 0\n"},
         Exchange{"ExtendedBars", "|f\n", "get_freq:|Frequency: 145500000|RPRT 0\n"},
@@ -63,16 +80,17 @@ INSTANTIATE_TEST_SUITE_P(
         Exchange{"ExtendedSetEchoesArguments", "+F 14000000\n", "set_freq: 14000000\nRPRT 0\n"},
         Exchange{"LeadingBlanksAndCarriageReturn", "  f\r\n", "145500000\n"},
         // Mode
-        Exchange{"GetModeWithPassbandZero", "m\n", "FM\n0\n"},
-        Exchange{"ExtendedMode", "+m\n", "get_mode:\nMode: FM\nPassband: 0\nRPRT 0\n"},
-        Exchange{"SetModeThenRead", "M AM 0\nm\n", "RPRT 0\nAM\n0\n"},
-        Exchange{"SetModePassbandIgnored", "M WFM 15000\nm\n", "RPRT 0\nWFM\n0\n"},
+        Exchange{"GetModeWithTypicalPassband", "m\n", "FM\n15000\n"},
+        Exchange{"ExtendedMode", "+m\n", "get_mode:\nMode: FM\nPassband: 15000\nRPRT 0\n"},
+        Exchange{"SetModeThenRead", "M AM 0\nm\n", "RPRT 0\nAM\n8000\n"},
+        Exchange{"SetModePassbandIgnored", "M WFM 15000\nm\n", "RPRT 0\nWFM\n230000\n"},
+        Exchange{"SideBandPassband", "M USB 0\nm\nM LSB 0\nm\n", "RPRT 0\nUSB\n2400\nRPRT 0\nLSB\n2400\n"},
         Exchange{"UnknownModeIsInvalid", "M PKTUSB 0\n", "RPRT -1\n"},
         Exchange{"ModeWithoutPassbandIsInvalid", "M AM\n", "RPRT -1\n"},
         // VFO: the two sides
         Exchange{"StartsOnMain", "v\n", "Main\n"},
         Exchange{"SubThenFrequency", "V Sub\nv\nf\n", "RPRT 0\nSub\n433000000\n"},
-        Exchange{"VfoBNamesSub", "V VFOB\nv\nm\n", "RPRT 0\nVFOB\nAM\n0\n"},
+        Exchange{"VfoBNamesSub", "V VFOB\nv\nm\n", "RPRT 0\nVFOB\nAM\n8000\n"},
         Exchange{"SetOnSubLeavesMain", "V Sub\nF 430000000\nV Main\nf\n", "RPRT 0\nRPRT 0\nRPRT 0\n145500000\n"},
         Exchange{"CurrVfoKeepsSide", "V Sub\nV currVFO\nv\n", "RPRT 0\nRPRT 0\nSub\n"},
         Exchange{"UnknownVfoIsInvalid", "V VFOC\n", "RPRT -1\n"},
@@ -95,13 +113,30 @@ INSTANTIATE_TEST_SUITE_P(
         Exchange{"PowerOn", "\\get_powerstat\n", "1\n"}, Exchange{"ModeNotLocked", "\\get_lock_mode\n", "0\n"},
         Exchange{"ExtendedModeNotLocked", "+\\get_lock_mode\n", "get_lock_mode:\nLocked: 0\nRPRT 0\n"},
         Exchange{"ExtendedPower", "+\\get_powerstat\n", "get_powerstat:\nPower Status: 1\nRPRT 0\n"},
+        Exchange{"PowerOffWithoutPort", "\\get_powerstat\n+\\get_powerstat\n",
+                 "0\nget_powerstat:\nPower Status: 0\nRPRT 0\n", R::AtOnce, false},
+        // Split: off, the receiving side would be the one to transmit
+        Exchange{"SplitOff", "s\n", "0\nMain\n"}, Exchange{"SplitOffLongForm", "\\get_split_vfo\n", "0\nMain\n"},
+        Exchange{"SplitOffOnSub", "V Sub\ns\n", "RPRT 0\n0\nSub\n"},
+        Exchange{"SplitInTheClientsNames", "V VFOA\ns\n", "RPRT 0\n0\nVFOA\n"},
+        Exchange{"ExtendedSplit", "+s\n", "get_split_vfo:\nSplit: 0\nTX VFO: Main\nRPRT 0\n"},
+        Exchange{"ExtendedSplitSemicolons", ";s\n", "get_split_vfo:;Split: 0;TX VFO: Main;RPRT 0\n"},
+        Exchange{"SplitOfTheNamedVfo", "\\set_vfo_opt 1\ns VFOB\n+s Main\n",
+                 "RPRT 0\n0\nSub\nget_split_vfo: Main\nSplit: 0\nTX VFO: Main\nRPRT 0\n"},
+        Exchange{"SplitOffAccepted", "S 0 VFOA\nS 0 Sub\n\\set_split_vfo 0 currVFO\n", "RPRT 0\nRPRT 0\nRPRT 0\n"},
+        Exchange{"ExtendedSplitOff", "+S 0 VFOB\n", "set_split_vfo: 0 VFOB\nRPRT 0\n"},
+        Exchange{"SplitOffWithVfoArgument", "\\set_vfo_opt 1\nS VFOA 0 VFOA\n", "RPRT 0\nRPRT 0\n"},
+        Exchange{"SplitOnNotAvailable", "S 1 VFOB\n", "RPRT -11\n"},
+        Exchange{"SplitUnknownVfoIsInvalid", "S 0 Foo\n", "RPRT -1\n"},
+        Exchange{"SplitNotANumberIsInvalid", "S on VFOB\n", "RPRT -1\n"},
+        Exchange{"SplitWithoutVfoIsInvalid", "S 0\n", "RPRT -1\n"},
         // VFO arguments once the client asked for them
         Exchange{"VfoOptTurnsChkVfoOn", "\\set_vfo_opt 1\n\\chk_vfo\n", "RPRT 0\n1\n"},
         Exchange{"VfoArgumentNamesSide", "\\set_vfo_opt 1\nf VFOB\nf Main\n", "RPRT 0\n433000000\n145500000\n"},
         Exchange{"VfoArgumentOnSet", "\\set_vfo_opt 1\nF Sub 430500000\nf Sub\nf currVFO\n",
                  "RPRT 0\nRPRT 0\n430500000\n145500000\n"},
         Exchange{"VfoArgumentOnLevelAndMode", "\\set_vfo_opt 1\nL VFOB AF 1\nl VFOB AF\nM VFOA CW 0\nm VFOA\n",
-                 "RPRT 0\nRPRT 0\n1.000000\nRPRT 0\nCW\n0\n"},
+                 "RPRT 0\nRPRT 0\n1.000000\nRPRT 0\nCW\n500\n"},
         Exchange{"ExtendedEchoesVfo", "\\set_vfo_opt 1\n+f Main\n",
                  "RPRT 0\nget_freq: Main\nFrequency: 145500000\nRPRT 0\n"},
         Exchange{"VfoArgumentMissing", "\\set_vfo_opt 1\nf\n", "RPRT 0\nRPRT -1\n"},
@@ -117,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
         // What the receiver does not have
         Exchange{"UnknownShortCommand", "k\n", "RPRT -11\n"}, Exchange{"UnknownWord", "xyz\n", "RPRT -11\n"},
         Exchange{"UnknownLongCommand", "\\foo\n", "RPRT -11\n"},
-        Exchange{"ProtocolCommandLacking", "s\n", "RPRT -11\n"},
-        Exchange{"ExtendedLackingKeepsHeader", "+s\n", "get_split_vfo:\nRPRT -11\n"},
+        Exchange{"ProtocolCommandLacking", "i\n", "RPRT -11\n"},
+        Exchange{"ExtendedLackingKeepsHeader", "+i\n", "get_split_freq:\nRPRT -11\n"},
         Exchange{"DumpCaps", "\\dump_caps\n", "RPRT -11\n"},
         // Junk
         Exchange{"EmptyLinesIgnored", "\n   \n\r\nf\n", "145500000\n"}, Exchange{"PrefixAlone", "+\n", "RPRT -11\n"},
@@ -147,6 +182,21 @@ TEST(RigSessionDumpState, DescribesTheReceiverAndEnds)
     EXPECT_TRUE(backend.calls.empty());
 }
 
+TEST(RigSessionDumpState, EachSideOffersOnlyTheModesItTakes)
+{
+    FakeRigBackend backend;
+    const std::string out = run(backend, "\\dump_state\n");
+    // MAIN (VFOA, Main): AM CW USB LSB FM WFM; SUB (VFOB, Sub): AM FM.
+    EXPECT_NE(out.find("\n100000.000000 1300000000.000000 0x6f -1 -1 0x4000001 0x0\n"
+                       "100000.000000 1300000000.000000 0x21 -1 -1 0x2000002 0x0\n"
+                       "0 0 0 0 0 0 0\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\n0x20 15000\n0x40 230000\n0x1 8000\n0x8 2400\n0x4 2400\n0x2 500\n0 0\n"), std::string::npos)
+        << "filters: the passbands get_mode reports\n"
+        << out;
+}
+
 TEST(RigSessionCalls, NameSideAndValue)
 {
     FakeRigBackend backend;
@@ -171,7 +221,7 @@ TEST(RigSessionOrder, AnswersInRequestOrderWhenTheReceiverIsSlow)
     backend.releaseOne();
     EXPECT_EQ(out, "145500000\n0\n");
     backend.releaseOne();
-    EXPECT_EQ(out, "145500000\n0\nFM\n0\n");
+    EXPECT_EQ(out, "145500000\n0\nFM\n15000\n");
     EXPECT_EQ(session.waiting(), 0u);
 }
 

@@ -18,10 +18,10 @@ constexpr int kDeadlineMs = 10000;
 
 class Client {
 public:
-    explicit Client(quint16 port)
+    explicit Client(quint16 port, const QHostAddress& host = QHostAddress::LocalHost)
     {
         QObject::connect(&socket, &QTcpSocket::readyRead, [this] { got += socket.readAll(); });
-        socket.connectToHost(QHostAddress::LocalHost, port);
+        socket.connectToHost(host, port);
     }
     bool connected()
     {
@@ -64,7 +64,7 @@ TEST_F(RigctlServerTest, AnswersRequestsOverTheSocket)
 {
     Client c(port);
     c.send("f\n+m\nF 430500000\nf\n");
-    EXPECT_TRUE(c.waitFor("145500000\nget_mode:\nMode: FM\nPassband: 0\nRPRT 0\nRPRT 0\n430500000\n"))
+    EXPECT_TRUE(c.waitFor("145500000\nget_mode:\nMode: FM\nPassband: 15000\nRPRT 0\nRPRT 0\n430500000\n"))
         << c.got.constData();
 }
 
@@ -228,7 +228,7 @@ TEST_F(RigctlServerTest, ClientsWaitOnlyOnTheReceiverNotOnEachOther)
     backend.releaseOne();
     EXPECT_TRUE(a.waitFor("145500000\n0\n"));
     backend.releaseOne();
-    EXPECT_TRUE(b.waitFor("0\nFM\n0\n"));
+    EXPECT_TRUE(b.waitFor("0\nFM\n15000\n"));
 }
 
 TEST_F(RigctlServerTest, ManyPipelinedRequestsAreAnsweredInOrder)
@@ -288,6 +288,59 @@ TEST_F(RigctlServerTest, AddressThatIsNoAddressSaysWhy)
     const auto error = second.start("localhost; rm -rf /", 0);
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->contains("not an IP address")) << error->toStdString();
+}
+
+// A tracker on SUB and a logger on MAIN at once: the current VFO belongs to the connection.
+TEST_F(RigctlServerTest, EachConnectionKeepsItsOwnCurrentVfo)
+{
+    Client tracker(port), logger(port);
+    tracker.send("V Sub\n");
+    ASSERT_TRUE(tracker.waitFor("RPRT 0\n"));
+    logger.send("F 14074000\nv\n");
+    ASSERT_TRUE(logger.waitFor("RPRT 0\nMain\n")) << logger.got.constData();
+    tracker.send("F 437800000\nv\n");
+    EXPECT_TRUE(tracker.waitFor("RPRT 0\nRPRT 0\nSub\n")) << tracker.got.constData();
+    EXPECT_EQ(backend.sides[0].hz, 14'074'000);
+    EXPECT_EQ(backend.sides[1].hz, 437'800'000);
+}
+
+bool HasIPv6Loopback()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHostIPv6, 0);
+}
+
+struct ListenCase {
+    const char* address;
+    bool ipv4;  // a client on 127.0.0.1 is served
+    bool ipv6;  // and one on ::1
+};
+
+TEST(RigctlServerAddress, LocalhostAndAllInterfacesServeIPv4AndIPv6Clients)
+{
+    const bool ipv6 = HasIPv6Loopback();
+    const ListenCase cases[] = {
+        {"localhost", true, true}, {"LOCALHOST", true, true},  {"::", true, true},
+        {"0.0.0.0", true, false},  {"127.0.0.1", true, false}, {"::1", false, true},
+    };
+    for (const ListenCase& c : cases) {
+        SCOPED_TRACE(c.address);
+        if (!c.ipv4 && !ipv6)
+            continue;
+        FakeRigBackend backend;
+        RigctlServer server(backend);
+        const auto error = server.start(c.address, 0);
+        ASSERT_FALSE(error) << error->toStdString();
+        for (const auto& [host, served] : {std::pair(QHostAddress(QHostAddress::LocalHost), c.ipv4),
+                                           std::pair(QHostAddress(QHostAddress::LocalHostIPv6), c.ipv6 && ipv6)}) {
+            if (!served)
+                continue;
+            SCOPED_TRACE(host.toString().toStdString());
+            Client client(server.port(), host);
+            client.send("f\n");
+            EXPECT_TRUE(client.waitFor("145500000\n")) << client.got.constData();
+        }
+    }
 }
 
 }  // namespace

@@ -10,10 +10,11 @@
 #include <algorithm>
 
 RigctlServer::RigctlServer(RigBackend& backend, QObject* parent)
-    : QObject(parent), backend_(backend), server_(new QTcpServer(this)),
+    : QObject(parent), backend_(backend), server_(new QTcpServer(this)), loopback6_(new QTcpServer(this)),
       nowMs_([] { return QDeadlineTimer::current().deadline(); })
 {
-    connect(server_, &QTcpServer::newConnection, this, &RigctlServer::acceptClients);
+    connect(server_, &QTcpServer::newConnection, this, [this] { acceptClients(server_); });
+    connect(loopback6_, &QTcpServer::newConnection, this, [this] { acceptClients(loopback6_); });
 }
 
 void RigctlServer::setMaxClients(int n) { maxClients_ = std::clamp(n, 1, LargestMaxClients); }
@@ -23,20 +24,28 @@ RigctlServer::~RigctlServer() { stop(); }
 std::optional<QString> RigctlServer::start(const QString& address, quint16 port)
 {
     stop();
-    QHostAddress host;
-    if (!host.setAddress(address))
+    const bool localhost = address.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+    QHostAddress host = localhost ? QHostAddress(QHostAddress::LocalHost) : QHostAddress();
+    if (!localhost && !host.setAddress(address))
         return QStringLiteral("network control: \"%1\" is not an IP address").arg(address);
+    // Qt takes "::" as IPv6 only; servers on Linux take IPv4 clients there too.
+    if (host == QHostAddress(QHostAddress::AnyIPv6))
+        host = QHostAddress::Any;
     if (!server_->listen(host, port))
         return QStringLiteral("network control: cannot listen on %1 port %2: %3")
             .arg(address)
             .arg(port)
             .arg(server_->errorString());
+    // A client may look localhost up as ::1 before 127.0.0.1. Without IPv6, IPv4 serves.
+    if (localhost)
+        loopback6_->listen(QHostAddress::LocalHostIPv6, server_->serverPort());
     return std::nullopt;
 }
 
 void RigctlServer::stop()
 {
     server_->close();
+    loopback6_->close();
     if (clients_.empty())
         return;
     auto clients = std::move(clients_);
@@ -54,9 +63,9 @@ bool RigctlServer::isListening() const { return server_->isListening(); }
 
 quint16 RigctlServer::port() const { return server_->serverPort(); }
 
-void RigctlServer::acceptClients()
+void RigctlServer::acceptClients(QTcpServer* listener)
 {
-    while (QTcpSocket* socket = server_->nextPendingConnection()) {
+    while (QTcpSocket* socket = listener->nextPendingConnection()) {
         if (clients_.size() >= static_cast<std::size_t>(maxClients_) && !makeRoom()) {
             // Full of clients that still talk: the newcomer is told, not just cut off.
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);

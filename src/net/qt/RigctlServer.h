@@ -35,7 +35,8 @@ public:
     explicit RigctlServer(RigBackend& backend, QObject* parent = nullptr);
     ~RigctlServer() override;
 
-    // Listens on address:port (0: any free port). Empty when listening, else why not.
+    // Listens on address:port (0: any free port). "localhost" is 127.0.0.1 and ::1, "::"
+    // every interface, IPv4 and IPv6. Empty when listening, else why not.
     std::optional<QString> start(const QString& address, quint16 port);
     void stop();
     bool isListening() const;
@@ -56,12 +57,13 @@ private:
         qint64 lastHeardMs = 0;
     };
 
-    void acceptClients();
+    void acceptClients(QTcpServer* listener);
     bool makeRoom();
     void drop(QTcpSocket* socket);
 
     RigBackend& backend_;
     QTcpServer* server_;
+    QTcpServer* loopback6_;  // ::1 beside 127.0.0.1 for "localhost"
     std::unordered_map<QTcpSocket*, Connection> clients_;
     int maxClients_ = DefaultMaxClients;
     std::function<qint64()> nowMs_;
