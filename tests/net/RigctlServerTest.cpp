@@ -6,6 +6,7 @@
 #include "RigctlClient.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -108,19 +109,40 @@ TEST_F(RigctlServerTest, LineOverOneKiBIsAnsweredWithAnErrorAndDropped)
     EXPECT_EQ(backend.calls.size(), 2u) << "the cut line never reached the receiver";
 }
 
-TEST_F(RigctlServerTest, LinesCutAtTheEndOfTheReadBufferAreWhole)
+class LinesCutByTheReadBufferTest : public RigctlServerTest,
+                                    public ::testing::WithParamInterface<FakeRigBackend::Reply> {};
+
+TEST_P(LinesCutByTheReadBufferTest, AreTakenWholeAndAllAnswered)
 {
-    // Ten-byte lines: the socket's buffer ends inside a line again and again.
+    // Ten-byte lines, more than the socket buffers: its buffer ends inside a line again
+    // and again, also while the session is full.
+    backend.reply = GetParam();
     Client c(port);
     QByteArray requests, answers;
-    for (int i = 0; i < 2000; ++i) {
+    constexpr int kLines = 1000;
+    for (int i = 0; i < kLines; ++i) {
         requests += "F " + QByteArray::number(1'000'000 + i) + "\n";
         answers += "RPRT 0\n";
     }
     c.send(requests);
-    EXPECT_TRUE(c.waitFor(answers)) << c.got.size();
-    EXPECT_EQ(backend.sides[0].hz, 1'001'999);
+    // Not answered for a while: the session fills, then the socket's buffer.
+    for (int i = 0; i < 50; ++i)
+        QCoreApplication::processEvents();
+    QDeadlineTimer deadline(kDeadlineMs);
+    while (c.got.size() < answers.size() && !deadline.hasExpired()) {
+        backend.releaseAll();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(c.got, answers);
+    EXPECT_EQ(backend.sides[0].hz, 1'000'000 + kLines - 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Server, LinesCutByTheReadBufferTest,
+                         ::testing::Values(FakeRigBackend::Reply::AtOnce, FakeRigBackend::Reply::Held),
+                         [](const auto& info) {
+                             return std::string(info.param == FakeRigBackend::Reply::Held ? "AnsweredLater"
+                                                                                          : "AnsweredAtOnce");
+                         });
 
 TEST_F(RigctlServerTest, NulAndBinaryJunkGetAnswersAndTheClientStaysServed)
 {

@@ -30,12 +30,23 @@ void RigctlClient::readLines()
         }
         // A line is taken whole, or as soon as it is too long to be one, or at the end
         // of input as it is: a last line may lack its line end.
-        if (!socket_->canReadLine() && available <= RigctlServer::MaxLineBytes && !inputEnded_)
+        if (!socket_->canReadLine() && available <= RigctlServer::MaxLineBytes && !inputEnded_) {
+            askForMore(available);
             break;
+        }
         takeLine();
     }
     if (inputEnded_ && !ending_ && session_.waiting() == 0 && socket_->bytesAvailable() == 0)
         end(true);
+}
+
+void RigctlClient::askForMore(qint64 available)
+{
+    // A socket that found its buffer full stops reading the network until a read asks it
+    // for more than it holds; taking lines from the buffer never does, so the rest of a
+    // line cut at the buffer's end would never come.
+    char bytes[RigctlServer::MaxLineBytes + 1];
+    socket_->peek(bytes, available + 1);
 }
 
 void RigctlClient::takeLine()

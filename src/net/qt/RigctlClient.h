@@ -26,6 +26,7 @@ public:
     std::size_t waiting() const { return session_.waiting(); }
 
 private:
+    void askForMore(qint64 available);
     void takeLine();
     void send(const std::string& answer);
     void scheduleRead();
