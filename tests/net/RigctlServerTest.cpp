@@ -3,6 +3,10 @@
 #include "RigctlServer.h"
 #include "FakeRigBackend.h"
 
+#include "RigctlClient.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -11,6 +15,14 @@
 #include <memory>
 #include <random>
 #include <vector>
+
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+constexpr int kShutSending = SD_SEND;
+#else
+#include <sys/socket.h>
+constexpr int kShutSending = SHUT_WR;
+#endif
 
 namespace {
 
@@ -28,6 +40,13 @@ public:
         return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, kDeadlineMs);
     }
     void send(const QByteArray& bytes) { socket.write(bytes); }
+    // What `printf ... | socat - TCP:...` does after its last byte: no more requests,
+    // still listening.
+    bool shutDownSending()
+    {
+        return (socket.bytesToWrite() == 0 || socket.waitForBytesWritten(kDeadlineMs))
+            && ::shutdown(static_cast<int>(socket.socketDescriptor()), kShutSending) == 0;
+    }
     bool waitFor(const QByteArray& answers)
     {
         return QTest::qWaitFor([&] { return got.size() >= answers.size(); }, kDeadlineMs) && got == answers;
@@ -89,6 +108,41 @@ TEST_F(RigctlServerTest, LineOverOneKiBIsAnsweredWithAnErrorAndDropped)
     EXPECT_TRUE(c.waitFor("145500000\nRPRT -8\nRPRT -8\n145500000\n")) << c.got.constData();
     EXPECT_EQ(backend.calls.size(), 2u) << "the cut line never reached the receiver";
 }
+
+class LinesCutByTheReadBufferTest : public RigctlServerTest,
+                                    public ::testing::WithParamInterface<FakeRigBackend::Reply> {};
+
+TEST_P(LinesCutByTheReadBufferTest, AreTakenWholeAndAllAnswered)
+{
+    // Ten-byte lines, more than the socket buffers: its buffer ends inside a line again
+    // and again, also while the session is full.
+    backend.reply = GetParam();
+    Client c(port);
+    QByteArray requests, answers;
+    constexpr int kLines = 1000;
+    for (int i = 0; i < kLines; ++i) {
+        requests += "F " + QByteArray::number(1'000'000 + i) + "\n";
+        answers += "RPRT 0\n";
+    }
+    c.send(requests);
+    // Not answered for a while: the session fills, then the socket's buffer.
+    for (int i = 0; i < 50; ++i)
+        QCoreApplication::processEvents();
+    QDeadlineTimer deadline(kDeadlineMs);
+    while (c.got.size() < answers.size() && !deadline.hasExpired()) {
+        backend.releaseAll();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(c.got, answers);
+    EXPECT_EQ(backend.sides[0].hz, 1'000'000 + kLines - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, LinesCutByTheReadBufferTest,
+                         ::testing::Values(FakeRigBackend::Reply::AtOnce, FakeRigBackend::Reply::Held),
+                         [](const auto& info) {
+                             return std::string(info.param == FakeRigBackend::Reply::Held ? "AnsweredLater"
+                                                                                          : "AnsweredAtOnce");
+                         });
 
 TEST_F(RigctlServerTest, NulAndBinaryJunkGetAnswersAndTheClientStaysServed)
 {
@@ -207,8 +261,14 @@ TEST_F(RigctlServerTest, ConnectDisconnectStormLeavesNothingBehind)
             clients[i]->socket.abort();
         clients.clear();
     }
-    EXPECT_TRUE(clientsAre(0));
-    backend.releaseAll();  // answers for clients long gone
+    // A closed connection looks like a client that only closed its sending side: each
+    // waits for its answers, which then meet a closed socket or go out unread.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            backend.releaseAll();
+            return server.clientCount() == 0;
+        },
+        kDeadlineMs));
     backend.reply = FakeRigBackend::Reply::AtOnce;
     Client c(port);
     c.send("f\n");
@@ -250,6 +310,69 @@ TEST_F(RigctlServerTest, ManyPipelinedRequestsAreAnsweredInOrder)
         kDeadlineMs));
     EXPECT_EQ(c.got, answers);
 }
+
+// A client that closes its sending side after its requests, as
+// `printf 'F 145637500\n' | socat - TCP:...` does, still reads the answers.
+struct HalfCloseCase {
+    const char* name;
+    FakeRigBackend::Reply reply;
+    QByteArray sent;
+    QByteArray answers;
+};
+
+void PrintTo(const HalfCloseCase& k, std::ostream* os) { *os << k.name; }
+
+class HalfClosedClientTest : public RigctlServerTest, public ::testing::WithParamInterface<HalfCloseCase> {};
+
+TEST_P(HalfClosedClientTest, GetsEveryAnswerThenTheConnectionCloses)
+{
+    const HalfCloseCase& k = GetParam();
+    backend.reply = k.reply;
+    Client c(port);
+    ASSERT_TRUE(c.connected());
+    c.send(k.sent);
+    if (k.reply == FakeRigBackend::Reply::Held) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return backend.heldCount() == 1; }, kDeadlineMs));
+    }
+    ASSERT_TRUE(c.shutDownSending());
+    // Loopback hands the end over at once: a few turns and the server has seen it before
+    // any held answer is given.
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            backend.releaseAll();
+            return c.socket.state() == QAbstractSocket::UnconnectedState;
+        },
+        kDeadlineMs));
+    c.got += c.socket.readAll();
+    EXPECT_EQ(c.got, k.answers);
+    EXPECT_TRUE(clientsAre(0));
+}
+
+QByteArray Repeated(const QByteArray& text, int times)
+{
+    QByteArray all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Server, HalfClosedClientTest,
+    ::testing::Values(
+        HalfCloseCase{"AnsweredAtOnce", FakeRigBackend::Reply::AtOnce, "F 145637500\n", "RPRT 0\n"},
+        HalfCloseCase{"AnsweredLater", FakeRigBackend::Reply::Held, "F 145637500\n", "RPRT 0\n"},
+        HalfCloseCase{"LastLineWithoutLineEnd", FakeRigBackend::Reply::AtOnce, "F 145637500\nf", "RPRT 0\n145637500\n"},
+        HalfCloseCase{"LastLineWithoutLineEndAnsweredLater", FakeRigBackend::Reply::Held, "F 145637500\nf",
+                      "RPRT 0\n145637500\n"},
+        HalfCloseCase{"MoreRequestsThanTheSessionTakesAtOnce", FakeRigBackend::Reply::Held, Repeated("f\n", 40),
+                      Repeated("145500000\n", 40)},
+        HalfCloseCase{"OverLongLastLine", FakeRigBackend::Reply::AtOnce, "f\n" + QByteArray(3000, 'x'),
+                      "145500000\nRPRT -8\n"},
+        HalfCloseCase{"NothingAsked", FakeRigBackend::Reply::AtOnce, "\n\n", ""},
+        HalfCloseCase{"QuitAmongTheRequests", FakeRigBackend::Reply::AtOnce, "f\nq\nf\n", "145500000\nRPRT 0\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RigctlServerTest, QuitAnswersAndCloses)
 {
@@ -341,6 +464,47 @@ TEST(RigctlServerAddress, LocalhostAndAllInterfacesServeIPv4AndIPv6Clients)
             EXPECT_TRUE(client.waitFor("145500000\n")) << client.got.constData();
         }
     }
+}
+
+// One connection on its own, as the server sets it up.
+class RigctlConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(listener.listen(QHostAddress::LocalHost, 0));
+        peer = std::make_unique<Client>(listener.serverPort());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listener.hasPendingConnections(); }, kDeadlineMs));
+        socket = listener.nextPendingConnection();
+        socket->setReadBufferSize(RigctlServer::SocketBufferBytes);
+        client = std::make_unique<RigctlClient>(socket, backend, [] {});
+        QObject::connect(socket, &QTcpSocket::readyRead, [this] { client->readLines(); });
+    }
+
+    FakeRigBackend backend;
+    QTcpServer listener;
+    std::unique_ptr<Client> peer;
+    QTcpSocket* socket = nullptr;
+    std::unique_ptr<RigctlClient> client;
+};
+
+TEST_F(RigctlConnectionTest, TakesNoMoreRequestsThanTheLimitWhileTheyWait)
+{
+    backend.reply = FakeRigBackend::Reply::Held;
+    constexpr int kRequests = 100;
+    peer->send(Repeated("f\n", kRequests));
+    // Every byte has reached the socket: taken as requests, or left in it unread.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return static_cast<qint64>(client->waiting()) * 2 + socket->bytesAvailable() == 2 * kRequests; },
+        kDeadlineMs))
+        << client->waiting();
+    EXPECT_EQ(client->waiting(), RigctlServer::MaxWaitingRequests);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            backend.releaseAll();
+            return peer->got.size() >= 10 * kRequests;
+        },
+        kDeadlineMs));
+    EXPECT_EQ(peer->got, Repeated("145500000\n", kRequests));
 }
 
 }  // namespace

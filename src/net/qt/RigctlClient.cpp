@@ -1,72 +1,127 @@
 #include "RigctlClient.h"
 
+#include "ConnectionWriter.h"
 #include "RigctlServer.h"
 
 #include <QTcpSocket>
 #include <QTimer>
 
-RigctlClient::RigctlClient(QTcpSocket* socket, RigBackend& backend, std::function<void(bool)> drop)
-    : socket_(socket), drop_(std::move(drop)),
+RigctlClient::RigctlClient(QTcpSocket* socket, RigBackend& backend, std::function<void()> gone)
+    : socket_(socket), writer_(new ConnectionWriter(socket->socketDescriptor(), this)), gone_(std::move(gone)),
       session_(
-          backend, [this](const std::string& a) { send(a); }, [this] { dropOnce(true); })
+          backend, [this](const std::string& a) { send(a); }, [this] { end(true); })
 {
+    // Queued: the socket may report its end from inside one of its own calls.
+    connect(socket_, &QTcpSocket::disconnected, this, &RigctlClient::onInputEnded, Qt::QueuedConnection);
+    connect(writer_, &ConnectionWriter::finished, this, &RigctlClient::goneOnce);
 }
 
 RigctlClient::~RigctlClient() { session_.stop(); }
 
 void RigctlClient::readLines()
 {
-    // Asking for more than the socket buffers makes every read reach the socket itself,
-    // which is what lets it take more from the network once its buffer was full.
-    char buf[2 * RigctlServer::SocketBufferBytes];
-    while (!dropping_ && session_.waiting() < RigctlServer::MaxWaitingRequests && socket_->bytesAvailable() > 0) {
-        const qint64 n = socket_->read(buf, sizeof buf);
-        if (n <= 0)
-            return;
-        for (qint64 i = 0; i < n && !dropping_; ++i) {
-            const char c = buf[i];
-            if (c == '\n') {
-                if (!skipping_)
-                    session_.handleLine(std::string_view(line_.constData(), static_cast<std::size_t>(line_.size())));
-                line_.clear();
-                skipping_ = false;
-            } else if (!skipping_) {
-                if (line_.size() >= RigctlServer::MaxLineBytes) {
-                    line_.clear();
-                    skipping_ = true;
-                    session_.handleTooLongLine();
-                } else {
-                    line_.append(c);
-                }
-            }
+    while (!ending_ && session_.waiting() < RigctlServer::MaxWaitingRequests) {
+        const qint64 available = socket_->bytesAvailable();
+        if (available == 0)
+            break;
+        if (skipping_) {
+            skipping_ = !socket_->readLine(RigctlServer::SocketBufferBytes).endsWith('\n');
+            continue;
         }
+        // A line is taken whole, or as soon as it is too long to be one, or at the end
+        // of input as it is: a last line may lack its line end.
+        if (!socket_->canReadLine() && available <= RigctlServer::MaxLineBytes && !inputEnded_) {
+            askForMore(available);
+            break;
+        }
+        takeLine();
     }
+    if (inputEnded_ && !ending_ && session_.waiting() == 0 && socket_->bytesAvailable() == 0)
+        end(true);
+}
+
+void RigctlClient::askForMore(qint64 available)
+{
+    // A socket that found its buffer full stops reading the network until a read asks it
+    // for more than it holds; taking lines from the buffer never does, so the rest of a
+    // line cut at the buffer's end would never come.
+    char bytes[RigctlServer::MaxLineBytes + 1];
+    socket_->peek(bytes, available + 1);
+}
+
+void RigctlClient::takeLine()
+{
+    // Room for the longest line, its line end and one byte more, to tell it is too long.
+    QByteArray line = socket_->readLine(RigctlServer::MaxLineBytes + 2);
+    const bool whole = line.endsWith('\n');
+    if (whole)
+        line.chop(1);
+    if (line.size() > RigctlServer::MaxLineBytes) {
+        skipping_ = !whole;
+        session_.handleTooLongLine();
+        return;
+    }
+    session_.handleLine(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
 }
 
 void RigctlClient::send(const std::string& answer)
 {
-    if (dropping_)
+    if (ending_)
         return;
-    socket_->write(answer.data(), static_cast<qint64>(answer.size()));
-    if (socket_->bytesToWrite() > RigctlServer::MaxUnreadBytes) {
-        dropOnce(false);
+    const auto size = static_cast<qint64>(answer.size());
+    const bool taken =
+        writer_->isOpen() ? writer_->write(answer.data(), size) : socket_->write(answer.data(), size) == size;
+    if (!taken || unwritten() > RigctlServer::MaxUnreadBytes) {
+        end(false);
         return;
     }
-    // Requests left in the socket while the session was full get no new readyRead.
-    if (!readScheduled_ && socket_->bytesAvailable() > 0) {
-        readScheduled_ = true;
-        QTimer::singleShot(0, this, [this] {
-            readScheduled_ = false;
-            readLines();
-        });
-    }
+    // Lines left in the socket while the session was full get no new readyRead, and
+    // after the end of input none comes at all.
+    if (inputEnded_ || socket_->bytesAvailable() > 0)
+        scheduleRead();
 }
 
-void RigctlClient::dropOnce(bool flush)
+void RigctlClient::scheduleRead()
 {
-    if (dropping_)
+    if (readScheduled_)
         return;
-    dropping_ = true;
-    session_.stop();
-    drop_(flush);
+    readScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        readScheduled_ = false;
+        readLines();
+    });
 }
+
+void RigctlClient::onInputEnded()
+{
+    // Without a handle of our own the socket's end is the connection's end.
+    if (!writer_->isOpen())
+        return goneOnce();
+    if (ending_)
+        return;
+    inputEnded_ = true;
+    readLines();
+}
+
+void RigctlClient::end(bool flush)
+{
+    if (ending_)
+        return;
+    ending_ = true;
+    session_.stop();
+    if (!flush)
+        return goneOnce();
+    if (writer_->isOpen())
+        return writer_->finishWhenWritten();
+    QMetaObject::invokeMethod(socket_, &QAbstractSocket::disconnectFromHost, Qt::QueuedConnection);
+}
+
+void RigctlClient::goneOnce()
+{
+    if (goneCalled_)
+        return;
+    goneCalled_ = true;
+    gone_();
+}
+
+qint64 RigctlClient::unwritten() const { return writer_->isOpen() ? writer_->bytesToWrite() : socket_->bytesToWrite(); }

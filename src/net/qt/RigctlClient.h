@@ -1,35 +1,48 @@
 #pragma once
-// One connected client: cuts its bytes into lines, bounded, and writes the session's
-// answers back, bounded.
+// One connected client: takes its lines one at a time while the session has room, and
+// writes the session's answers back, bounded. A client that closes its sending side
+// still gets the answers to everything it sent; then the connection closes.
 #include "RigSession.h"
 
-#include <QByteArray>
 #include <QObject>
 
 #include <functional>
 
+class ConnectionWriter;
 class QTcpSocket;
 
 class RigctlClient : public QObject {
     Q_OBJECT
 public:
-    // `drop` is called at most once, from inside the client's own calls, when the client
-    // is to go: it quit (flush: its last answer still goes out) or left too much unread.
-    RigctlClient(QTcpSocket* socket, RigBackend& backend, std::function<void(bool flush)> drop);
+    // `gone` is called once, from inside the client's own calls, when the connection is
+    // over: the client quit or ended its input and has its answers, left too much
+    // unread, or vanished. The socket stays the caller's.
+    RigctlClient(QTcpSocket* socket, RigBackend& backend, std::function<void()> gone);
     ~RigctlClient() override;
 
-    // Takes the socket's bytes while the session has room for more requests.
+    // Takes the socket's lines while the session has room for more requests.
     void readLines();
+    // Requests taken and not answered yet.
+    std::size_t waiting() const { return session_.waiting(); }
 
 private:
+    void askForMore(qint64 available);
+    void takeLine();
     void send(const std::string& answer);
-    void dropOnce(bool flush);
+    void scheduleRead();
+    void onInputEnded();
+    // Stops taking requests; with `flush` the answers given so far still go out first.
+    void end(bool flush);
+    void goneOnce();
+    qint64 unwritten() const;
 
     QTcpSocket* socket_;
-    std::function<void(bool)> drop_;
-    bool dropping_ = false;
+    ConnectionWriter* writer_;
+    std::function<void()> gone_;
+    bool inputEnded_ = false;
+    bool ending_ = false;
+    bool goneCalled_ = false;
     bool readScheduled_ = false;
-    QByteArray line_;
     bool skipping_ = false;  // inside a line already answered as too long
     RigSession session_;
 };

@@ -76,16 +76,12 @@ void RigctlServer::acceptClients(QTcpServer* listener)
             continue;
         }
         socket->setReadBufferSize(SocketBufferBytes);
-        // The client asks to go from inside its own calls: it goes once they have returned.
-        auto client = std::make_unique<RigctlClient>(socket, backend_, [this, socket = QPointer(socket)](bool flush) {
+        // The client says it is over from inside its own calls: it goes once they have returned.
+        auto client = std::make_unique<RigctlClient>(socket, backend_, [this, socket = QPointer(socket)] {
             QMetaObject::invokeMethod(
                 this,
-                [this, socket, flush] {
-                    if (!socket || !clients_.contains(socket.data()))
-                        return;
-                    if (flush)
-                        socket->disconnectFromHost();
-                    else
+                [this, socket] {
+                    if (socket)
                         drop(socket.data());
                 },
                 Qt::QueuedConnection);
@@ -97,9 +93,6 @@ void RigctlServer::acceptClients(QTcpServer* listener)
                 it->second.lastHeardMs = nowMs_();
             raw->readLines();
         });
-        // Queued: a socket may report its end from inside a write of one of our answers.
-        connect(
-            socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); }, Qt::QueuedConnection);
         emit clientCountChanged(clientCount());
         raw->readLines();
     }
