@@ -15,8 +15,9 @@
 #                     gets and sets on a long-lived connection, short half-closed
 #                     connections, junk lines, dropped connections (0 or unset: off)
 #   SOAK_PULL=S       pull the cable every S seconds: the simulator is killed (SIGKILL), its
-#                     COM1 link vanishes, and it is started again SOAK_PULL_GAP seconds later
-#                     (default 5); the program finds the port again by itself (0 or unset: off)
+#                     COM1 link points at nothing, and it is started again SOAK_PULL_GAP
+#                     seconds later (default 5); the program finds the port again by itself.
+#                     No window switch while the cable is out (0 or unset: off)
 #   SOAK_PANEL_WRAP   a command the program is started under, e.g. "heaptrack -o /tmp/ht";
 #                     VmRSS is still the program's own
 #   SOAK_DISPLAY      the X display number for Xvfb (default: the first free of 150..199)
@@ -245,23 +246,29 @@ switch_window() {
 }
 
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$PANEL_PID/status" 2>/dev/null; }
+# VmRSS in parts: anonymous (heap, arenas, stacks), file-backed (code and fonts as they are
+# first touched), shared memory (X images)
+rss_parts() { awk '/^Rss(Anon|File|Shmem):/ { v = v sep $2; sep = "," } END { print v }' "/proc/$PANEL_PID/status" 2>/dev/null; }
 commands() { grep -c ' < ' "$WORK/sim.log"; }
 # requests the network client made, by its last report
 net_requests() { tail -1 "$WORK/rigctl.log" 2>/dev/null | grep -o 'requests=[0-9]*' | cut -d= -f2; }
 
-# The cable: pulled (simulator killed, its link gone as a USB device's node goes), then
-# plugged in again PULL_GAP seconds later.
+# The cable: pulled (simulator killed; COM1 left pointing at a device that is gone, as a
+# link to a USB adapter's by-id name is), then plugged in again PULL_GAP seconds later.
+# The dead simulator's pts number may be taken by another program meanwhile, so the link
+# is pointed at a name that never exists.
 PULLS=0
 PULLED_AT=
 NEXT_PULL=
 pull_cable() {
     kill -KILL "$SIM_PID" 2>/dev/null
     wait "$SIM_PID" 2>/dev/null
-    rm -f "$WORK/COM1"
+    ln -sfn "$WORK/unplugged" "$WORK/COM1"
     PULLED_AT=$(date +%s)
     PULLS=$((PULLS + 1))
 }
 plug_cable() {
+    rm -f "$WORK/COM1"
     start_sim || echo "soak: the simulator made no COM1 link after pull $PULLS" >&2
     PULLED_AT=
     NEXT_PULL=$(($(date +%s) + PULL_EVERY - PULL_GAP))
@@ -288,7 +295,7 @@ if [ "$RIGCTL_RATE" != 0 ]; then
     CLIENT_PID=$!
 fi
 
-echo "minute,seconds,window,vmrss_kb,actions,switches,dialogs_closed,commands_received,pulls,net_requests" >"$CSV"
+echo "minute,seconds,window,vmrss_kb,actions,switches,dialogs_closed,commands_received,pulls,net_requests,rss_anon_kb,rss_file_kb,rss_shmem_kb" >"$CSV"
 echo "soak: $MINUTES minutes (warm-up $WARMUP), display $DISPLAY, samples in $CSV"
 [ "$RIGCTL_RATE" != 0 ] && echo "soak: network client at $RIGCTL_RATE requests/s on port $RIGCTL_PORT"
 ((PULL_EVERY > 0)) && echo "soak: cable pulled every $PULL_EVERY s for $PULL_GAP s"
@@ -298,7 +305,7 @@ ACTIONS=0
 SWITCHES=0
 DIALOGS=0
 minute=0
-echo "0,0,$KIND,$(rss),0,0,0,$(commands),0,0" >>"$CSV"
+echo "0,0,$KIND,$(rss),0,0,0,$(commands),0,0,$(rss_parts)" >>"$CSV"
 died=0
 while :; do
     now=$(date +%s)
@@ -308,8 +315,8 @@ while :; do
             died=1
             break
         fi
-        echo "$minute,$((now - START)),$KIND,$(rss),$ACTIONS,$SWITCHES,$DIALOGS,$(commands),$PULLS,$(net_requests)" >>"$CSV"
-        echo "minute $minute: $KIND window, VmRSS $(rss) kB, $ACTIONS actions, $SWITCHES switches, $(commands) commands received, $PULLS pulls, $(net_requests) network requests"
+        echo "$minute,$((now - START)),$KIND,$(rss),$ACTIONS,$SWITCHES,$DIALOGS,$(commands),$PULLS,$(net_requests),$(rss_parts)" >>"$CSV"
+        echo "minute $minute: $KIND window, VmRSS $(rss) kB (anon,file,shmem $(rss_parts)), $ACTIONS actions, $SWITCHES switches, $(commands) commands received, $PULLS pulls, $(net_requests) network requests"
         ((minute >= MINUTES)) && break
     fi
     if ! kill -0 "$PANEL_PID" 2>/dev/null; then
@@ -319,7 +326,9 @@ while :; do
     cable
     close_dialogs
     if main_window; then
-        if ((RANDOM % 40 == 0)); then
+        # no switch while the cable is out: the next window would find no device and
+        # forget the port, and the rest of the soak would poll nothing
+        if ((RANDOM % 40 == 0)) && [ -z "$PULLED_AT" ]; then
             switch_window
             sleep 1
         else
