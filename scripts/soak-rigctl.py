@@ -111,7 +111,7 @@ def junk_connection(r):
             return
         s.sendall((line + "\n").encode("latin-1"))
         try:
-            buf = ask(s, b"", "f")
+            ask(s, b"", "f")
             counts.add("junk_then_answered")
         except (OSError, ConnectionError):
             counts.add("junk_closed")

@@ -34,20 +34,25 @@ set -u
 # The samples after the warm-up in thirds. Growing: the last third climbs above the
 # middle third's highest sample by more than the tolerance (1 MiB, or 2 % if that is more),
 # or the slope fitted over the last half adds up to more than half the tolerance over that
-# half (a slow leak shows there even when the noise hides it from the thirds). Else flat;
+# half and is more than twice its standard error (a slow leak shows there even when the
+# noise hides it from the thirds; the swing between the two windows' sizes does not). Else flat;
 # when the level of the last third is more than the tolerance above the first sample, the
 # rise is told: its largest one-minute step and the minute from which the samples stayed
 # at the level.
 judge() {
     awk -F, -v warm="${SOAK_WARMUP:-}" '
-    function fit(from, to,    i, k, sx, sy, mx, my, sxy, sxx) {
+    # least squares slope of samples from..to; its standard error goes to fit_se
+    function fit(from, to,    i, k, sx, sy, mx, my, sxy, sxx, b, r, ss) {
         k = to - from + 1
         for (i = from; i <= to; i++) { sx += x[i]; sy += y[i] }
         mx = sx / k; my = sy / k
         for (i = from; i <= to; i++) { sxy += (x[i] - mx) * (y[i] - my); sxx += (x[i] - mx) ^ 2 }
-        return sxx > 0 ? sxy / sxx : 0
+        b = sxx > 0 ? sxy / sxx : 0
+        for (i = from; i <= to; i++) { r = y[i] - my - b * (x[i] - mx); ss += r * r }
+        fit_se = sxx > 0 && k > 2 ? sqrt(ss / (k - 2) / sxx) : 0
+        return b
     }
-    function mb(kb) { return kb / 1024 }
+    function mb(kb) { return kb / 1000 }
     NR > 1 && $4 != "" { all++; ax[all] = $1; ay[all] = $4 }
     END {
         if (warm == "") warm = ax[all] >= 15 ? 3 : int(ax[all] / 5)
@@ -60,10 +65,13 @@ judge() {
         midmax = 0; for (i = a + 1; i <= b; i++) if (y[i] > midmax) midmax = y[i]
         lastmax = 0; for (i = b + 1; i <= n; i++) if (y[i] > lastmax) lastmax = y[i]
         h = int(n / 2) + 1
-        tailslope = fit(h, n); slope = fit(1, n)
+        slope = fit(1, n); tailslope = fit(h, n); tailse = fit_se
         tailrise = tailslope * (x[n] - x[h])
-        printf "soak: after warm-up %d samples, VmRSS %.1f..%.1f MB, first %.1f MB (minute %d), last %.1f MB, slope %.1f kB/min overall, %.1f kB/min over the last half\n", n, mb(lo), mb(hi), mb(first), x[1], mb(y[n]), slope, tailslope
-        if (lastmax - midmax > allowed || tailrise > allowed / 2) {
+        # a rise the noise could make (twice the standard error of the slope) is no growth
+        sure = tailslope > 2 * tailse
+        printf "soak: VmRSS %.1f MB at the start; ", mb(ay[1])
+        printf "after warm-up %d samples, VmRSS %.1f..%.1f MB, first %.1f MB (minute %d), last %.1f MB, slope %.1f kB/min overall, %.1f kB/min over the last half\n", n, mb(lo), mb(hi), mb(first), x[1], mb(y[n]), slope, tailslope
+        if (lastmax - midmax > allowed || (tailrise > allowed / 2 && sure)) {
             printf "soak: VERDICT growing (last third up to %.1f MB above the middle third, last half %+.1f MB by its slope; tolerance %.1f MB)\n", mb(lastmax - midmax), mb(tailrise), mb(allowed)
             exit 1
         }
