@@ -11,7 +11,7 @@
 # fifth of the run when shorter), SOAK_SEED (random seed), SOAK_CSV (where the samples go,
 # default soak-<date>.csv in the current folder). Not run in CI.
 #   SOAK_RIGCTL=N     turn on network control (on a free loopback port, or SOAK_RIGCTL_PORT)
-#                     and run scripts/soak-rigctl.py against it at about N requests a second:
+#                     and run scripts/soak-rigctl.py against it at up to N requests a second:
 #                     gets and sets on a long-lived connection, short half-closed
 #                     connections, junk lines, dropped connections (0 or unset: off)
 #   SOAK_PULL=S       pull the cable every S seconds: the simulator is killed (SIGKILL), its
@@ -22,12 +22,15 @@
 #                     VmRSS is still the program's own
 #   SOAK_DISPLAY      the X display number for Xvfb (default: the first free of 150..199)
 # The folder the program ran in is kept when SOAK_KEEP=1 (its logs: panel.log, sim.log,
-# rigctl.log).
+# rigctl.log). Besides VmRSS the CSV holds the pulls, the network requests made and VmRSS
+# in parts (RssAnon, RssFile, RssShmem): code and fonts touched for the first time show
+# as file-backed, the heap as anonymous.
 #
 # The verdict looks at the samples after the warm-up: "growing" when the last third sets
 # new highs above the middle third, or the slope over the last half adds up to more than
-# the tolerance (1 MiB or 2 %); else "flat", and when the level rose on the way (a step
-# at the first pulled cable, say), "flat after a step of X MB at minute N".
+# half the tolerance (1 MiB or 2 %) beyond its noise; else "flat", and when the level rose
+# on the way (a step at the first pulled cable, say), "flat after a step of X MB at
+# minute N" (MB of 1000 kB).
 # Exit status: 0 flat, 1 growing or the program died, 2 could not start.
 set -u
 
@@ -35,8 +38,8 @@ set -u
 # middle third's highest sample by more than the tolerance (1 MiB, or 2 % if that is more),
 # or the slope fitted over the last half adds up to more than half the tolerance over that
 # half and is more than twice its standard error (a slow leak shows there even when the
-# noise hides it from the thirds; the swing between the two windows' sizes does not). Else flat;
-# when the level of the last third is more than the tolerance above the first sample, the
+# noise hides it from the thirds; the swing between the two windows' sizes does not).
+# Else flat; when the level of the last third is more than the tolerance above the first sample, the
 # rise is told: its largest one-minute step and the minute from which the samples stayed
 # at the level.
 judge() {
