@@ -5,12 +5,99 @@
 # into a CSV, and a verdict says whether it stays flat after the warm-up.
 #
 #   scripts/soak.sh [MINUTES] [BUILD_DIR]     MINUTES: first argument, else SOAK_MINUTES, else 60
+#   scripts/soak.sh --judge CSV               the verdict on samples written before
 #
 # Environment: SOAK_MINUTES, SOAK_WARMUP (minutes left out of the verdict, default 3 or a
 # fifth of the run when shorter), SOAK_SEED (random seed), SOAK_CSV (where the samples go,
 # default soak-<date>.csv in the current folder). Not run in CI.
+#   SOAK_RIGCTL=N     turn on network control (on a free loopback port, or SOAK_RIGCTL_PORT)
+#                     and run scripts/soak-rigctl.py against it at up to N requests a second:
+#                     gets and sets on a long-lived connection, short half-closed
+#                     connections, junk lines, dropped connections (0 or unset: off)
+#   SOAK_PULL=S       pull the cable every S seconds: the simulator is killed (SIGKILL), its
+#                     COM1 link points at nothing, and it is started again SOAK_PULL_GAP
+#                     seconds later (default 5); the program finds the port again by itself.
+#                     No window switch while the cable is out (0 or unset: off)
+#   SOAK_PANEL_WRAP   a command the program is started under, e.g. "heaptrack -o /tmp/ht";
+#                     VmRSS is still the program's own
+#   SOAK_DISPLAY      the X display number for Xvfb (default: the first free of 150..199)
+# The folder the program ran in is kept when SOAK_KEEP=1 (its logs: panel.log, sim.log,
+# rigctl.log). Besides VmRSS the CSV holds the pulls, the network requests made and VmRSS
+# in parts (RssAnon, RssFile, RssShmem): code and fonts touched for the first time show
+# as file-backed, the heap as anonymous.
+#
+# The verdict looks at the samples after the warm-up: "growing" when the last third sets
+# new highs above the middle third, or the slope over the last half adds up to more than
+# half the tolerance (1 MiB or 2 %) beyond its noise; else "flat", and when the level rose
+# on the way (a step at the first pulled cable, say), "flat after a step of X MB at
+# minute N" (MB of 1000 kB).
 # Exit status: 0 flat, 1 growing or the program died, 2 could not start.
 set -u
+
+# The samples after the warm-up in thirds. Growing: the last third climbs above the
+# middle third's highest sample by more than the tolerance (1 MiB, or 2 % if that is more),
+# or the slope fitted over the last half adds up to more than half the tolerance over that
+# half and is more than twice its standard error (a slow leak shows there even when the
+# noise hides it from the thirds; the swing between the two windows' sizes does not).
+# Else flat; when the level of the last third is more than the tolerance above the first sample, the
+# rise is told: its largest one-minute step and the minute from which the samples stayed
+# at the level.
+judge() {
+    awk -F, -v warm="${SOAK_WARMUP:-}" '
+    # least squares slope of samples from..to; its standard error goes to fit_se
+    function fit(from, to,    i, k, sx, sy, mx, my, sxy, sxx, b, r, ss) {
+        k = to - from + 1
+        for (i = from; i <= to; i++) { sx += x[i]; sy += y[i] }
+        mx = sx / k; my = sy / k
+        for (i = from; i <= to; i++) { sxy += (x[i] - mx) * (y[i] - my); sxx += (x[i] - mx) ^ 2 }
+        b = sxx > 0 ? sxy / sxx : 0
+        for (i = from; i <= to; i++) { r = y[i] - my - b * (x[i] - mx); ss += r * r }
+        fit_se = sxx > 0 && k > 2 ? sqrt(ss / (k - 2) / sxx) : 0
+        return b
+    }
+    function mb(kb) { return kb / 1000 }
+    NR > 1 && $4 != "" { all++; ax[all] = $1; ay[all] = $4 }
+    END {
+        if (warm == "") warm = ax[all] >= 15 ? 3 : int(ax[all] / 5)
+        for (i = 1; i <= all; i++) if (ax[i] >= warm) { n++; x[n] = ax[i]; y[n] = ay[i] }
+        if (n < 6) { print "soak: VERDICT too short to judge (" n " samples after warm-up, 6 needed)"; exit 0 }
+        first = y[1]; lo = y[1]; hi = y[1]
+        for (i = 1; i <= n; i++) { if (y[i] < lo) lo = y[i]; if (y[i] > hi) hi = y[i] }
+        allowed = first * 0.02; if (allowed < 1024) allowed = 1024
+        a = int(n / 3); b = int(2 * n / 3)   # middle third: a+1..b, last third: b+1..n
+        midmax = 0; for (i = a + 1; i <= b; i++) if (y[i] > midmax) midmax = y[i]
+        lastmax = 0; for (i = b + 1; i <= n; i++) if (y[i] > lastmax) lastmax = y[i]
+        h = int(n / 2) + 1
+        slope = fit(1, n); tailslope = fit(h, n); tailse = fit_se
+        tailrise = tailslope * (x[n] - x[h])
+        # a rise the noise could make (twice the standard error of the slope) is no growth
+        sure = tailslope > 2 * tailse
+        printf "soak: VmRSS %.1f MB at the start; ", mb(ay[1])
+        printf "after warm-up %d samples, VmRSS %.1f..%.1f MB, first %.1f MB (minute %d), last %.1f MB, slope %.1f kB/min overall, %.1f kB/min over the last half\n", n, mb(lo), mb(hi), mb(first), x[1], mb(y[n]), slope, tailslope
+        if (lastmax - midmax > allowed || (tailrise > allowed / 2 && sure)) {
+            printf "soak: VERDICT growing (last third up to %.1f MB above the middle third, last half %+.1f MB by its slope; tolerance %.1f MB)\n", mb(lastmax - midmax), mb(tailrise), mb(allowed)
+            exit 1
+        }
+        # the level: the lowest sample of the last third; reached at the first sample
+        # from which none falls more than the tolerance below it
+        level = y[n]; for (i = b + 1; i <= n; i++) if (y[i] < level) level = y[i]
+        if (level - first <= allowed) {
+            printf "soak: VERDICT flat (the last third within %.1f MB of the first sample)\n", mb(allowed)
+            exit 0
+        }
+        since = n; while (since > 1 && y[since - 1] >= level - allowed) since--
+        step = 0; at = x[1]
+        for (i = 2; i <= n; i++) if (y[i] - y[i - 1] > step) { step = y[i] - y[i - 1]; at = x[i] }
+        printf "soak: VERDICT flat after a step of %.1f MB at minute %d (%.1f MB in all, within the tolerance of that level since minute %d, the last half %+.1f MB by its slope)\n", mb(step), at, mb(level - first), x[since], mb(tailrise)
+        exit 0
+    }' "$1"
+}
+
+if [ "${1:-}" = --judge ]; then
+    [ -r "${2:-}" ] || { echo "soak: --judge needs a CSV this script wrote" >&2; exit 2; }
+    judge "$2"
+    exit
+fi
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 MINUTES=${1:-${SOAK_MINUTES:-60}}
@@ -18,12 +105,7 @@ BUILD=${2:-$ROOT/build}
 BIN=$BUILD/bin
 CSV=${SOAK_CSV:-$PWD/soak-$(date +%Y%m%d-%H%M%S).csv}
 RANDOM=${SOAK_SEED:-$$}
-if [ -n "${SOAK_WARMUP:-}" ]; then
-    WARMUP=$SOAK_WARMUP
-else
-    WARMUP=$(( MINUTES >= 15 ? 3 : MINUTES / 5 ))
-fi
-
+WARMUP=${SOAK_WARMUP:-$((MINUTES >= 15 ? 3 : MINUTES / 5))}
 for exe in vqr30-panel vqr30-sim; do
     [ -x "$BIN/$exe" ] || { echo "soak: $BIN/$exe is missing" >&2; exit 2; }
 done
@@ -35,16 +117,21 @@ WORK=$(mktemp -d /tmp/vq-soak.XXXXXX)
 XVFB_PID=
 SIM_PID=
 PANEL_PID=
+WRAP_PID=
+CLIENT_PID=
 cleanup() {
     local p
-    for p in $PANEL_PID $SIM_PID $XVFB_PID; do kill "$p" 2>/dev/null; done
+    for p in $CLIENT_PID $PANEL_PID $SIM_PID; do kill "$p" 2>/dev/null; done
+    # a wrapper (heaptrack) finishes its output after the program ended
+    [ -n "$WRAP_PID" ] && wait "$WRAP_PID" 2>/dev/null
+    kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null
-    rm -rf "$WORK"
+    if [ "${SOAK_KEEP:-0}" = 1 ]; then echo "soak: logs kept in $WORK"; else rm -rf "$WORK"; fi
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-for n in $(seq 150 199); do
+for n in ${SOAK_DISPLAY:-$(seq 150 199)}; do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
@@ -64,15 +151,39 @@ done
 # The program from a scratch folder: its settings file and the COM1 link live there.
 cp "$BIN/vqr30-panel" "$WORK/"
 printf 'ComPort=1\r\nFrqPoling=1\r\nWinMode=1\r\n' >"$WORK/r30rmtpad.ini"
-"$BIN/vqr30-sim" --dir "$WORK" --port 1 >"$WORK/sim.log" 2>&1 &
-SIM_PID=$!
-for _ in $(seq 50); do
-    [ -e "$WORK/COM1" ] && break
-    sleep 0.1
-done
-[ -e "$WORK/COM1" ] || { echo "soak: the simulator made no COM1 link" >&2; exit 2; }
-"$WORK/vqr30-panel" >"$WORK/panel.log" 2>&1 &
-PANEL_PID=$!
+RIGCTL_RATE=${SOAK_RIGCTL:-0}
+PULL_EVERY=${SOAK_PULL:-0}
+PULL_GAP=${SOAK_PULL_GAP:-5}
+if [ "$RIGCTL_RATE" != 0 ]; then
+    command -v python3 >/dev/null || { echo "soak: python3 is missing" >&2; exit 2; }
+    RIGCTL_PORT=${SOAK_RIGCTL_PORT:-$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')}
+    printf '[rigctl]\nenabled=true\naddress=127.0.0.1\nport=%s\n' "$RIGCTL_PORT" >"$WORK/vqr30-panel.conf"
+fi
+
+start_sim() {
+    "$BIN/vqr30-sim" --dir "$WORK" --port 1 >>"$WORK/sim.log" 2>&1 &
+    SIM_PID=$!
+    for _ in $(seq 50); do
+        [ -e "$WORK/COM1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+start_sim || { echo "soak: the simulator made no COM1 link" >&2; exit 2; }
+if [ -n "${SOAK_PANEL_WRAP:-}" ]; then
+    # shellcheck disable=SC2086 # the wrapper is a command line
+    ${SOAK_PANEL_WRAP} "$WORK/vqr30-panel" >"$WORK/panel.log" 2>&1 &
+    WRAP_PID=$!
+    for _ in $(seq 100); do
+        PANEL_PID=$(pgrep -P "$WRAP_PID" -x vqr30-panel)
+        [ -n "$PANEL_PID" ] && break
+        sleep 0.1
+    done
+    [ -n "$PANEL_PID" ] || { echo "soak: no vqr30-panel under $SOAK_PANEL_WRAP" >&2; exit 2; }
+else
+    "$WORK/vqr30-panel" >"$WORK/panel.log" 2>&1 &
+    PANEL_PID=$!
+fi
 
 # Points to click, in window coordinates (the menu bar included).
 FRONT_KEYS="80,337 122,342 164,345 80,374 120,379 163,382 80,413 122,418 162,421 94,453
@@ -146,7 +257,43 @@ switch_window() {
 }
 
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$PANEL_PID/status" 2>/dev/null; }
+# VmRSS in parts: anonymous (heap, arenas, stacks), file-backed (code and fonts as they are
+# first touched), shared memory (X images)
+rss_parts() { awk '/^Rss(Anon|File|Shmem):/ { v = v sep $2; sep = "," } END { print v }' "/proc/$PANEL_PID/status" 2>/dev/null; }
 commands() { grep -c ' < ' "$WORK/sim.log"; }
+# requests the network client made, by its last report
+net_requests() { tail -1 "$WORK/rigctl.log" 2>/dev/null | grep -o 'requests=[0-9]*' | cut -d= -f2; }
+
+# The cable: pulled (simulator killed; COM1 left pointing at a device that is gone, as a
+# link to a USB adapter's by-id name is), then plugged in again PULL_GAP seconds later.
+# The dead simulator's pts number may be taken by another program meanwhile, so the link
+# is pointed at a name that never exists.
+PULLS=0
+PULLED_AT=
+NEXT_PULL=
+pull_cable() {
+    kill -KILL "$SIM_PID" 2>/dev/null
+    wait "$SIM_PID" 2>/dev/null
+    ln -sfn "$WORK/unplugged" "$WORK/COM1"
+    PULLED_AT=$(date +%s)
+    PULLS=$((PULLS + 1))
+}
+plug_cable() {
+    rm -f "$WORK/COM1"
+    start_sim || echo "soak: the simulator made no COM1 link after pull $PULLS" >&2
+    PULLED_AT=
+    NEXT_PULL=$(($(date +%s) + PULL_EVERY - PULL_GAP))
+}
+cable() {
+    ((PULL_EVERY > 0)) || return 0
+    local now
+    now=$(date +%s)
+    if [ -n "$PULLED_AT" ]; then
+        ((now - PULLED_AT >= PULL_GAP)) && plug_cable
+    elif ((now >= NEXT_PULL)); then
+        pull_cable
+    fi
+}
 
 for _ in $(seq 100); do
     main_window && break
@@ -154,14 +301,22 @@ for _ in $(seq 100); do
 done
 main_window || { echo "soak: the program showed no panel window" >&2; cat "$WORK/panel.log" >&2; exit 2; }
 
-echo "minute,seconds,window,vmrss_kb,actions,switches,dialogs_closed,commands_received" >"$CSV"
+if [ "$RIGCTL_RATE" != 0 ]; then
+    python3 -u "$ROOT/scripts/soak-rigctl.py" "$RIGCTL_PORT" "$RANDOM" "$RIGCTL_RATE" >"$WORK/rigctl.log" 2>&1 &
+    CLIENT_PID=$!
+fi
+
+echo "minute,seconds,window,vmrss_kb,actions,switches,dialogs_closed,commands_received,pulls,net_requests,rss_anon_kb,rss_file_kb,rss_shmem_kb" >"$CSV"
 echo "soak: $MINUTES minutes (warm-up $WARMUP), display $DISPLAY, samples in $CSV"
+[ "$RIGCTL_RATE" != 0 ] && echo "soak: network client at $RIGCTL_RATE requests/s on port $RIGCTL_PORT"
+((PULL_EVERY > 0)) && echo "soak: cable pulled every $PULL_EVERY s for $PULL_GAP s"
 START=$(date +%s)
+NEXT_PULL=$((START + PULL_EVERY))
 ACTIONS=0
 SWITCHES=0
 DIALOGS=0
 minute=0
-echo "0,0,$KIND,$(rss),0,0,0,$(commands)" >>"$CSV"
+echo "0,0,$KIND,$(rss),0,0,0,$(commands),0,0,$(rss_parts)" >>"$CSV"
 died=0
 while :; do
     now=$(date +%s)
@@ -171,17 +326,20 @@ while :; do
             died=1
             break
         fi
-        echo "$minute,$((now - START)),$KIND,$(rss),$ACTIONS,$SWITCHES,$DIALOGS,$(commands)" >>"$CSV"
-        echo "minute $minute: $KIND window, VmRSS $(rss) kB, $ACTIONS actions, $SWITCHES switches, $(commands) commands received"
+        echo "$minute,$((now - START)),$KIND,$(rss),$ACTIONS,$SWITCHES,$DIALOGS,$(commands),$PULLS,$(net_requests),$(rss_parts)" >>"$CSV"
+        echo "minute $minute: $KIND window, VmRSS $(rss) kB (anon,file,shmem $(rss_parts)), $ACTIONS actions, $SWITCHES switches, $(commands) commands received, $PULLS pulls, $(net_requests) network requests"
         ((minute >= MINUTES)) && break
     fi
     if ! kill -0 "$PANEL_PID" 2>/dev/null; then
         died=1
         break
     fi
+    cable
     close_dialogs
     if main_window; then
-        if ((RANDOM % 40 == 0)); then
+        # no switch while the cable is out: the next window would find no device and
+        # forget the port, and the rest of the soak would poll nothing
+        if ((RANDOM % 40 == 0)) && [ -z "$PULLED_AT" ]; then
             switch_window
             sleep 1
         else
@@ -198,24 +356,12 @@ if ((died)); then
     exit 1
 fi
 
-# Flat: after the warm-up, no sample of the last third is more than 1 MiB (or 2 %, if
-# that is more) above the first sample after the warm-up. The slope is printed as well.
-awk -F, -v warm="$WARMUP" '
-    NR > 1 && $1 >= warm { n++; x[n] = $1; y[n] = $4 }
-    END {
-        if (n < 3) { print "soak: VERDICT too short to judge (" n " samples after warm-up)"; exit 0 }
-        for (i = 1; i <= n; i++) { sx += x[i]; sy += y[i] }
-        mx = sx / n; my = sy / n
-        for (i = 1; i <= n; i++) { sxy += (x[i] - mx) * (y[i] - my); sxx += (x[i] - mx) ^ 2 }
-        slope = sxx > 0 ? sxy / sxx : 0
-        first = y[1]; lo = y[1]; hi = y[1]
-        for (i = 1; i <= n; i++) { if (y[i] < lo) lo = y[i]; if (y[i] > hi) hi = y[i] }
-        tailmax = 0
-        for (i = int(2 * n / 3) + 1; i <= n; i++) if (y[i] > tailmax) tailmax = y[i]
-        allowed = first * 0.02; if (allowed < 1024) allowed = 1024
-        grow = tailmax - first
-        printf "soak: after warm-up %d samples, VmRSS %d..%d kB, first %d kB, last %d kB, slope %.1f kB/min\n", n, lo, hi, first, y[n], slope
-        if (grow <= allowed) { printf "soak: VERDICT flat (late samples within %d kB of the first)\n", allowed; exit 0 }
-        printf "soak: VERDICT growing (late samples up to %d kB above the first, allowed %d)\n", grow, allowed
-        exit 1
-    }' "$CSV"
+if [ -n "$CLIENT_PID" ]; then
+    kill "$CLIENT_PID" 2>/dev/null
+    wait "$CLIENT_PID" 2>/dev/null
+    CLIENT_PID=
+    echo "soak: network client: $(tail -1 "$WORK/rigctl.log")"
+fi
+((PULL_EVERY > 0)) && echo "soak: $PULLS cables pulled"
+
+judge "$CSV"
