@@ -1,10 +1,13 @@
 // The cable pulled and put back: both panel windows against the real vqr30-sim program,
 // which hangs up or is killed and is started again on the same COMn link. The window opens
-// the port again by itself, with no input, whether or not a message box is up; a pick of
-// another port while it waits wins.
+// the port again by itself, with no input, whether or not a message box is up, and a
+// network client asking all along is answered at once while the receiver is away and
+// served again when it is back; a pick of another port while it waits wins.
 #include "AppSettings.h"
 #include "Form1.h"
 #include "Form4.h"
+#include "RigLinkBackend.h"
+#include "RigctlServer.h"
 #include "SerialPort.h"
 #include "SimProcess.h"
 
@@ -13,6 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -137,8 +141,47 @@ TEST_F(Reconnect, APickOfAnotherPortDuringTheWaitWins)
 // a key meanwhile, whose box is then open when the receiver returns).
 struct BoxCase {
     const char* name;
-    int mode;    // 1 front panel, 4 tables
-    bool press;  // a key pressed while the receiver is away
+    int mode;             // 1 front panel, 4 tables
+    bool press;           // a key pressed while the receiver is away
+    bool client = false;  // a network client sets the frequency four times a second
+};
+
+// A client of the network control that asks again as soon as it has its answer, or a
+// quarter second later, and notes when each answer came.
+class AskingClient {
+public:
+    AskingClient(quint16 port, QElapsedTimer& clock) : clock_(clock)
+    {
+        QObject::connect(&socket_, &QTcpSocket::readyRead, [this] {
+            while (socket_.canReadLine()) {
+                const QByteArray line = socket_.readLine().trimmed();
+                answers.push_back({askedAt_, clock_.elapsed(), line});
+                asking_ = false;
+            }
+        });
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (asking_ || socket_.state() != QAbstractSocket::ConnectedState)
+                return;
+            asking_ = true;
+            askedAt_ = clock_.elapsed();
+            socket_.write("F 145600000\n");
+        });
+        socket_.connectToHost(QHostAddress::LocalHost, port);
+        timer_.start(250);
+    }
+
+    struct Answer {
+        qint64 asked, came;
+        QByteArray line;
+    };
+    std::vector<Answer> answers;
+
+private:
+    QElapsedTimer& clock_;
+    QTcpSocket socket_;
+    QTimer timer_;
+    bool asking_ = false;
+    qint64 askedAt_ = 0;
 };
 
 class ReconnectUnderBoxes : public Reconnect, public ::testing::WithParamInterface<BoxCase> {};
@@ -168,6 +211,15 @@ TEST_P(ReconnectUnderBoxes, PollsResumeWithinThreeSecondsWithNoInput)
     // by the watch (the test has failed by then) so that the test ends.
     QElapsedTimer clock;
     clock.start();
+    RigLinkBackend backend;
+    RigctlServer server(backend);
+    std::unique_ptr<AskingClient> client;
+    if (GetParam().client) {
+        backend.attach(driver);
+        ASSERT_FALSE(server.start(QStringLiteral("127.0.0.1"), 0));
+        client = std::make_unique<AskingClient>(server.port(), clock);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return client->answers.size() >= 2; }, kDeadlineMs));
+    }
     qint64 backAt = -1, resumedAt = -1;
     int repliesWhenBack = 0;
     bool boxSeen = false, boxForced = false;
@@ -197,7 +249,19 @@ TEST_P(ReconnectUnderBoxes, PollsResumeWithinThreeSecondsWithNoInput)
             }
         });
     });
-    sims[3]->kill();
+    if (GetParam().client) {
+        // Pulled while the client's set is on the wire: its answer is not coming.
+        bool pulled = false;
+        QObject::connect(driver, &LinkDriver::commandSent, window, [&](const std::string& command) {
+            if (!pulled && command.rfind("VA~FW", 0) == 0) {
+                pulled = true;
+                sims[3]->kill();
+            }
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pulled; }, kDeadlineMs));
+    } else {
+        sims[3]->kill();
+    }
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return resumedAt >= 0; }, 20000)) << "polling did not resume";
     EXPECT_LT(resumedAt - backAt, 3000) << "polling resumed only " << resumedAt - backAt << " ms after the receiver";
@@ -207,12 +271,36 @@ TEST_P(ReconnectUnderBoxes, PollsResumeWithinThreeSecondsWithNoInput)
     EXPECT_TRUE(driver->port().isOpen());
     EXPECT_EQ(driver->waitingFor(), 0);
     EXPECT_EQ(AppSettings.ComPort, "3");
+
+    if (!client)
+        return;
+    // Once served again, the client's sets go through.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !client->answers.empty() && client->answers.back().asked > resumedAt
+                && client->answers.back().line == "RPRT 0";
+        },
+        kDeadlineMs))
+        << "the client is not served again";
+    bool refusedWhileAway = false;
+    qint64 firstServed = -1;
+    for (const auto& a : client->answers) {
+        EXPECT_LT(a.came - a.asked, 1500) << "an answer took " << a.came - a.asked << " ms: " << a.line.constData();
+        refusedWhileAway = refusedWhileAway || (a.asked < backAt && a.line == "RPRT -5");
+        if (firstServed < 0 && a.asked > backAt && a.line == "RPRT 0")
+            firstServed = a.came;
+    }
+    EXPECT_TRUE(refusedWhileAway) << "the client was not told the receiver was away";
+    EXPECT_LT(firstServed - backAt, 3000)
+        << "the client was served again only " << firstServed - backAt << " ms after the receiver";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ReconnectUnderBoxes,
                          ::testing::Values(BoxCase{"FrontPanel", 1, false}, BoxCase{"Tables", 4, false},
                                            BoxCase{"FrontPanelWithTheBoxOfAPress", 1, true},
-                                           BoxCase{"TablesWithTheBoxOfAPress", 4, true}),
+                                           BoxCase{"TablesWithTheBoxOfAPress", 4, true},
+                                           BoxCase{"FrontPanelWithANetworkClientAsking", 1, false, true},
+                                           BoxCase{"TablesWithTheBoxOfAPressAndANetworkClientAsking", 4, true, true}),
                          [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
