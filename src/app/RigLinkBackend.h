@@ -32,10 +32,10 @@ public:
     // and the ticks a poll waits for and takes (up to 400 ms in the front panel window),
     // so that a client asking steadily never waits for a poll that is about to come.
     static constexpr std::chrono::milliseconds Freshness{1500};
-    // Requests waiting for the receiver at once; one more is answered as timed out. With
-    // a line between two poll steps (2 a second), the last of them, a set and its
-    // read-back, goes out within 8 s.
-    static constexpr std::size_t MaxWaiting = 8;
+    // Requests waiting for the receiver at once; one more is answered as timed out. A
+    // flooded front panel link takes a network line a second, so the last of them, a set
+    // and its read-back, still goes out within 8 s.
+    static constexpr std::size_t MaxWaiting = 4;
     // A request not answered by then (a silent receiver, a crowd ahead of it) is answered
     // as timed out: before the usual client gives up on its own and reads this answer as
     // the next one's.
