@@ -26,8 +26,10 @@
 //   none, but one at T1 - P (so T1 only reads), and the
 //   line written at T1 + P was waiting by T1 (a poll whose
 //   500 ms tick came at or before T1, or an earlier
-//   click's line, never a network line): the click's line
-//   goes in after it                                       -> T1 + 3P
+//   click's line, never a network line; any poll when the
+//   line at T1 - P was a network line, which goes ahead of
+//   a poll already waiting): the click's line goes in
+//   after it                                               -> T1 + 3P
 //   otherwise                                              -> T1 + P
 // bound = that tick - trigger; excess = latency - bound is the delay of the event's way
 // into the program and of the write, and a click that misses its tick shows a whole
@@ -198,7 +200,7 @@ int main(int argc, char** argv)
         triggers.push_back(o.onRelease ? c.release : c.press);
 
     std::vector<double> latency, bound, excess, phases(triggers.size(), NAN);
-    int unmatched = 0, lateByTicks = 0, cases[3] = {0, 0, 0}, netAhead[3] = {0, 0, 0};
+    int unmatched = 0, lateByTicks = 0, cases[3] = {0, 0, 0}, netAhead[3] = {0, 0, 0}, netOnWire = 0;
     for (size_t i = 0; i < triggers.size(); ++i) {
         const double trig = triggers[i];
         const double next = i + 1 < triggers.size() ? triggers[i + 1] : INFINITY;
@@ -219,11 +221,14 @@ int main(int argc, char** argv)
         const long long t1 = tickOf(trig) + 1;
         bool wroteAt[3] = {false, false, false};  // ticks T1 - P, T1, T1 + P
         const Wire* atNext = nullptr;
+        bool netNear = false, netBefore = false;
         for (auto w = timeAfter(trig - kAround); w != wire.end() && w->at <= trig + kAround; ++w) {
             const long long k = tickOf(w->at) - (t1 - 1);
             if (&*w == &*own || k < 0 || k > 2)
                 continue;
             wroteAt[k] = true;
+            netNear = netNear || (k < 2 && isNet(*w));
+            netBefore = netBefore || (k == 0 && isNet(*w));
             if (k == 2)
                 atNext = &*w;
         }
@@ -233,7 +238,7 @@ int main(int argc, char** argv)
             ideal = t1 + 2;
             which = 1;
         } else if (wroteAt[0] && atNext && !isNet(*atNext)
-                   && (!isPoll(*atNext)
+                   && (!isPoll(*atNext) || netBefore
                        || std::floor(tickTime(t1 + 1) / kPollPeriod) * kPollPeriod <= tickTime(t1) + 1e-6)) {
             ideal = t1 + 3;
             which = 2;
@@ -246,6 +251,7 @@ int main(int argc, char** argv)
             ++lateByTicks;
         const auto ahead = std::count_if(timeAfter(trig), own, isNet);
         ++netAhead[std::min<long>(ahead, 2)];
+        netOnWire += netNear;
         if (o.each)
             std::printf("click %zu at %.6f: T1 %.6f, T1+%dP, latency %.2f, bound %.2f, excess %.2f ms, %ld network "
                         "lines ahead\n",
@@ -305,8 +311,10 @@ int main(int argc, char** argv)
                     netLines);
     std::printf("\n");
     if (!o.net.empty())
-        std::printf("  network lines between a trigger and its click's line: none %d, one %d, more %d%s\n",
-                    netAhead[0], netAhead[1], netAhead[2], netAhead[2] > 0 ? " (FAULT: a click waited for more)" : "");
+        std::printf("  clicks that found a network line written at T1 - P or T1: %d\n", netOnWire);
+    if (!o.net.empty())
+        std::printf("  network lines between a trigger and its click's line: none %d, one %d, more %d%s\n", netAhead[0],
+                    netAhead[1], netAhead[2], netAhead[2] > 0 ? " (FAULT: a click waited for more)" : "");
     std::printf("  latency  p50 %8.2f  p99 %8.2f ms\n", percentile(latency, 50), percentile(latency, 99));
     std::printf("  bound    p50 %8.2f  p99 %8.2f ms\n", percentile(bound, 50), percentile(bound, 99));
     std::printf("  excess   p50 %8.2f  p99 %8.2f  max %8.2f  min %8.2f ms; clicks a tick or more late: %d\n",
