@@ -2,9 +2,15 @@
 // and the clicker's output (vq-clicker), next to the least the link allows.
 //
 //   vq-click-report --name NAME --period MS --line PREFIX --poll PREFIX
-//                   --trigger press|release [--target MS] [--each] SIM_LOG CLICKS
+//                   --trigger press|release [--net PREFIX] [--target MS] [--each] SIM_LOG CLICKS
 //
 // --each also prints one line per click: its trigger, T1, the case, latency, bound.
+// --net names the lines a network client causes (a client flooding sets). The link takes
+// such a line only with the wire free and never ahead of a queued click, so a click waits
+// at most for the one transaction on the wire (2P: the line, then the tick that reads its
+// reply). The report then counts, per click, the network lines that went out between the
+// trigger and the click's line (more than one is a fault of the link), and the network
+// and poll lines per second over the clicks.
 //
 // Latency: trigger (the press, or the release for a button that acts on its release) to
 // the first line starting with PREFIX that the simulator read after it.
@@ -13,14 +19,17 @@
 // link writes only inside a tick (period P), one line at a time, and a tick that finds
 // bytes waiting reads them and writes nothing; the simulator answers within a
 // millisecond, so after a line written at tick T the next goes out at T + 2P at the
-// earliest. A tick ends by moving the next queued line into nextCommand if that is
+// earliest: one transaction is 2P. A tick ends by moving the next queued line into nextCommand if that is
 // empty; the poll timer (500 ms) fills an empty nextCommand too, and where both timers
 // fall due together the poll timer runs first. With T1 the first tick after the trigger:
 //   a line was written at T1                               -> T1 + 2P
 //   none, but one at T1 - P (so T1 only reads), and the
 //   line written at T1 + P was waiting by T1 (a poll whose
 //   500 ms tick came at or before T1, or an earlier
-//   click's line): the click's line goes in after it      -> T1 + 3P
+//   click's line, never a network line; any poll when the
+//   line at T1 - P was a network line, which goes ahead of
+//   a poll already waiting): the click's line goes in
+//   after it                                               -> T1 + 3P
 //   otherwise                                              -> T1 + P
 // bound = that tick - trigger; excess = latency - bound is the delay of the event's way
 // into the program and of the write, and a click that misses its tick shows a whole
@@ -125,7 +134,7 @@ double gridPhase(const std::vector<double>& times, double period)
 }
 
 struct Options {
-    std::string name = "window", prefix, poll;
+    std::string name = "window", prefix, poll, net;
     double period = 0, target = 5;
     bool onRelease = false, each = false;
     const char* simLog = nullptr;
@@ -147,6 +156,8 @@ bool parse(int argc, char** argv, Options& o)
             o.poll = argv[++i];
         else if (hasValue && std::strcmp(argv[i], "--trigger") == 0)
             o.onRelease = std::strcmp(argv[++i], "release") == 0;
+        else if (hasValue && std::strcmp(argv[i], "--net") == 0)
+            o.net = argv[++i];
         else if (hasValue && std::strcmp(argv[i], "--target") == 0)
             o.target = std::atof(argv[++i]);
         else if (std::strcmp(argv[i], "--each") == 0)
@@ -171,7 +182,7 @@ int main(int argc, char** argv)
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: vq-click-report --name NAME --period MS --line PREFIX --poll PREFIX "
-                     "--trigger press|release [--target MS] [--each] SIM_LOG CLICKS\n");
+                     "--trigger press|release [--net PREFIX] [--target MS] [--each] SIM_LOG CLICKS\n");
         return 1;
     }
     const std::vector<Wire> wire = readSimLog(o.simLog);
@@ -179,6 +190,7 @@ int main(int argc, char** argv)
     const double p = o.period;
     auto isClickLine = [&](const Wire& w) { return w.line.rfind(o.prefix, 0) == 0; };
     auto isPoll = [&](const Wire& w) { return w.line.rfind(o.poll, 0) == 0; };
+    auto isNet = [&](const Wire& w) { return !o.net.empty() && w.line.rfind(o.net, 0) == 0; };
     auto timeAfter = [&](double t) {
         return std::upper_bound(wire.begin(), wire.end(), t, [](double v, const Wire& w) { return v < w.at; });
     };
@@ -188,7 +200,7 @@ int main(int argc, char** argv)
         triggers.push_back(o.onRelease ? c.release : c.press);
 
     std::vector<double> latency, bound, excess, phases(triggers.size(), NAN);
-    int unmatched = 0, lateByTicks = 0, cases[3] = {0, 0, 0};
+    int unmatched = 0, lateByTicks = 0, cases[3] = {0, 0, 0}, netAhead[3] = {0, 0, 0}, netOnWire = 0;
     for (size_t i = 0; i < triggers.size(); ++i) {
         const double trig = triggers[i];
         const double next = i + 1 < triggers.size() ? triggers[i + 1] : INFINITY;
@@ -209,11 +221,14 @@ int main(int argc, char** argv)
         const long long t1 = tickOf(trig) + 1;
         bool wroteAt[3] = {false, false, false};  // ticks T1 - P, T1, T1 + P
         const Wire* atNext = nullptr;
+        bool netNear = false, netBefore = false;
         for (auto w = timeAfter(trig - kAround); w != wire.end() && w->at <= trig + kAround; ++w) {
             const long long k = tickOf(w->at) - (t1 - 1);
             if (&*w == &*own || k < 0 || k > 2)
                 continue;
             wroteAt[k] = true;
+            netNear = netNear || (k < 2 && isNet(*w));
+            netBefore = netBefore || (k == 0 && isNet(*w));
             if (k == 2)
                 atNext = &*w;
         }
@@ -222,8 +237,8 @@ int main(int argc, char** argv)
         if (wroteAt[1]) {
             ideal = t1 + 2;
             which = 1;
-        } else if (wroteAt[0] && atNext
-                   && (!isPoll(*atNext)
+        } else if (wroteAt[0] && atNext && !isNet(*atNext)
+                   && (!isPoll(*atNext) || netBefore
                        || std::floor(tickTime(t1 + 1) / kPollPeriod) * kPollPeriod <= tickTime(t1) + 1e-6)) {
             ideal = t1 + 3;
             which = 2;
@@ -234,9 +249,14 @@ int main(int argc, char** argv)
         excess.push_back(latency.back() - bound.back());
         if (tickOf(own->at) > ideal)
             ++lateByTicks;
+        const auto ahead = std::count_if(timeAfter(trig), own, isNet);
+        ++netAhead[std::min<long>(ahead, 2)];
+        netOnWire += netNear;
         if (o.each)
-            std::printf("click %zu at %.6f: T1 %.6f, T1+%dP, latency %.2f, bound %.2f, excess %.2f ms\n", i + 1, trig,
-                        tickTime(t1), which + 1, latency.back(), bound.back(), excess.back());
+            std::printf("click %zu at %.6f: T1 %.6f, T1+%dP, latency %.2f, bound %.2f, excess %.2f ms, %ld network "
+                        "lines ahead\n",
+                        i + 1, trig, tickTime(t1), which + 1, latency.back(), bound.back(), excess.back(),
+                        static_cast<long>(ahead));
     }
 
     // Residue of every line near a click against the grid of the click nearest to it.
@@ -274,7 +294,27 @@ int main(int argc, char** argv)
                 percentile(residues, 90), percentile(residues, 99), percentile(residues, 100));
     std::printf("  poll timer: %d of %d poll lines (%s...) left on the tick at a 500 ms boundary\n", onPollBoundary,
                 polls, o.poll.c_str());
-    std::printf("  bound cases: T1+P %d, T1+2P %d, T1+3P %d\n", cases[0], cases[1], cases[2]);
+    std::printf("  bound cases: T1+P %d, T1+2P %d, T1+3P %d; one transaction (2P) %.0f ms\n", cases[0], cases[1],
+                cases[2], 2 * p * 1000);
+    // Over the clicks: from the first trigger to the last.
+    const double from = triggers.front(), to = triggers.back();
+    long pollLines = 0, netLines = 0;
+    for (auto w = timeAfter(from); w != wire.end() && w->at <= to; ++w) {
+        pollLines += isPoll(*w);
+        netLines += isNet(*w);
+    }
+    const double span = std::max(to - from, 1e-9);
+    std::printf("  over the clicks (%.1f s): poll lines (%s...) %.2f/s", span, o.poll.c_str(),
+                static_cast<double>(pollLines) / span);
+    if (!o.net.empty())
+        std::printf(", network lines (%s...) %.2f/s (%ld)", o.net.c_str(), static_cast<double>(netLines) / span,
+                    netLines);
+    std::printf("\n");
+    if (!o.net.empty())
+        std::printf("  clicks that found a network line written at T1 - P or T1: %d\n", netOnWire);
+    if (!o.net.empty())
+        std::printf("  network lines between a trigger and its click's line: none %d, one %d, more %d%s\n", netAhead[0],
+                    netAhead[1], netAhead[2], netAhead[2] > 0 ? " (FAULT: a click waited for more)" : "");
     std::printf("  latency  p50 %8.2f  p99 %8.2f ms\n", percentile(latency, 50), percentile(latency, 99));
     std::printf("  bound    p50 %8.2f  p99 %8.2f ms\n", percentile(bound, 50), percentile(bound, 99));
     std::printf("  excess   p50 %8.2f  p99 %8.2f  max %8.2f  min %8.2f ms; clicks a tick or more late: %d\n",
