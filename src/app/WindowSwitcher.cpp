@@ -52,6 +52,9 @@ void WindowSwitcher::SwitchWindow(int mode)
     // Network requests wait for the next window's link instead of the closing one's.
     if (network_)
         network_->backend().detach();
+    // Read before the close steps end the wait: an unplugged receiver is not a lost one.
+    LinkServices services = services_;
+    services.stillWaitingFor = waitingForOfCurrent();
     std::vector<QWidget*> open = OpenWindows();
     if (!open.empty()) {
         const QString first = open.front()->objectName();
@@ -70,14 +73,14 @@ void WindowSwitcher::SwitchWindow(int mode)
 
     QMainWindow* window = nullptr;
     if (mode == 1) {
-        auto* form = new Form1(services_, settingsPath_);
+        auto* form = new Form1(services, settingsPath_);
         // Queued: the window must not be closed inside its own menu handler.
         connect(
             form, &Form1::switchRequested, this, [this, form](int m) { requestSwitch(form, m); }, Qt::QueuedConnection);
         attachNetwork(form, form->driver());
         window = form;
     } else {
-        auto* form = new Form4(services_, settingsPath_);
+        auto* form = new Form4(services, settingsPath_);
         connect(
             form, &Form4::switchRequested, this, [this, form](int m) { requestSwitch(form, m); }, Qt::QueuedConnection);
         attachNetwork(form, form->driver());
@@ -118,6 +121,15 @@ void WindowSwitcher::closeStepsOfCurrent()
         form->closeSteps();
     else if (auto* tables = qobject_cast<Form4*>(current_.data()))
         tables->closeSteps();
+}
+
+int WindowSwitcher::waitingForOfCurrent() const
+{
+    if (auto* form = qobject_cast<Form1*>(current_.data()))
+        return form->driver().waitingFor();
+    if (auto* tables = qobject_cast<Form4*>(current_.data()))
+        return tables->driver().waitingFor();
+    return 0;
 }
 
 void WindowSwitcher::raiseCurrent()

@@ -45,6 +45,8 @@ signals:
 private:
     void requestSwitch(const QObject* from, int mode);
     void windowGone(QObject* window);
+    // The port the open panel window's link waits for after its device vanished, 0 for none.
+    int waitingForOfCurrent() const;
 
     void attachNetwork(QMainWindow* window, LinkDriver& driver);
 

@@ -2,7 +2,8 @@
 // which hangs up or is killed and is started again on the same COMn link. The window opens
 // the port again by itself, with no input, whether or not a message box is up, and a
 // network client asking all along is answered at once while the receiver is away and
-// served again when it is back; a pick of another port while it waits wins.
+// served again when it is back; a pick of another port while it waits wins, and so does
+// a switch to the other window meanwhile.
 #include "AppSettings.h"
 #include "Form1.h"
 #include "Form4.h"
@@ -10,7 +11,9 @@
 #include "RigctlServer.h"
 #include "SerialPort.h"
 #include "SimProcess.h"
+#include "WindowSwitcher.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -302,6 +305,80 @@ INSTANTIATE_TEST_SUITE_P(Windows, ReconnectUnderBoxes,
                                            BoxCase{"FrontPanelWithANetworkClientAsking", 1, false, true},
                                            BoxCase{"TablesWithTheBoxOfAPressAndANetworkClientAsking", 4, true, true}),
                          [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+
+// The user switches to the other window while the receiver is away: the new window waits
+// for it as the old one did, with no box and the port kept, and polls as soon as it is back.
+struct SwitchCase {
+    const char* name;
+    int from;  // 1 front panel, 2 tables
+};
+
+class ReconnectAcrossASwitch : public Reconnect, public ::testing::WithParamInterface<SwitchCase> {};
+
+LinkDriver* DriverOf(QMainWindow* w)
+{
+    if (auto* panel = qobject_cast<Form1*>(w))
+        return &panel->driver();
+    if (auto* tables = qobject_cast<Form4*>(w))
+        return &tables->driver();
+    return nullptr;
+}
+
+TEST_P(ReconnectAcrossASwitch, PollsResumeWithinThreeSecondsWithNoInput)
+{
+    ASSERT_TRUE(startSimulator(3));
+    LinkServices services;
+    services.makePort = [folder = dir.path()] { return std::make_unique<SerialPort>(folder); };
+    services.settlePasses = 10;
+    WindowSwitcher switcher(settingsPath, services);
+    switcher.SwitchWindow(GetParam().from);
+    window = switcher.current();
+    LinkDriver* driver = DriverOf(window);
+    ASSERT_NE(driver, nullptr);
+    QObject::connect(driver, &LinkDriver::replyReceived, window, [this] { ++replies; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replies >= 4; }, kDeadlineMs));
+
+    // Any box is recorded and closed at once, so that a wrong one cannot hold the test.
+    bool boxSeen = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            boxSeen = true;
+            modal->hide();
+        }
+    });
+    watch.start(50);
+
+    sims[3]->kill();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver->waitingFor() == 3; }, kDeadlineMs));
+    const QPointer<QMainWindow> first = window;
+    first->findChild<QAction*>(GetParam().from == 1 ? QStringLiteral("Detail") : QStringLiteral("FrontPanel"))
+        ->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.isNull() && switcher.current(); }, kDeadlineMs));
+    window = switcher.current();
+    driver = DriverOf(window);
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(driver->waitingFor(), 3);
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("waiting"))) << window->windowTitle().toStdString();
+    EXPECT_EQ(AppSettings.ComPort, "3");
+    QObject::connect(driver, &LinkDriver::replyReceived, window, [this] { ++replies; });
+
+    QTest::qWait(1500);
+    ASSERT_TRUE(startSimulator(3));
+    const int before = replies;
+    QElapsedTimer back;
+    back.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replies >= before + 2; }, kDeadlineMs)) << "polling did not resume";
+    EXPECT_LT(back.elapsed(), 3000) << "polling resumed only after " << back.elapsed() << " ms";
+    EXPECT_FALSE(boxSeen) << "a box came for a receiver that was only unplugged";
+    EXPECT_TRUE(driver->port().isOpen());
+    EXPECT_EQ(driver->waitingFor(), 0);
+    EXPECT_EQ(AppSettings.ComPort, "3");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ReconnectAcrossASwitch,
+                         ::testing::Values(SwitchCase{"FrontPanelToTables", 1}, SwitchCase{"TablesToFrontPanel", 2}),
+                         [](const ::testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e

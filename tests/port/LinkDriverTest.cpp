@@ -35,6 +35,7 @@ protected:
         s.dismiss = [this] { ++dismissals; };
         s.clock = clock;
         s.settlePasses = 3;
+        s.stillWaitingFor = handedOverWait;
         driver = std::make_unique<LinkDriver>(std::move(profile), s);
         QObject::connect(driver.get(), &LinkDriver::portChoiceChanged, [this](int n) { choice = n; });
         QObject::connect(driver.get(), &LinkDriver::linkReset, [this] {
@@ -71,6 +72,7 @@ protected:
     }
 
     int choice = 0;
+    int handedOverWait = 0;  // the port the window before this one was waiting for
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     FakeSerialPort* port = nullptr;
     std::unique_ptr<LinkDriver> driver;
@@ -174,6 +176,75 @@ TEST_F(LinkDriverTest, FailedOpenTellsUserForgetsPortAndLeavesTimersAlone)
     EXPECT_TRUE(marks().empty());
     EXPECT_TRUE(timersStopped());
     EXPECT_EQ(port->openCount, 1);  // comClick(0) opens nothing more
+}
+
+// A window that replaces one waiting for a vanished device: only that port, while still
+// away, is waited for instead of being called unusable and forgotten.
+struct HandOverCase {
+    const char* name;
+    int waitedFor;     // by the window before
+    bool deviceAway;   // when the new window loads
+    bool unusableBox;  // and then ComPort forgotten
+    int waitingFor;    // by the new window
+};
+
+class LoadAfterAWait : public LinkDriverTest, public ::testing::WithParamInterface<HandOverCase> {};
+
+TEST_P(LoadAfterAWait, WaitsOnlyForTheVanishedPort)
+{
+    const HandOverCase& c = GetParam();
+    handedOverWait = c.waitedFor;
+    make();
+    port->openFails = c.deviceAway;
+    AppSettings.ComPort = "3";
+    driver->loadPort();
+
+    EXPECT_EQ(notes, c.unusableBox ? std::vector<QString>{kUnusable} : std::vector<QString>{});
+    EXPECT_EQ(AppSettings.ComPort, c.unusableBox ? "" : "3");
+    EXPECT_EQ(marks(), c.unusableBox ? std::vector<int>{} : std::vector<int>{3});
+    EXPECT_EQ(driver->waitingFor(), c.waitingFor);
+    EXPECT_EQ(driver->reconnectTimer().isActive(), c.waitingFor != 0);
+    EXPECT_EQ(port->opened, !c.deviceAway);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoadAfterAWait,
+                         ::testing::Values(HandOverCase{"ThatPortStillAway", 3, true, false, 3},
+                                           HandOverCase{"ThatPortBackAlready", 3, false, false, 0},
+                                           HandOverCase{"AnotherPortWasWaitedFor", 4, true, true, 0},
+                                           HandOverCase{"NothingWasWaitedFor", 0, true, true, 0}),
+                         [](const ::testing::TestParamInfo<HandOverCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The handed-over wait behaves as one after a pull in the same window: quiet polls, one box
+// for a press, and the link back by itself when the device is.
+TEST_F(LinkDriverTest, HandedOverWaitResumesWhenTheDeviceComesBack)
+{
+    handedOverWait = 3;
+    make();
+    port->openFails = true;
+    AppSettings.ComPort = "3";
+    driver->loadPort();
+    for (int i = 0; i < 10; ++i) {
+        fireTimer2();
+        fireTimer1();
+    }
+    EXPECT_TRUE(notes.empty());
+    driver->addCommand("VA~KEY5");
+    fireTimer1();
+    fireTimer1();
+    EXPECT_EQ(notes, std::vector<QString>{kNoPort});
+
+    fireReconnect();
+    EXPECT_EQ(driver->waitingFor(), 3);
+    port->openFails = false;
+    fireReconnect();
+    EXPECT_EQ(driver->waitingFor(), 0);
+    EXPECT_TRUE(timersActive());
+    EXPECT_EQ(AppSettings.ComPort, "3");
+    fireTimer2();
+    fireTimer1();
+    EXPECT_EQ(port->lines(), std::vector<std::string>{"VA~FR0"}) << "the press made while away went out";
 }
 
 TEST_F(LinkDriverTest, FailedReopenLeavesTimersStopped)

@@ -248,8 +248,23 @@ void LinkDriver::noPort()
 
 void LinkDriver::loadPort()
 {
-    const long long n = RoundHalfEven(NumberValue(AppSettings.ComPort));
-    comClick(static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX)));
+    const int n =
+        static_cast<int>(std::clamp<long long>(RoundHalfEven(NumberValue(AppSettings.ComPort)), INT_MIN, INT_MAX));
+    if (n < 1 || n != services_.stillWaitingFor) {
+        comClick(n);
+        return;
+    }
+    // The device is only unplugged: pick it as the window before did, and if it is still
+    // away, wait for it as after a pull in this window.
+    emit portChoiceChanged(n);
+    if (openDevice(n)) {
+        startLink(n);
+        return;
+    }
+    portLost_ = true;
+    timer1_.start(engine_->profile().tickPeriodMs);
+    timer2_.start(kPollPeriodMs);
+    startWaiting(n);
 }
 
 void LinkDriver::shutdown()

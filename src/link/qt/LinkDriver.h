@@ -40,6 +40,9 @@ struct LinkServices {
     // Where the driver records what happens on the line; default: a log of its own. The
     // program hands every window the same one.
     std::shared_ptr<LineLog> lineLog;
+    // The port whose vanished device the window this one replaces was waiting for, 0 for
+    // none: the load step waits for it too rather than calling it unusable.
+    int stillWaitingFor = 0;
 
     // Fills every empty piece with its default. settingsFolder holds the COMn links.
     static LinkServices defaults(const QString& settingsFolder, LinkServices given);
@@ -71,7 +74,9 @@ public:
     void comClick(int index);
     // Closes, resets the link and the window, pauses, configures and opens port n.
     void OpenPort(int n);
-    // Port step of window load: COM click with ComPort rounded (halves to even).
+    // Port step of window load: COM click with ComPort rounded (halves to even). A port
+    // that services().stillWaitingFor names and that does not open is waited for, with
+    // no box and ComPort kept.
     void loadPort();
     // Close steps: port closed, both timers stopped; an OpenPort pausing below gives up.
     void shutdown();
