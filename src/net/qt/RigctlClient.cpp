@@ -1,7 +1,7 @@
 #include "RigctlClient.h"
 
 #include "ConnectionWriter.h"
-#include "RigctlServer.h"
+#include "RigctlLimits.h"
 
 #include <QTcpSocket>
 #include <QTimer>
@@ -20,17 +20,17 @@ RigctlClient::~RigctlClient() { session_.stop(); }
 
 void RigctlClient::readLines()
 {
-    while (!ending_ && session_.waiting() < RigctlServer::MaxWaitingRequests) {
+    while (!ending_ && session_.waiting() < rigctl::MaxWaitingRequests) {
         const qint64 available = socket_->bytesAvailable();
         if (available == 0)
             break;
         if (skipping_) {
-            skipping_ = !socket_->readLine(RigctlServer::SocketBufferBytes).endsWith('\n');
+            skipping_ = !socket_->readLine(rigctl::SocketBufferBytes).endsWith('\n');
             continue;
         }
         // A line is taken whole, or as soon as it is too long to be one, or at the end
         // of input as it is: a last line may lack its line end.
-        if (!socket_->canReadLine() && available <= RigctlServer::MaxLineBytes && !inputEnded_) {
+        if (!socket_->canReadLine() && available <= rigctl::MaxLineBytes && !inputEnded_) {
             askForMore(available);
             break;
         }
@@ -45,18 +45,18 @@ void RigctlClient::askForMore(qint64 available)
     // A socket that found its buffer full stops reading the network until a read asks it
     // for more than it holds; taking lines from the buffer never does, so the rest of a
     // line cut at the buffer's end would never come.
-    char bytes[RigctlServer::MaxLineBytes + 1];
+    char bytes[rigctl::MaxLineBytes + 1];
     socket_->peek(bytes, available + 1);
 }
 
 void RigctlClient::takeLine()
 {
     // Room for the longest line, its line end and one byte more, to tell it is too long.
-    QByteArray line = socket_->readLine(RigctlServer::MaxLineBytes + 2);
+    QByteArray line = socket_->readLine(rigctl::MaxLineBytes + 2);
     const bool whole = line.endsWith('\n');
     if (whole)
         line.chop(1);
-    if (line.size() > RigctlServer::MaxLineBytes) {
+    if (line.size() > rigctl::MaxLineBytes) {
         skipping_ = !whole;
         session_.handleTooLongLine();
         return;
@@ -71,7 +71,7 @@ void RigctlClient::send(const std::string& answer)
     const auto size = static_cast<qint64>(answer.size());
     const bool taken =
         writer_->isOpen() ? writer_->write(answer.data(), size) : socket_->write(answer.data(), size) == size;
-    if (!taken || unwritten() > RigctlServer::MaxUnreadBytes) {
+    if (!taken || unwritten() > rigctl::MaxUnreadBytes) {
         end(false);
         return;
     }

@@ -18,7 +18,7 @@ RigctlConfig RigctlConfig::read(const QString& file)
     if (ok && port >= 1 && port <= 65535)
         c.port = static_cast<quint16>(port);
     const int maxClients = s.value(QStringLiteral("max_clients")).toString().trimmed().toInt(&ok);
-    if (ok && maxClients >= 1 && maxClients <= RigctlServer::LargestMaxClients)
+    if (ok && maxClients >= 1 && maxClients <= rigctl::LargestMaxClients)
         c.maxClients = maxClients;
     return c;
 }

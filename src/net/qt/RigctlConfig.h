@@ -1,6 +1,6 @@
 #pragma once
 // The [rigctl] group of vqr30-panel.conf: whether the network server runs and where.
-#include "RigctlServer.h"
+#include "RigctlLimits.h"
 
 #include <QString>
 
@@ -10,7 +10,7 @@ struct RigctlConfig {
     bool enabled = false;
     QString address = QStringLiteral("127.0.0.1");
     quint16 port = DefaultPort;
-    int maxClients = RigctlServer::DefaultMaxClients;
+    int maxClients = rigctl::DefaultMaxClients;
 
     // Missing or unreadable entries keep their defaults.
     static RigctlConfig read(const QString& file);

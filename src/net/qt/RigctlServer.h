@@ -2,6 +2,8 @@
 // The rigctld-protocol TCP server: one session per client, all in the GUI thread's event
 // loop. Each client's answers come in the order of its requests; clients wait only on the
 // backend, never on each other.
+#include "RigctlLimits.h"
+
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
@@ -19,18 +21,13 @@ class RigctlClient;
 class RigctlServer : public QObject {
     Q_OBJECT
 public:
-    // Connections served at once unless set otherwise; when full, one idle longer than
-    // IdleMs makes room, else the newcomer is refused with one line.
-    static constexpr int DefaultMaxClients = 256;
-    static constexpr int LargestMaxClients = 4096;
-    static constexpr qint64 IdleMs = 60'000;
-    static constexpr qsizetype MaxLineBytes = 1024;
-    // A client whose unread answers pass this is dropped.
-    static constexpr qint64 MaxUnreadBytes = 256 * 1024;
-    // Requests a client may have waiting before its socket is left unread.
-    static constexpr std::size_t MaxWaitingRequests = 16;
-    // Bytes a client sends beyond this wait in the network until its requests are answered.
-    static constexpr qint64 SocketBufferBytes = 4096;
+    static constexpr int DefaultMaxClients = rigctl::DefaultMaxClients;
+    static constexpr int LargestMaxClients = rigctl::LargestMaxClients;
+    static constexpr qint64 IdleMs = rigctl::IdleMs;
+    static constexpr qsizetype MaxLineBytes = rigctl::MaxLineBytes;
+    static constexpr qint64 MaxUnreadBytes = rigctl::MaxUnreadBytes;
+    static constexpr std::size_t MaxWaitingRequests = rigctl::MaxWaitingRequests;
+    static constexpr qint64 SocketBufferBytes = rigctl::SocketBufferBytes;
 
     explicit RigctlServer(RigBackend& backend, QObject* parent = nullptr);
     ~RigctlServer() override;
