@@ -101,8 +101,8 @@ TEST_F(RigctlServerTest, RequestSplitAcrossWritesIsOneLine)
 TEST_F(RigctlServerTest, LineOverOneKiBIsAnsweredWithAnErrorAndDropped)
 {
     Client c(port);
-    const QByteArray fits = "f" + QByteArray(RigctlServer::MaxLineBytes - 1, ' ') + "\n";
-    const QByteArray tooLong = "F 1" + QByteArray(RigctlServer::MaxLineBytes, '0') + "\n";
+    const QByteArray fits = "f" + QByteArray(rigctl::MaxLineBytes - 1, ' ') + "\n";
+    const QByteArray tooLong = "F 1" + QByteArray(rigctl::MaxLineBytes, '0') + "\n";
     const QByteArray huge = QByteArray(200 * 1024, 'x') + "\n";
     c.send(fits + tooLong + huge + "f\n");
     EXPECT_TRUE(c.waitFor("145500000\nRPRT -8\nRPRT -8\n145500000\n")) << c.got.constData();
@@ -475,7 +475,7 @@ protected:
         peer = std::make_unique<Client>(listener.serverPort());
         ASSERT_TRUE(QTest::qWaitFor([&] { return listener.hasPendingConnections(); }, kDeadlineMs));
         socket = listener.nextPendingConnection();
-        socket->setReadBufferSize(RigctlServer::SocketBufferBytes);
+        socket->setReadBufferSize(rigctl::SocketBufferBytes);
         client = std::make_unique<RigctlClient>(socket, backend, [] {});
         QObject::connect(socket, &QTcpSocket::readyRead, [this] { client->readLines(); });
     }
@@ -497,7 +497,7 @@ TEST_F(RigctlConnectionTest, TakesNoMoreRequestsThanTheLimitWhileTheyWait)
         [&] { return static_cast<qint64>(client->waiting()) * 2 + socket->bytesAvailable() == 2 * kRequests; },
         kDeadlineMs))
         << client->waiting();
-    EXPECT_EQ(client->waiting(), RigctlServer::MaxWaitingRequests);
+    EXPECT_EQ(client->waiting(), rigctl::MaxWaitingRequests);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             backend.releaseAll();

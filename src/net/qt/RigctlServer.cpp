@@ -17,7 +17,7 @@ RigctlServer::RigctlServer(RigBackend& backend, QObject* parent)
     connect(loopback6_, &QTcpServer::newConnection, this, [this] { acceptClients(loopback6_); });
 }
 
-void RigctlServer::setMaxClients(int n) { maxClients_ = std::clamp(n, 1, LargestMaxClients); }
+void RigctlServer::setMaxClients(int n) { maxClients_ = std::clamp(n, 1, rigctl::LargestMaxClients); }
 
 RigctlServer::~RigctlServer() { stop(); }
 
@@ -75,7 +75,7 @@ void RigctlServer::acceptClients(QTcpServer* listener)
                 socket->deleteLater();
             continue;
         }
-        socket->setReadBufferSize(SocketBufferBytes);
+        socket->setReadBufferSize(rigctl::SocketBufferBytes);
         // The client says it is over from inside its own calls: it goes once they have returned.
         auto client = std::make_unique<RigctlClient>(socket, backend_, [this, socket = QPointer(socket)] {
             QMetaObject::invokeMethod(
@@ -103,7 +103,7 @@ bool RigctlServer::makeRoom()
     const auto idlest = std::min_element(clients_.begin(), clients_.end(), [](const auto& a, const auto& b) {
         return a.second.lastHeardMs < b.second.lastHeardMs;
     });
-    if (idlest == clients_.end() || nowMs_() - idlest->second.lastHeardMs <= IdleMs)
+    if (idlest == clients_.end() || nowMs_() - idlest->second.lastHeardMs <= rigctl::IdleMs)
         return false;
     drop(idlest->first);
     return true;

@@ -21,14 +21,6 @@ class RigctlClient;
 class RigctlServer : public QObject {
     Q_OBJECT
 public:
-    static constexpr int DefaultMaxClients = rigctl::DefaultMaxClients;
-    static constexpr int LargestMaxClients = rigctl::LargestMaxClients;
-    static constexpr qint64 IdleMs = rigctl::IdleMs;
-    static constexpr qsizetype MaxLineBytes = rigctl::MaxLineBytes;
-    static constexpr qint64 MaxUnreadBytes = rigctl::MaxUnreadBytes;
-    static constexpr std::size_t MaxWaitingRequests = rigctl::MaxWaitingRequests;
-    static constexpr qint64 SocketBufferBytes = rigctl::SocketBufferBytes;
-
     explicit RigctlServer(RigBackend& backend, QObject* parent = nullptr);
     ~RigctlServer() override;
 
@@ -62,6 +54,6 @@ private:
     QTcpServer* server_;
     QTcpServer* loopback6_;  // ::1 beside 127.0.0.1 for "localhost"
     std::unordered_map<QTcpSocket*, Connection> clients_;
-    int maxClients_ = DefaultMaxClients;
+    int maxClients_ = rigctl::DefaultMaxClients;
     std::function<qint64()> nowMs_;
 };
