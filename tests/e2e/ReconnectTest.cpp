@@ -87,6 +87,17 @@ protected:
         EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("Text2_0"))->text(), QStringLiteral("."));
     }
 
+    // The receiver comes back on the same link: the window polls again within 3 s, no input.
+    void expectPollsResumeWhenTheReceiverIsBack()
+    {
+        ASSERT_TRUE(startSimulator(3));
+        const int before = replies;
+        QElapsedTimer back;
+        back.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return replies >= before + 2; }, kDeadlineMs)) << "polling did not resume";
+        EXPECT_LT(back.elapsed(), 3000) << "polling resumed only after " << back.elapsed() << " ms";
+    }
+
     QTemporaryDir dir;
     std::string settingsPath;
     std::map<int, std::unique_ptr<SimProcess>> sims;
@@ -106,12 +117,9 @@ TEST_F(Reconnect, PortOpensAgainByItselfWhenTheReceiverComesBack)
     // Two seconds without the receiver, then it is back on the same link.
     QTest::qWait(2000);
     EXPECT_FALSE(form->driver().port().isOpen());
-    ASSERT_TRUE(startSimulator(3));
-    const int before = replies;
-    QElapsedTimer back;
-    back.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return replies >= before + 2; }, kDeadlineMs)) << "polling did not resume";
-    EXPECT_LT(back.elapsed(), 3000) << "polling resumed only after " << back.elapsed() << " ms";
+    expectPollsResumeWhenTheReceiverIsBack();
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(form->driver().port().isOpen());
     EXPECT_EQ(form->driver().waitingFor(), 0);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("VQ-R30"));
@@ -364,12 +372,9 @@ TEST_P(ReconnectAcrossASwitch, PollsResumeWithinThreeSecondsWithNoInput)
     QObject::connect(driver, &LinkDriver::replyReceived, window, [this] { ++replies; });
 
     QTest::qWait(1500);
-    ASSERT_TRUE(startSimulator(3));
-    const int before = replies;
-    QElapsedTimer back;
-    back.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return replies >= before + 2; }, kDeadlineMs)) << "polling did not resume";
-    EXPECT_LT(back.elapsed(), 3000) << "polling resumed only after " << back.elapsed() << " ms";
+    expectPollsResumeWhenTheReceiverIsBack();
+    if (HasFatalFailure())
+        return;
     EXPECT_FALSE(boxSeen) << "a box came for a receiver that was only unplugged";
     EXPECT_TRUE(driver->port().isOpen());
     EXPECT_EQ(driver->waitingFor(), 0);
