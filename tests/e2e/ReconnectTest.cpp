@@ -260,9 +260,10 @@ TEST_P(ReconnectUnderBoxes, PollsResumeWithinThreeSecondsWithNoInput)
             }
         });
     });
+    // Outlives the block below: the connection stays until the window goes.
+    bool pulled = false;
     if (GetParam().client) {
         // Pulled while the client's set is on the wire: its answer is not coming.
-        bool pulled = false;
         QObject::connect(driver, &LinkDriver::commandSent, window, [&](const std::string& command) {
             if (!pulled && command.rfind("VA~FW", 0) == 0) {
                 pulled = true;

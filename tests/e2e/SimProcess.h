@@ -8,6 +8,9 @@
 
 #include <memory>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace e2e {
 
 class SimProcess {
@@ -26,6 +29,9 @@ public:
         process_->setProgram(QStringLiteral(VQ_SIM_EXE));
         process_->setArguments(QStringList{"--dir", folder_, "--port", QString::number(port_), "--quiet"} + options);
         process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // A test that crashes takes its simulator along: left running, it would hold the
+        // test's output open and CTest would wait out the whole timeout.
+        process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         process_->start();
         if (!process_->waitForStarted(5000))
             return false;
