@@ -2,6 +2,7 @@
 # Installs the Debian packages a build needs. Quiet and quick when everything is there.
 #   scripts/deps.sh          what building and running the program need (./run.sh)
 #   scripts/deps.sh test     that, and the test, benchmark and packaging tools (./test.sh)
+#   scripts/deps.sh windows  that, and the Windows cross-build: mingw-w64, Wine, NSIS
 set -e
 PKGS="cmake ninja-build g++ pkg-config
 qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
@@ -14,7 +15,10 @@ clang-14 clang-format-14 libclang-rt-14-dev
 libhamlib-utils locales
 xvfb xauth xdotool x11-utils libx11-dev libxtst-dev imagemagick
 desktop-file-utils appstream dpkg-dev file lintian" ;;
-    *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+    windows) PKGS="$PKGS
+g++-mingw-w64-x86-64-posix wine wine64 nsis googletest dpkg-dev perl zip
+xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk" ;;
+    *) echo "usage: $0 [run|test|windows]" >&2; exit 2 ;;
 esac
 [ -n "$VQ_EXTRA_PKGS" ] && PKGS="$PKGS $VQ_EXTRA_PKGS"
 
