@@ -62,6 +62,10 @@ PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, PanelWindowKind 
     Settings->addSeparator();
     PortDevices = Named(Settings->addAction(QStringLiteral("Port &devices…")), QStringLiteral("PortDevices"));
     connect(PortDevices, &QAction::triggered, this, &PanelMenus::PortDevices_Click);
+#ifdef Q_OS_WIN
+    // Windows gives each device its COM number itself (Device Manager): nothing to point.
+    PortDevices->setVisible(false);
+#endif
     ExportPresets = Named(Settings->addAction(QStringLiteral("&Export presets…")), QStringLiteral("ExportPresets"));
     connect(ExportPresets, &QAction::triggered, this, [this] { exportPresets(window_, presetDialogs); });
     ImportPresets = Named(Settings->addAction(QStringLiteral("&Import presets…")), QStringLiteral("ImportPresets"));

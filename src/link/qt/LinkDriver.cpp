@@ -3,8 +3,11 @@
 #include "LineLogFeed.h"
 
 #include "AppSettings.h"
-#include "PortFailure.h"
+#ifdef Q_OS_WIN
+#include "Win32SerialPort.h"
+#else
 #include "SerialPort.h"
+#endif
 #include "SettingsFolderQt.h"
 #include "SteadyClock.h"
 #include "TextValue.h"
@@ -21,7 +24,11 @@
 LinkServices LinkServices::defaults(const QString& settingsFolder, LinkServices given)
 {
     if (!given.makePort)
+#ifdef Q_OS_WIN
+        given.makePort = [] { return std::make_unique<Win32SerialPort>(); };
+#else
         given.makePort = [settingsFolder] { return std::make_unique<SerialPort>(settingsFolder); };
+#endif
     if (!given.notify)
         given.notify = [](const QString& text) { std::fprintf(stderr, "vqr30-panel: %s\n", qPrintable(text)); };
     if (!given.notifyWithLine)

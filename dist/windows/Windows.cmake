@@ -1,0 +1,66 @@
+# What a Windows user gets: one program folder (the program, Qt's DLLs and the two plugins
+# it needs, the compiler's runtime DLLs, the licences), as a portable zip and as an NSIS
+# installer with a Start-menu entry and an uninstaller.
+#   cpack -G ZIP   -> vqr30-panel-<version>-win64.zip
+#   cpack -G NSIS  -> vqr30-panel-<version>-win64-setup.exe
+
+set(VQ_WINDOWS_ICON ${CMAKE_CURRENT_SOURCE_DIR}/windows/vqr30-panel.ico)
+configure_file(windows/vqr30-panel.rc.in ${CMAKE_CURRENT_BINARY_DIR}/vqr30-panel.rc @ONLY)
+target_sources(vqr30-panel PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/vqr30-panel.rc)
+set_target_properties(vqr30-panel PROPERTIES WIN32_EXECUTABLE ON)
+
+install(TARGETS vqr30-panel RUNTIME DESTINATION .)
+install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets> $<TARGET_FILE:Qt6::Network>
+        DESTINATION .)
+# Qt looks for its plugins in folders beside the program.
+install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
+install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+
+# The compiler's runtime, as the compiler itself finds it.
+foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll} OUTPUT_VARIABLE _dll
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT IS_ABSOLUTE "${_dll}" OR NOT EXISTS "${_dll}")
+    message(FATAL_ERROR "The compiler does not find its runtime ${dll} (got '${_dll}')")
+  endif()
+  install(FILES ${_dll} DESTINATION .)
+endforeach()
+
+# Licences: ours, and those of what the folder carries (Debian's copyright files name the
+# licences of Qt and of the mingw-w64 runtime; the LGPL and GPL texts come with them).
+install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/copyright DESTINATION licenses RENAME vqr30-panel.txt)
+foreach(pair "qt6-base;/usr/share/doc/libqt6core6/copyright" "mingw-w64;/usr/share/doc/mingw-w64-common/copyright"
+        "gcc-runtime;/usr/share/doc/gcc-mingw-w64-base/copyright" "LGPL-3;/usr/share/common-licenses/LGPL-3"
+        "GPL-3;/usr/share/common-licenses/GPL-3")
+  list(GET pair 0 _name)
+  list(GET pair 1 _file)
+  if(EXISTS ${_file})
+    install(FILES ${_file} DESTINATION licenses RENAME ${_name}.txt)
+  else()
+    message(WARNING "licence text ${_file} is missing: the package will lack it")
+  endif()
+endforeach()
+
+set(CPACK_PACKAGE_NAME vqr30-panel)
+set(CPACK_PACKAGE_VENDOR "VQ-R30 Control Panel developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "control panel of the VARIMO VQ-R30 wide-band receiver")
+set(CPACK_PACKAGE_FILE_NAME vqr30-panel-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "VQ-R30 Control Panel")
+set(CPACK_PACKAGE_EXECUTABLES vqr30-panel "VQ-R30 Control Panel")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/dist/linux/copyright)
+# A 64-bit installer into the 64-bit Program Files.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+set(CPACK_NSIS_INSTALLED_ICON_NAME vqr30-panel.exe)
+set(CPACK_NSIS_MUI_ICON ${VQ_WINDOWS_ICON})
+set(CPACK_NSIS_MUI_UNIICON ${VQ_WINDOWS_ICON})
+set(CPACK_NSIS_DISPLAY_NAME "VQ-R30 Control Panel")
+set(CPACK_NSIS_PACKAGE_NAME "VQ-R30 Control Panel")
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+configure_file(windows/CPackOptions.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/CPackOptions.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/CPackOptions.cmake)
+include(CPack)

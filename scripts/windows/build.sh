@@ -1,0 +1,20 @@
+#!/bin/sh
+# Builds the program for 64-bit Windows and packs what a Windows user expects: a portable
+# zip and an installer, both in build-win/.
+#   scripts/windows/build.sh
+# Qt for Windows comes from scripts/windows/build-qt.sh (its cache is reused).
+set -eu
+here=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$here"
+qt=$(scripts/windows/build-qt.sh | tail -n 1)
+
+build=${VQ_WINDOWS_BUILD:-build-win}
+launcher=""
+command -v ccache >/dev/null 2>&1 && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
+# shellcheck disable=SC2086
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" -DVQ_QT_WINDOWS="$qt" \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="${VQ_WINDOWS_TESTS:-OFF}" $launcher >/dev/null
+cmake --build "$build"
+(cd "$build" && cpack -G ZIP >/dev/null && cpack -G NSIS >/dev/null)
+version=$(sed -n 's/^project(vqr30 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+ls -l "$build/vqr30-panel-$version-win64.zip" "$build/vqr30-panel-$version-win64-setup.exe"
