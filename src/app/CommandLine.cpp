@@ -3,6 +3,7 @@
 #include "SettingsFolderQt.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <cstdio>
 
@@ -77,9 +78,20 @@ QString VersionLine() { return QStringLiteral("vqr30-panel " VQ_VERSION); }
 
 QString UsageText(const QString& settingsFolder)
 {
-    const QString folder = settingsFolder.isEmpty()
-        ? QStringLiteral("(none: neither XDG_CONFIG_HOME nor a home folder is known)")
-        : settingsFolder;
+#ifdef Q_OS_WIN
+    const QString none = QStringLiteral("(none: the application data folder (APPDATA) is not known)");
+    const QString rule =
+        QStringLiteral("  It holds r30rmtpad.ini and vqr30-panel.conf. With an r30rmtpad.ini beside the\n"
+                       "  executable, or unzipped (no Uninstall.exe beside it) into a folder you can write,\n"
+                       "  it is the executable's folder; an installed program uses %APPDATA%\\vqr30-panel.\n");
+#else
+    const QString none = QStringLiteral("(none: neither XDG_CONFIG_HOME nor a home folder is known)");
+    const QString rule =
+        QStringLiteral("  It holds r30rmtpad.ini and the COMn links. Run from the build tree, or with an\n"
+                       "  r30rmtpad.ini beside the executable, it is the executable's folder; otherwise\n"
+                       "  $XDG_CONFIG_HOME/vqr30-panel (by default ~/.config/vqr30-panel).\n");
+#endif
+    const QString folder = settingsFolder.isEmpty() ? none : QDir::toNativeSeparators(settingsFolder);
     return QStringLiteral(
                "Usage: vqr30-panel [options]\n"
                "\n"
@@ -92,10 +104,9 @@ QString UsageText(const QString& settingsFolder)
                "  Qt's own options work as well, such as -platform offscreen or -display :1.\n"
                "\n"
                "Settings folder: %1\n"
-               "  It holds r30rmtpad.ini and the COMn links. Run from the build tree, or with an\n"
-               "  r30rmtpad.ini beside the executable, it is the executable's folder; otherwise\n"
-               "  $XDG_CONFIG_HOME/vqr30-panel (by default ~/.config/vqr30-panel). One program\n"
-               "  runs per settings folder: a second start brings its window to the front.\n"
+               "%2"
+               "  One program runs per settings folder: a second start brings its window to the\n"
+               "  front.\n"
                "\n"
                "Files:\n"
                "  r30rmtpad.ini      port, polling, last window and the twenty presets\n"
@@ -139,7 +150,7 @@ QString UsageText(const QString& settingsFolder)
                "Simulator:\n"
                "  vqr30-sim puts a simulated receiver on a pseudo-terminal and links it as COMn\n"
                "  in the settings folder (vqr30-sim --port 1); see vqr30-sim --help.\n")
-        .arg(folder);
+        .arg(folder, rule);
 }
 
 int AnswerCommandLine(const CommandLineRequest& request, int argc, char** argv)

@@ -8,6 +8,7 @@
 #include "NetworkControl.h"
 #include "QuitSignals.h"
 #include "RaiseServer.h"
+#include "SessionEnd.h"
 #include "SettingsFolderQt.h"
 #include "SvgPixmap.h"
 #include "UiFonts.h"
@@ -71,6 +72,8 @@ int main(int argc, char** argv)
         switcher.closeStepsOfCurrent();
         QCoreApplication::exit(0);
     });
+    // Log-off or shutdown of Windows: saved when asked, as the process may end without a close.
+    SaveSettingsWhenSessionEnds(&switcher, settingsPath);
     switcher.SwitchWindow(WindowSwitcher::startMode(AppSettings.WinMode));
     // The signal came while the first window was still opening (behind its port's message,
     // say): no event loop has run yet to end, and that window's close steps are still due.

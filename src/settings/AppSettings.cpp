@@ -1,9 +1,12 @@
 #include "AppSettings.h"
 
+#include "CodePage.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +38,27 @@ PresetSlot defaultSlot(int i)
     return p;
 }
 
+bool IsAscii(const std::string& text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// The value's text, remembering its bytes where they are not that text.
+std::string textOf(const std::string& key, const std::string& bytes, SettingsFileText& file)
+{
+    std::string value = bytes;
+    if (!IsAscii(bytes))
+        value = codepage::ToUtf8BestEffort(file.codePage, bytes);
+    if (value != bytes)
+        file.loaded[key] = {value, bytes};
+    else
+        file.loaded.erase(key);
+    return value;
+}
+
 void applyLine(const std::string& line, Settings& s)
 {
     auto eq = line.find('=');
@@ -42,18 +66,19 @@ void applyLine(const std::string& line, Settings& s)
         return;
     const std::string key = line.substr(0, eq);
     auto eq2 = line.find('=', eq + 1);
-    const std::string value = line.substr(eq + 1, eq2 == std::string::npos ? std::string::npos : eq2 - eq - 1);
+    const std::string bytes = line.substr(eq + 1, eq2 == std::string::npos ? std::string::npos : eq2 - eq - 1);
 
     if (key == "ComPort")
-        s.ComPort = value;
+        s.ComPort = textOf(key, bytes, s.file);
     else if (key == "FrqPoling")
-        s.FrqPoling = value;
+        s.FrqPoling = textOf(key, bytes, s.file);
     else if (key == "WinMode")
-        s.WinMode = value;
+        s.WinMode = textOf(key, bytes, s.file);
     else if (key.size() == 4 && key[2] == '_' && key[3] >= '0' && key[3] <= '9'
              && (key.compare(0, 2, "pm") == 0 || key.compare(0, 2, "ps") == 0)) {
         auto& slots = key[1] == 'm' ? s.pm : s.ps;
-        slots[key[3] - '0'].fields = splitAll(value, '|');
+        // Decoded before the split: a Shift-JIS pair may end in the byte of "|" ("\x83\x7C").
+        slots[key[3] - '0'].fields = splitAll(textOf(key, bytes, s.file), '|');
     }
 }
 
@@ -84,8 +109,11 @@ std::string PresetSlot::title() const { return fields.size() > 0 ? fields[0] : s
 std::string PresetSlot::frequency() const { return fields.size() > 1 ? fields[1] : std::string(); }
 void PresetSlot::set(const std::string& t, const std::string& f) { fields = {t, f}; }
 
+SettingsCodePages CurrentSettingsCodePages() { return {codepage::SystemCodePage(), codepage::NewFileCodePage()}; }
+
 void Settings::setDefaults()
 {
+    file = {};
     ComPort.clear();
     FrqPoling = "1";
     WinMode = "1";
@@ -111,15 +139,20 @@ std::string SettingsPath(const std::string& programFolder)
     return programFolder + "/" + kSettingsFileName;
 }
 
-void LoadSettings(const std::string& path, Settings& s)
+void LoadSettings(const std::string& path, Settings& s) { LoadSettings(path, s, CurrentSettingsCodePages()); }
+
+void LoadSettings(const std::string& path, Settings& s, const SettingsCodePages& pages)
 {
     s.setDefaults();
+    s.file.codePage = pages.newFile;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return;
     std::ostringstream whole;
     whole << in.rdbuf();
     const std::string text = whole.str();
+    if (!IsAscii(text))
+        s.file.codePage = codepage::IsUtf8(text) ? codepage::kUtf8 : pages.system;
 
     // Lines end at LF; a CR before it belongs to the line end. A lone CR also ends a
     // line, so files written with CR-only ends load too.
@@ -143,20 +176,37 @@ void LoadSettings(const std::string& path, Settings& s)
 
 bool SaveSettings(const std::string& path, const Settings& s)
 {
-    std::string text;
-    auto add = [&text](const std::string& key, const std::string& value) {
-        text += key;
-        text += '=';
-        text += value;
-        text += "\r\n";
+    std::vector<std::pair<std::string, std::string>> values{
+        {"ComPort", s.ComPort}, {"FrqPoling", s.FrqPoling}, {"WinMode", s.WinMode}};
+    for (int i = 0; i < 10; ++i)
+        values.emplace_back("pm_" + std::to_string(i), s.pm[i].title() + "|" + s.pm[i].frequency());
+    for (int i = 0; i < 10; ++i)
+        values.emplace_back("ps_" + std::to_string(i), s.ps[i].title() + "|" + s.ps[i].frequency());
+
+    const unsigned fileCodePage = s.file.codePage ? s.file.codePage : codepage::NewFileCodePage();
+    // The whole file in codePage, or nothing when a value has no form in it.
+    auto textIn = [&](unsigned codePage) -> std::optional<std::string> {
+        std::string text;
+        for (const auto& [key, value] : values) {
+            text += key;
+            text += '=';
+            const auto old = s.file.loaded.find(key);
+            if (codePage == fileCodePage && old != s.file.loaded.end() && old->second.first == value)
+                text += old->second.second;
+            else if (codePage == codepage::kUtf8)
+                text += value;  // as it is, even where it is no UTF-8: nothing is dropped
+            else if (const auto bytes = codepage::FromUtf8(codePage, value))
+                text += *bytes;
+            else
+                return std::nullopt;
+            text += "\r\n";
+        }
+        return text;
     };
-    add("ComPort", s.ComPort);
-    add("FrqPoling", s.FrqPoling);
-    add("WinMode", s.WinMode);
-    for (int i = 0; i < 10; ++i)
-        add("pm_" + std::to_string(i), s.pm[i].title() + "|" + s.pm[i].frequency());
-    for (int i = 0; i < 10; ++i)
-        add("ps_" + std::to_string(i), s.ps[i].title() + "|" + s.ps[i].frequency());
+    std::optional<std::string> encoded = textIn(fileCodePage);
+    if (!encoded)
+        encoded = textIn(codepage::kUtf8);
+    const std::string& text = *encoded;
 
     // A crash or a full disk while writing must not cost the presets: write a
     // temporary file beside the old one and rename it over only when complete.

@@ -1,5 +1,7 @@
 #include "ChirpCsv.h"
 
+#include "CodePage.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -272,45 +274,7 @@ ChirpExport ExportChirpCsv(const PresetSlots& presets, const ChirpNameText& titl
     return out;
 }
 
-bool IsUtf8(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        int more = 0;
-        unsigned char low = 0x80, high = 0xBF;  // the range of the byte after the lead
-        if (b >= 0xC2 && b <= 0xDF)
-            more = 1;
-        else if (b >= 0xE0 && b <= 0xEF) {
-            more = 2;
-            if (b == 0xE0)
-                low = 0xA0;  // overlong
-            if (b == 0xED)
-                high = 0x9F;  // surrogates
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            more = 3;
-            if (b == 0xF0)
-                low = 0x90;  // overlong
-            if (b == 0xF4)
-                high = 0x8F;  // beyond U+10FFFF
-        } else {
-            return false;
-        }
-        if (text.size() - i <= static_cast<std::size_t>(more))
-            return false;
-        for (int k = 1; k <= more; ++k) {
-            const auto c = static_cast<unsigned char>(text[i + k]);
-            if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF))
-                return false;
-        }
-        i += static_cast<std::size_t>(more) + 1;
-    }
-    return true;
-}
+bool IsUtf8(std::string_view text) { return codepage::IsUtf8(text); }
 
 ChirpFile ReadChirpCsv(std::string_view csv)
 {

@@ -6,6 +6,10 @@
 // program never writes beside its executable: $XDG_CONFIG_HOME/vqr30-panel, by default
 // ~/.config/vqr30-panel. The panel and the simulator share the rule, so the simulator's
 // COMn link lands where the panel looks for it.
+//
+// On Windows an unzipped program (no Uninstall.exe beside it, which the installer puts
+// there) in a folder the user can write is portable too; an installed one, or one in a
+// folder it cannot write, uses %APPDATA%\vqr30-panel.
 #include <string>
 
 struct SettingsFolderFacts {
@@ -14,12 +18,27 @@ struct SettingsFolderFacts {
     bool settingsBeside = false;  // r30rmtpad.ini exists in programFolder
     std::string xdgConfigHome;    // $XDG_CONFIG_HOME as set (may be empty or relative)
     std::string home;             // $HOME, or the account's home folder when HOME is unset
+
+    bool windows = false;                // the rule of the Windows program
+    bool uninstallerBeside = false;      // Uninstall.exe exists in programFolder
+    bool programFolderWritable = false;  // a file can be made in programFolder
+    std::string appData;                 // the roaming application data folder, or empty
 };
 
 inline constexpr const char* kConfigFolderName = "vqr30-panel";
 
+// Why there is no settings folder, when ChooseSettingsFolder gives none.
+#ifdef _WIN32
+inline constexpr const char* kNoSettingsFolder =
+    "no settings folder: the application data folder (APPDATA) is not known";
+#else
+inline constexpr const char* kNoSettingsFolder =
+    "no settings folder: neither XDG_CONFIG_HOME nor a home folder is known";
+#endif
+
 // The settings folder for these facts. Empty when an installed program has no usable
-// configuration folder (no absolute XDG_CONFIG_HOME and no home folder).
+// configuration folder (no absolute XDG_CONFIG_HOME and no home folder; on Windows no
+// absolute application data folder).
 std::string ChooseSettingsFolder(const SettingsFolderFacts& facts);
 
 // The facts of a program running from programFolder, read from the environment and disk.

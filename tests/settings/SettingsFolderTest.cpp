@@ -16,11 +16,61 @@ struct FolderCase {
     const char* expected;
 };
 
-SettingsFolderFacts Installed(const char* xdg, const char* home) { return {"/usr/bin", false, false, xdg, home}; }
+SettingsFolderFacts Installed(const char* xdg, const char* home)
+{
+    SettingsFolderFacts f;
+    f.programFolder = "/usr/bin";
+    f.xdgConfigHome = xdg;
+    f.home = home;
+    return f;
+}
+
+SettingsFolderFacts InBuildTree()
+{
+    SettingsFolderFacts f = Installed("", "/home/u");
+    f.programFolder = "/src/build/bin";
+    f.inBuildTree = true;
+    return f;
+}
+
+SettingsFolderFacts WithSettingsBeside()
+{
+    SettingsFolderFacts f = Installed("/x", "/home/u");
+    f.programFolder = "/opt/vq";
+    f.settingsBeside = true;
+    return f;
+}
+
+// A Windows program in folder: unzipped (no uninstaller) or installed, the folder
+// writable or not.
+SettingsFolderFacts OnWindows(const char* folder, bool uninstaller, bool writable, const char* appData)
+{
+    SettingsFolderFacts f;
+    f.windows = true;
+    f.programFolder = folder;
+    f.uninstallerBeside = uninstaller;
+    f.programFolderWritable = writable;
+    f.appData = appData;
+    // The Linux facts are not asked on Windows.
+    f.xdgConfigHome = "/home/u/cfg";
+    f.home = "/home/u";
+    return f;
+}
+
+SettingsFolderFacts OnWindowsWithSettingsBeside(bool uninstaller, bool writable)
+{
+    SettingsFolderFacts f =
+        OnWindows("C:/Program Files/vqr30-panel", uninstaller, writable, "C:\\Users\\u\\AppData\\Roaming");
+    f.settingsBeside = true;
+    return f;
+}
+
+constexpr const char* kRoaming = "C:\\Users\\u\\AppData\\Roaming";
+constexpr const char* kRoamingFolder = "C:\\Users\\u\\AppData\\Roaming\\vqr30-panel";
 
 const FolderCase kFolderCases[] = {
-    {"BuildTreeUsesProgramFolder", {"/src/build/bin", true, false, {}, "/home/u"}, "/src/build/bin"},
-    {"SettingsFileBesideIsPortableUse", {"/opt/vq", false, true, "/x", "/home/u"}, "/opt/vq"},
+    {"BuildTreeUsesProgramFolder", InBuildTree(), "/src/build/bin"},
+    {"SettingsFileBesideIsPortableUse", WithSettingsBeside(), "/opt/vq"},
     {"InstalledUsesXdgConfigHome", Installed("/home/u/cfg", "/home/u"), "/home/u/cfg/vqr30-panel"},
     {"InstalledWithoutXdgUsesDotConfig", Installed("", "/home/u"), "/home/u/.config/vqr30-panel"},
     {"RelativeXdgConfigHomeIsIgnored", Installed("cfg", "/home/u"), "/home/u/.config/vqr30-panel"},
@@ -28,6 +78,25 @@ const FolderCase kFolderCases[] = {
     {"InstalledAsRootStillAvoidsProgramFolder", Installed("", "/root"), "/root/.config/vqr30-panel"},
     {"NoHomeAndNoXdgGivesNoFolder", Installed("", ""), ""},
     {"RelativeHomeGivesNoFolder", Installed("", "home/u"), ""},
+    {"WindowsUnzippedIsPortable", OnWindows("D:/Radio/vqr30-panel", false, true, kRoaming), "D:/Radio/vqr30-panel"},
+    {"WindowsInstalledUsesAppData", OnWindows("C:/Program Files/vqr30-panel", true, false, kRoaming), kRoamingFolder},
+    // An installer's folder the user may write (installed for one user, say) still is not
+    // the place: an update or uninstall replaces it.
+    {"WindowsInstalledInWritableFolderUsesAppData", OnWindows("C:/Apps/vqr30-panel", true, true, kRoaming),
+     kRoamingFolder},
+    {"WindowsUnzippedIntoReadOnlyFolderUsesAppData", OnWindows("E:/vqr30-panel", false, false, kRoaming),
+     kRoamingFolder},
+    {"WindowsSettingsBesideInstalledProgramIsUsed", OnWindowsWithSettingsBeside(true, false),
+     "C:/Program Files/vqr30-panel"},
+    {"WindowsSettingsBesideReadOnlyFolderIsUsed", OnWindowsWithSettingsBeside(false, false),
+     "C:/Program Files/vqr30-panel"},
+    {"WindowsAppDataWithTrailingSlash", OnWindows("C:/P", true, false, "C:\\Users\\u\\AppData\\Roaming\\"),
+     kRoamingFolder},
+    {"WindowsAppDataOnAShare", OnWindows("C:/P", true, false, "\\\\server\\home\\u"),
+     "\\\\server\\home\\u\\vqr30-panel"},
+    {"WindowsAppDataDriveRoot", OnWindows("C:/P", true, false, "H:\\"), "H:\\vqr30-panel"},
+    {"WindowsNoAppDataGivesNoFolder", OnWindows("C:/P", true, false, ""), ""},
+    {"WindowsRelativeAppDataGivesNoFolder", OnWindows("C:/P", true, false, "AppData\\Roaming"), ""},
 };
 
 // The case's name stands for it in test listings.
@@ -79,7 +148,11 @@ TEST(MakeSettingsFolder, FailsWithReasonWhenNoFolderIsKnown)
 {
     std::string problem;
     EXPECT_FALSE(MakeSettingsFolder("", problem));
+#ifdef _WIN32
+    EXPECT_NE(problem.find("APPDATA"), std::string::npos) << problem;
+#else
     EXPECT_NE(problem.find("XDG_CONFIG_HOME"), std::string::npos) << problem;
+#endif
 }
 
 }  // namespace

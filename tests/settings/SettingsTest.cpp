@@ -1,10 +1,12 @@
 // The settings record and its file r30rmtpad.ini.
 #include "AppSettings.h"
+#include "CodePage.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,11 +88,14 @@ protected:
     TempDir dir;
     std::string path = SettingsPath(dir.str());
 
+    // The code pages of Linux, which a Windows build under test is given too.
+    SettingsCodePages pages{codepage::kShiftJis, codepage::kUtf8};
+
     Settings LoadText(const std::string& text)
     {
         WriteBytes(path, text);
         Settings s = Scribbled();
-        LoadSettings(path, s);
+        LoadSettings(path, s, pages);
         return s;
     }
     std::string SaveText(const Settings& s)
@@ -306,13 +311,15 @@ INSTANTIATE_TEST_SUITE_P(
                       PresetCase{"ShiftJisTitleKeptByteForByte",
                                  "pm_6=\x93\x8C\x8B\x9E|145.0",
                                  6,
-                                 {"\x93\x8C\x8B\x9E", "145.0"},
+                                 {"\xE6\x9D\xB1\xE4\xBA\xAC", "145.0"},  // UTF-8 "東京"
                                  "pm_6=\x93\x8C\x8B\x9E|145.0"},
+                      // Bytes that start no character in Shift-JIS: a pair's first byte before
+                      // one that cannot follow it, and one at the end.
                       PresetCase{"HighBytesKept",
-                                 "ps_2=\xFF\xFE\x80|\x81\x40",
+                                 "ps_2=\x81\x7F\xFC|\x81\x40",
                                  12,
-                                 {"\xFF\xFE\x80", "\x81\x40"},
-                                 "ps_2=\xFF\xFE\x80|\x81\x40"}),
+                                 {"\xEF\xBF\xBD\x7F\xEF\xBF\xBD", "\xE3\x80\x80"},
+                                 "ps_2=\x81\x7F\xFC|\x81\x40"}),
     [](const ::testing::TestParamInfo<PresetCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFile, PresetKeysMustMatchExactly)
@@ -419,6 +426,118 @@ TEST_F(SettingsFile, UnknownAndJunkLinesAreDropped)
     std::string want = kDefaultFile;
     want.replace(0, 10, "ComPort=4\r\n");
     EXPECT_EQ(SaveText(s), want);
+}
+
+// ---- text encodings -----------------------------------------------------------------
+
+namespace {
+
+const std::string kJushinSjis = "\x8E\xF3\x90\x4D";          // "受信" in Shift-JIS
+const std::string kJushinUtf8 = "\xE5\x8F\x97\xE4\xBF\xA1";  // "受信"
+const std::string kMusenSjis = "\x96\xB3\x90\xFC";           // "無線" in Shift-JIS
+const std::string kMusenUtf8 = "\xE7\x84\xA1\xE7\xB7\x9A";   // "無線"
+const std::string kRepl = "\xEF\xBF\xBD";                    // U+FFFD
+const SettingsCodePages kLinux{codepage::kShiftJis, codepage::kUtf8};
+const SettingsCodePages kJapaneseWindows{codepage::kShiftJis, codepage::kShiftJis};
+const SettingsCodePages kUtf8Windows{codepage::kUtf8, codepage::kUtf8};
+
+struct TextCase {
+    const char* name;
+    SettingsCodePages pages;
+    std::string fileTitle;   // MAIN P1's title in the file
+    std::string shown;       // that title in memory
+    std::string newTitle;    // given to MAIN P2 before the save, empty for none
+    std::string savedTitle;  // MAIN P1's title in the saved file
+    std::string savedNew;    // MAIN P2's
+};
+
+std::string WithTitles(const std::string& first, const std::string& second)
+{
+    std::string text = kDefaultFile;
+    text.replace(text.find("pm_0=P1|"), 8, "pm_0=" + first + "|");
+    text.replace(text.find("pm_1=P2|"), 8, "pm_1=" + second + "|");
+    return text;
+}
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsText : public SettingsFile, public ::testing::WithParamInterface<TextCase> {};
+
+}  // namespace
+
+TEST_P(SettingsText, ReadsAndWritesTheFilesEncoding)
+{
+    const TextCase& c = GetParam();
+    pages = c.pages;
+    Settings s = LoadText(WithTitles(c.fileTitle, "P2"));
+    EXPECT_EQ(s.pm[0].fields, (std::vector<std::string>{c.shown, "145.0"}));
+    if (!c.newTitle.empty())
+        s.pm[1].set(c.newTitle, "145.0");
+    EXPECT_EQ(SaveText(s), WithTitles(c.savedTitle, c.newTitle.empty() ? "P2" : c.savedNew));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, SettingsText,
+    ::testing::Values(
+        TextCase{"ShiftJisUnchangedIsWrittenByteForByte", kLinux, kJushinSjis, kJushinUtf8, "", kJushinSjis, ""},
+        // The second byte of "ポ" is that of "|": the title stays whole.
+        TextCase{"ShiftJisPairEndingInBarIsNoSeparator", kLinux, "\x83\x7C", "\xE3\x83\x9D", "", "\x83\x7C", ""},
+        TextCase{"ChangedTitleIsWrittenInShiftJis", kLinux, kJushinSjis, kJushinUtf8, kMusenUtf8, kJushinSjis,
+                 kMusenSjis},
+        // Two byte forms of one character: the one in the file stays, though the code page
+        // would write the other.
+        TextCase{"UnchangedTitleKeepsItsByteFormBesideAChange", kLinux, "\xED\x40", "\xE7\xBA\x8A", kMusenUtf8,
+                 "\xED\x40", kMusenSjis},
+        TextCase{"EuroSignTurnsTheFileToUtf8", kLinux, kJushinSjis, kJushinUtf8, "\xE2\x82\xAC", kJushinUtf8,
+                 "\xE2\x82\xAC"},
+        TextCase{"EmojiTurnsTheFileToUtf8", kLinux, kJushinSjis, kJushinUtf8, "\xF0\x9F\x93\xBB", kJushinUtf8,
+                 "\xF0\x9F\x93\xBB"},
+        // U+301C has Shift-JIS bytes one way only: they read back as U+FF5E.
+        TextCase{"WaveDashTurnsTheFileToUtf8", kLinux, kJushinSjis, kJushinUtf8, "\xE3\x80\x9C", kJushinUtf8,
+                 "\xE3\x80\x9C"},
+        TextCase{"Utf8FileStaysUtf8", kLinux, kJushinUtf8, kJushinUtf8, kMusenUtf8, kJushinUtf8, kMusenUtf8},
+        TextCase{"Utf8FileOnJapaneseWindowsStaysUtf8", kJapaneseWindows, kJushinUtf8, kJushinUtf8, kMusenUtf8,
+                 kJushinUtf8, kMusenUtf8},
+        TextCase{"AsciiFileTakesUtf8OnLinux", kLinux, "Air", "Air", kMusenUtf8, "Air", kMusenUtf8},
+        TextCase{"AsciiFileTakesTheCodePageOnWindows", kJapaneseWindows, "Air", "Air", kMusenUtf8, "Air", kMusenSjis},
+        // Bytes that are neither UTF-8 nor Shift-JIS show as U+FFFD and are written back.
+        TextCase{"BytesOfNoCharacterAreKept", kLinux, "A\x81\x7F\xFC", "A" + kRepl + "\x7F" + kRepl, kMusenUtf8,
+                 "A\x81\x7F\xFC", kMusenSjis},
+        // When the file turns to UTF-8, the title is written as it was shown.
+        TextCase{"BytesOfNoCharacterShowAsWrittenInUtf8", kLinux, "A\x81\x7F\xFC", "A" + kRepl + "\x7F" + kRepl,
+                 "\xE2\x82\xAC", "A" + kRepl + "\x7F" + kRepl, "\xE2\x82\xAC"},
+        TextCase{"ShiftJisOnUtf8WindowsIsKept", kUtf8Windows, kJushinSjis, kRepl + kRepl + kRepl + "M", kMusenUtf8,
+                 kJushinSjis, kMusenUtf8}),
+    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFile, EncodingIsThatOfTheWholeFile)
+{
+    // A UTF-8 title after a Shift-JIS one: the file is no UTF-8, so both read as Shift-JIS.
+    Settings s = LoadText(WithTitles(kJushinSjis, kJushinUtf8));
+    EXPECT_EQ(s.pm[0].title(), kJushinUtf8);
+    EXPECT_EQ(s.pm[1].title(), "\xE8\x9C\xBF\xE5\xB6\xBA\xEF\xBD\xBF\xEF\xBD\xA1");  // "蜿嶺ｿ｡"
+    EXPECT_EQ(SaveText(s), WithTitles(kJushinSjis, kJushinUtf8));
+}
+
+TEST_F(SettingsFile, ScalarsAreDecodedToo)
+{
+    Settings s = LoadText("ComPort=\x83\x5C\r\nWinMode=" + kJushinSjis + "\r\n");
+    EXPECT_EQ(s.ComPort, "\xE3\x82\xBD");  // "ソ"
+    EXPECT_EQ(s.WinMode, kJushinUtf8);
+    s.ComPort = "3";
+    const auto lines = SplitCrLf(SaveText(s));
+    EXPECT_EQ(lines[0], "ComPort=3");
+    EXPECT_EQ(lines[2], "WinMode=" + kJushinSjis);
+}
+
+TEST_F(SettingsFile, ANewRecordIsWrittenInTheNewFilesCodePage)
+{
+    Settings s;
+    s.setDefaults();
+    s.pm[0].set(kJushinUtf8, "145.0");
+    // UTF-8 on Linux; on Windows the ANSI code page, where it has the characters.
+    const bool shiftJis = codepage::NewFileCodePage() == codepage::kShiftJis;
+    EXPECT_EQ(SaveText(s), WithTitles(shiftJis ? kJushinSjis : kJushinUtf8, "P2"));
 }
 
 // ---- bad input ----------------------------------------------------------------------
