@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <pwd.h>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -22,6 +24,9 @@ std::string Env(const char* name)
 // HOME may be cleared (env -i, some service managers); the account still has a home.
 std::string AccountHome()
 {
+#ifdef _WIN32
+    return {};
+#else
     const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
     passwd entry{};
@@ -29,6 +34,7 @@ std::string AccountHome()
     if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
         return {};
     return found->pw_dir;
+#endif
 }
 
 bool SameFolder(const std::string& a, const std::string& b)

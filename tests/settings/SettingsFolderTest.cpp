@@ -21,11 +21,14 @@ SettingsFolderFacts Installed(const char* xdg, const char* home) { return {"/usr
 const FolderCase kFolderCases[] = {
     {"BuildTreeUsesProgramFolder", {"/src/build/bin", true, false, {}, "/home/u"}, "/src/build/bin"},
     {"SettingsFileBesideIsPortableUse", {"/opt/vq", false, true, "/x", "/home/u"}, "/opt/vq"},
+#ifndef _WIN32
+    // The XDG folders are a Linux matter: their paths are no absolute paths on Windows.
     {"InstalledUsesXdgConfigHome", Installed("/home/u/cfg", "/home/u"), "/home/u/cfg/vqr30-panel"},
     {"InstalledWithoutXdgUsesDotConfig", Installed("", "/home/u"), "/home/u/.config/vqr30-panel"},
     {"RelativeXdgConfigHomeIsIgnored", Installed("cfg", "/home/u"), "/home/u/.config/vqr30-panel"},
     {"TrailingSlashesAreTidied", Installed("/home/u/cfg/", "/home/u/"), "/home/u/cfg/vqr30-panel"},
     {"InstalledAsRootStillAvoidsProgramFolder", Installed("", "/root"), "/root/.config/vqr30-panel"},
+#endif
     {"NoHomeAndNoXdgGivesNoFolder", Installed("", ""), ""},
     {"RelativeHomeGivesNoFolder", Installed("", "home/u"), ""},
 };
