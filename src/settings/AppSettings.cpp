@@ -207,7 +207,8 @@ bool SaveSettings(const std::string& path, const Settings& s)
         ok = std::rename(tmp.c_str(), target.c_str()) == 0;
 #endif
     if (!ok) {
-        std::cerr << "vqr30: could not save settings to " << path << ": " << (why.empty() ? std::strerror(errno) : why) << "\n";
+        std::cerr << "vqr30: could not save settings to " << path << ": " << (why.empty() ? std::strerror(errno) : why)
+                  << "\n";
         std::remove(tmp.c_str());
     }
     return ok;

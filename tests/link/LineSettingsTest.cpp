@@ -26,7 +26,9 @@ TEST(LineSettingsTest, ReadsSpeedParityDataAndStopBits)
         {"057600,N,08,1", 57600, Parity::None, 8, StopBits::One},
         {"\t57600,N,8,1\r\n", 57600, Parity::None, 8, StopBits::One},
         // wide and no-break spaces, as typed on a Japanese system
-        {"\xE3\x80\x80" "57600,\xC2\xA0N,8,1\xE3\x80\x80", 57600, Parity::None, 8, StopBits::One},
+        {"\xE3\x80\x80"
+         "57600,\xC2\xA0N,8,1\xE3\x80\x80",
+         57600, Parity::None, 8, StopBits::One},
     };
     for (const auto& c : cases) {
         const auto s = ParseLineSettings(c.text);
@@ -40,12 +42,34 @@ TEST(LineSettingsTest, ReadsSpeedParityDataAndStopBits)
 
 TEST(LineSettingsTest, RefusesWhatItCannotRead)
 {
-    for (const char* text :
-         {"", "57600", "57600,N,8", "57600,N,8,1,1", "fast,N,8,1", "0,N,8,1", "-9600,N,8,1", "-0,N,8,1",
-          "57600,X,8,1", "57600,,8,1", "57600,NN,8,1", "57600,N,9,1", "57600,N,4,1", "57600,N,8,3", "57600,N,8,1.2",
-          "57600;N;8;1", "57 600,N,8,1", "0x2580,N,8,1", "9600.,N,8,1", "1e3,N,8,1", "++9600,N,8,1", "+-9600,N,8,1",
-          "2147483648,N,8,1", "99999999999999999999,N,8,1", "\xEF\xBC\x95\xEF\xBC\x97\xEF\xBC\x96,N,8,1",
-          "57600,N,8,\xEF\xBC\x91", "57600,N,8,1\xE3\x80", "57600,\xE3\x80\x80,8,1"})
+    for (const char* text : {"",
+                             "57600",
+                             "57600,N,8",
+                             "57600,N,8,1,1",
+                             "fast,N,8,1",
+                             "0,N,8,1",
+                             "-9600,N,8,1",
+                             "-0,N,8,1",
+                             "57600,X,8,1",
+                             "57600,,8,1",
+                             "57600,NN,8,1",
+                             "57600,N,9,1",
+                             "57600,N,4,1",
+                             "57600,N,8,3",
+                             "57600,N,8,1.2",
+                             "57600;N;8;1",
+                             "57 600,N,8,1",
+                             "0x2580,N,8,1",
+                             "9600.,N,8,1",
+                             "1e3,N,8,1",
+                             "++9600,N,8,1",
+                             "+-9600,N,8,1",
+                             "2147483648,N,8,1",
+                             "99999999999999999999,N,8,1",
+                             "\xEF\xBC\x95\xEF\xBC\x97\xEF\xBC\x96,N,8,1",
+                             "57600,N,8,\xEF\xBC\x91",
+                             "57600,N,8,1\xE3\x80",
+                             "57600,\xE3\x80\x80,8,1"})
         EXPECT_FALSE(ParseLineSettings(text)) << '"' << text << '"';
 }
 

@@ -13,12 +13,11 @@ std::string Utf8(const std::wstring& text)
 {
     if (text.empty())
         return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string out(size > 0 ? static_cast<size_t>(size) : 0, '\0');
     if (size > 0)
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr,
-                            nullptr);
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
     return out;
 }
 
@@ -26,9 +25,9 @@ std::string Utf8(const std::wstring& text)
 std::string SystemMessage(DWORD error)
 {
     wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-        0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::wstring text = length && buffer ? std::wstring(buffer, length) : std::wstring();
     if (buffer)
         LocalFree(buffer);
@@ -39,9 +38,11 @@ std::string SystemMessage(DWORD error)
     return Utf8(text);
 }
 
-std::string FailureLine(int n, const std::string& device, DWORD error)
+}  // namespace
+
+std::string ComOpenFailureLine(int n, unsigned long error)
 {
-    const std::string port = "COM" + std::to_string(n) + " (" + device + "): ";
+    const std::string port = "COM" + std::to_string(n) + " (" + ComDevicePath(n) + "): ";
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -54,6 +55,8 @@ std::string FailureLine(int n, const std::string& device, DWORD error)
         return port + SystemMessage(error);
     }
 }
+
+namespace {
 
 BYTE ParityOf(LineSettings::Parity parity)
 {
@@ -102,8 +105,8 @@ std::vector<ComPortEntry> ListComPorts()
         wchar_t data[256] = {};
         DWORD dataSize = sizeof data - sizeof(wchar_t);  // room for a terminator the value may lack
         DWORD type = 0;
-        const LONG status = RegEnumValueW(key, index, name, &nameLength, nullptr, &type,
-                                          reinterpret_cast<BYTE*>(data), &dataSize);
+        const LONG status =
+            RegEnumValueW(key, index, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(data), &dataSize);
         if (status == ERROR_NO_MORE_ITEMS)
             break;
         if (status != ERROR_SUCCESS || type != REG_SZ)
@@ -165,7 +168,7 @@ bool Win32SerialPort::open()
     const HANDLE h =
         CreateFileW(wideDevice.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        failure_ = FailureLine(number_, device, GetLastError());
+        failure_ = ComOpenFailureLine(number_, GetLastError());
         return false;
     }
 
@@ -200,7 +203,7 @@ bool Win32SerialPort::open()
         ok = SetCommTimeouts(h, &timeouts) != 0;
     }
     if (!ok) {
-        failure_ = FailureLine(number_, device, GetLastError());
+        failure_ = ComOpenFailureLine(number_, GetLastError());
         CloseHandle(h);
         return false;
     }

@@ -13,6 +13,11 @@
 // What port n opens: "\\.\COMn" (the only form COM10 and up open by); empty for n < 1.
 std::string ComDevicePath(int n);
 
+// The line for a failed open of port n with a system error code: "COM3 (\\.\COM3): not
+// found; is the cable plugged in?", "…: access denied; is it in use by another program?",
+// or the system's own message.
+std::string ComOpenFailureLine(int n, unsigned long error);
+
 struct ComPortEntry {
     int number = 0;      // n of COMn
     std::string name;    // "COM3"
@@ -47,8 +52,7 @@ public:
     void setRTSEnable(bool on) override;
     bool open() override;
     void close() override;
-    // "COM3 (\\.\COM3): not found; is the cable plugged in?", "…: access denied; is it in
-    // use by another program?", or the system's own message.
+    // ComOpenFailureLine of the last open
     std::string openFailure() const override { return failure_; }
     std::string openedDevice() const override { return opened_; }
 

@@ -54,23 +54,9 @@ TEST_F(Win32SerialPortOnTheSimulator, AsksTheReceiverThenNoticesItGone)
     port.setInputLen(0);
     port.setDTREnable(true);
     port.setRTSEnable(true);
-    // Wine publishes a port newly mapped in its registry a moment later.
-    int waited = 0;
-    while (!port.open() && waited < 5000) {
-        Sleep(100);
-        waited += 100;
-    }
-    ASSERT_TRUE(port.isOpen()) << port.openFailure();
-    std::printf("COM%d opened after %d ms\n", number, waited);
+    ASSERT_TRUE(port.open()) << port.openFailure();
     EXPECT_TRUE(port.isOpen()) << "a refusal of DTR or RTS must not close the port";
     EXPECT_EQ(port.openedDevice(), ComDevicePath(number));
-
-    // A COM port opens for one program at a time.
-    Win32SerialPort second;
-    second.setCommPort(number);
-    second.setSettings("57600,N,8,1");
-    EXPECT_FALSE(second.open());
-    EXPECT_NE(second.openFailure().find("in use"), std::string::npos) << second.openFailure();
 
     port.write(cmd::FrequencyQuery(0) + '\r');
     EXPECT_EQ(ReadLines(port, 2), "VA~FR0\r\n145.500000\r\n");

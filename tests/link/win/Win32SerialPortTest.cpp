@@ -2,6 +2,8 @@
 // a port used while closed.
 #include "Win32SerialPort.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,10 +16,38 @@ TEST(ComDevicePath, EveryPortNumberOpensByItsDeviceName)
     const struct {
         int n;
         const char* path;
-    } cases[] = {{1, R"(\\.\COM1)"},   {9, R"(\\.\COM9)"},   {10, R"(\\.\COM10)"}, {16, R"(\\.\COM16)"},
-                 {17, R"(\\.\COM17)"}, {256, R"(\\.\COM256)"}, {0, ""},            {-3, ""}};
+    } cases[] = {{1, R"(\\.\COM1)"},
+                 {9, R"(\\.\COM9)"},
+                 {10, R"(\\.\COM10)"},
+                 {16, R"(\\.\COM16)"},
+                 {17, R"(\\.\COM17)"},
+                 {256, R"(\\.\COM256)"},
+                 {0, ""},
+                 {-3, ""}};
     for (const auto& c : cases)
         EXPECT_EQ(ComDevicePath(c.n), c.path) << "n=" << c.n;
+}
+
+TEST(ComOpenFailureLine, SaysWhyInWordsAUserKnows)
+{
+    const struct {
+        DWORD error;
+        const char* line;
+    } cases[] = {
+        {ERROR_FILE_NOT_FOUND, R"(COM3 (\\.\COM3): not found; is the cable plugged in?)"},
+        {ERROR_PATH_NOT_FOUND, R"(COM3 (\\.\COM3): not found; is the cable plugged in?)"},
+        {ERROR_ACCESS_DENIED, R"(COM3 (\\.\COM3): access denied; is it in use by another program?)"},
+        {ERROR_SHARING_VIOLATION, R"(COM3 (\\.\COM3): access denied; is it in use by another program?)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ComOpenFailureLine(3, c.error), c.line) << c.error;
+
+    // Anything else in the system's words, on one line.
+    const std::string other = ComOpenFailureLine(12, ERROR_GEN_FAILURE);
+    EXPECT_EQ(other.rfind(R"(COM12 (\\.\COM12): )", 0), 0u) << other;
+    EXPECT_GT(other.size(), std::string(R"(COM12 (\\.\COM12): )").size()) << other;
+    EXPECT_EQ(other.find_first_of("\r\n"), std::string::npos) << other;
+    EXPECT_EQ(other.find("system error"), std::string::npos) << "the system has a text for it: " << other;
 }
 
 // A COM number the system does not have; never one that may lead to a real line.

@@ -1,22 +1,21 @@
 #!/bin/sh
-# Runs the Windows serial control's test against the Linux simulator: Wine's COM<port> is
-# pointed at the simulator's pseudo-terminal for the test's run only, and the simulator is
-# killed when the test asks for it.
-#   sim-com-test.sh <Linux vqr30-sim> <Wine runner> <test.exe> <port>
+# Runs the Windows serial control's test against the Linux simulator: Wine's COM<port>
+# (mapped to <prefix>/ports/COM<port> by wine-run.sh) is pointed at the simulator's
+# pseudo-terminal for the test's run only, and the simulator is killed when the test asks.
+#   sim-com-test.sh <Linux vqr30-sim> <Wine runner> <prefix> <test.exe> <port>
 # Exit status 77: skipped (no simulator).
-sim=$1 runner=$2 exe=$3 port=$4
+sim=$1 runner=$2 prefix=$3 exe=$4 port=$5
 if [ -z "$sim" ] || [ ! -x "$sim" ]; then
     echo "skipped: no Linux simulator; configure with -DVQ_HOST_SIM=<Linux build>/bin/vqr30-sim"
     exit 77
 fi
 dir=$(mktemp -d)
 simpid=""
-mapped=""
+line="$prefix/ports/COM$port"
 cleanup() {
     [ -n "$simpid" ] && kill -9 "$simpid" 2>/dev/null
     # The pty's number goes back to the kernel: COM<port> must not lead to its next owner.
-    [ -n "$mapped" ] && "$runner" reg delete 'HKLM\Software\Wine\Ports' /v "COM$port" /f \
-        </dev/null >/dev/null 2>&1
+    rm -f "$line"
     rm -rf "$dir"
 }
 trap cleanup EXIT
@@ -35,9 +34,9 @@ if ! ls -l "/proc/$simpid/fd" 2>/dev/null | grep -q " -> $pty\$"; then
     echo "$pty is not the simulator's (pid $simpid)"
     exit 1
 fi
-mapped=1
-"$runner" reg add 'HKLM\Software\Wine\Ports' /v "COM$port" /t REG_SZ /d "$pty" /f \
-    </dev/null >/dev/null 2>&1 || { echo "cannot map COM$port in Wine's registry"; exit 1; }
+# Boots the prefix (and maps its ports) unless that is done.
+"$runner" cmd /c exit </dev/null >/dev/null 2>&1
+ln -sfn "$pty" "$line"
 
 VQ_TEST_COM=$port VQ_TEST_KILL_REQUEST="Z:$dir/kill" "$runner" "$exe" </dev/null &
 testpid=$!
@@ -50,3 +49,4 @@ while kill -0 "$testpid" 2>/dev/null; do
     sleep 0.1
 done
 wait "$testpid"
+exit $?
