@@ -30,8 +30,8 @@ std::vector<ComPortEntry> ListComPorts();
 class Win32SerialPort : public SerialPortControl {
 public:
     // A device that goes away is noticed inside a read or write, which the link calls from
-    // its own tick. post runs onVanished later (a window gives its event loop's queue); by
-    // default it runs at once.
+    // its own tick. post runs onVanished later (a window gives its event loop's queue, tied
+    // to an object that dies with the port); by default it runs at once.
     using Post = std::function<void(std::function<void()>)>;
     explicit Win32SerialPort(Post post = {});
     ~Win32SerialPort() override;
