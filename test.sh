@@ -1,9 +1,10 @@
 #!/bin/sh
 # Checks the C++ formatting, builds everything and runs every test through CTest (install and Debian package tests
-# included), then the same suite but those built with AddressSanitizer and UBSan, then
-# each fuzz target for a bounded time.
+# included), then the plain C++ core cross-built for Windows and its tests under Wine, then
+# the same suite but those built with AddressSanitizer and UBSan, then each fuzz target for
+# a bounded time.
 # Non-zero on any failure.
-#   VQ_QUICK=1 ./test.sh     only the plain build and its tests
+#   VQ_QUICK=1 ./test.sh     only the plain build and its tests, and the core for Windows
 #   VQ_FUZZ_SECONDS=N        seconds per fuzz target (default 30)
 set -e
 cd "$(dirname "$0")"
@@ -16,6 +17,9 @@ echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
 cmake --build build
 ctest --test-dir build --output-on-failure -j2 --timeout 300
+
+echo "== core for Windows under Wine"
+VQ_HOST_SIM="$(pwd)/build/bin/vqr30-sim" ./scripts/windows/test-core.sh
 
 [ -n "$VQ_QUICK" ] && exit 0
 

@@ -9,7 +9,12 @@
 #include <optional>
 #include <sstream>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <filesystem>
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 Settings AppSettings;
 int MemIndex = 0;
@@ -86,6 +91,9 @@ void applyLine(const std::string& line, Settings& s)
 // settings file (dotfiles, a shared folder) stays linked and its target gets the text.
 std::string LinkTarget(const std::string& path)
 {
+#ifdef _WIN32
+    return path;  // links to settings files are a POSIX habit
+#else
     std::string target = path;
     for (int hops = 0; hops < 40; ++hops) {
         char buf[4096];
@@ -101,6 +109,7 @@ std::string LinkTarget(const std::string& path)
         target = next;
     }
     return target;  // a loop: the rename then fails and says so
+#endif
 }
 
 }  // namespace
@@ -217,18 +226,39 @@ bool SaveSettings(const std::string& path, const Settings& s)
     FILE* f = std::fopen(tmp.c_str(), "wb");
     bool ok = f != nullptr;
     if (ok) {
+#ifdef _WIN32
+        (void)hadFile;  // the folder's access rules apply to the new file
+        ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && ok;
+        ok = (std::fflush(f) == 0) && ok;
+        ok = (_commit(_fileno(f)) == 0) && ok;
+#else
         // The user's permissions on the file outlive the rename.
         if (hadFile)
             ok = fchmod(fileno(f), old.st_mode & 07777) == 0;
         ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && ok;
         ok = (std::fflush(f) == 0) && ok;
         ok = (fsync(fileno(f)) == 0) && ok;
+#endif
         ok = (std::fclose(f) == 0) && ok;
     }
+#ifdef _WIN32
+    // The C library's rename refuses an existing target there; this one replaces it.
+    std::string why;
+    if (ok) {
+        std::error_code ec;
+        std::filesystem::rename(tmp, target, ec);
+        ok = !ec;
+        if (ec)
+            why = ec.message();
+    }
+#else
+    const std::string why;
     if (ok)
         ok = std::rename(tmp.c_str(), target.c_str()) == 0;
+#endif
     if (!ok) {
-        std::cerr << "vqr30: could not save settings to " << path << ": " << std::strerror(errno) << "\n";
+        std::cerr << "vqr30: could not save settings to " << path << ": " << (why.empty() ? std::strerror(errno) : why)
+                  << "\n";
         std::remove(tmp.c_str());
     }
     return ok;

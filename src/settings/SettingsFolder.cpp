@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <system_error>
 #include <vector>
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 #ifdef _WIN32
 #include <windows.h>
@@ -104,6 +108,9 @@ std::string Env(const char* name)
 // HOME may be cleared (env -i, some service managers); the account still has a home.
 std::string AccountHome()
 {
+#ifdef _WIN32
+    return {};
+#else
     const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
     passwd entry{};
@@ -111,6 +118,7 @@ std::string AccountHome()
     if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
         return {};
     return found->pw_dir;
+#endif
 }
 
 #endif

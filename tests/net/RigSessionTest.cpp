@@ -274,6 +274,8 @@ TEST(RigSessionQuit, TellsTheServer)
     EXPECT_EQ(quits, 1);
 }
 
+// The comma locale comes from glibc's localedef; a Windows build has neither.
+#ifndef _WIN32
 // A desktop in German: the process's C locale writes "0,5". Hamlib's client reads such a
 // level as 0, so every number on the wire stays in the C locale whatever the user's
 // language. The comma locale is built here from the system's locale sources.
@@ -314,5 +316,6 @@ TEST_F(RigSessionUnderACommaLocale, LevelsAreWrittenAndReadWithAPoint)
     EXPECT_EQ(run(backend, "l AF\nL SQL 0.5\nl SQL\n+l AF\n"),
               "0.333333\nRPRT 0\n0.444444\nget_level: AF\n0.333333\nRPRT 0\n");
 }
+#endif
 
 }  // namespace

@@ -71,11 +71,14 @@ constexpr const char* kRoamingFolder = "C:\\Users\\u\\AppData\\Roaming\\vqr30-pa
 const FolderCase kFolderCases[] = {
     {"BuildTreeUsesProgramFolder", InBuildTree(), "/src/build/bin"},
     {"SettingsFileBesideIsPortableUse", WithSettingsBeside(), "/opt/vq"},
+#ifndef _WIN32
+    // The XDG folders are a Linux matter: their paths are no absolute paths on Windows.
     {"InstalledUsesXdgConfigHome", Installed("/home/u/cfg", "/home/u"), "/home/u/cfg/vqr30-panel"},
     {"InstalledWithoutXdgUsesDotConfig", Installed("", "/home/u"), "/home/u/.config/vqr30-panel"},
     {"RelativeXdgConfigHomeIsIgnored", Installed("cfg", "/home/u"), "/home/u/.config/vqr30-panel"},
     {"TrailingSlashesAreTidied", Installed("/home/u/cfg/", "/home/u/"), "/home/u/cfg/vqr30-panel"},
     {"InstalledAsRootStillAvoidsProgramFolder", Installed("", "/root"), "/root/.config/vqr30-panel"},
+#endif
     {"NoHomeAndNoXdgGivesNoFolder", Installed("", ""), ""},
     {"RelativeHomeGivesNoFolder", Installed("", "home/u"), ""},
     {"WindowsUnzippedIsPortable", OnWindows("D:/Radio/vqr30-panel", false, true, kRoaming), "D:/Radio/vqr30-panel"},

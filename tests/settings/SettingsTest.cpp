@@ -609,6 +609,9 @@ TEST_F(SettingsFile, SaveLeavesNoTemporaryFileBehind)
     EXPECT_EQ(names, std::vector<std::string>{"r30rmtpad.ini"});
 }
 
+// Symbolic links, permission bits, umask and read-only folders are POSIX matters: Windows
+// has access lists instead, and its users do not link settings files.
+#ifndef _WIN32
 // The safe save renames a new file into place; a linked settings file must stay linked,
 // its target must get the text, and the file's permissions must stay the user's.
 TEST_F(SettingsFile, SaveWritesThroughLinksAndKeepsTheFilesMode)
@@ -661,6 +664,7 @@ TEST_F(SettingsFile, NewFileGetsTheUsualModeAndAnOldOneKeepsItsOwn)
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
+#endif
 
 TEST_F(SettingsFile, SaveIntoMissingFolderFailsAndSaysSo)
 {
@@ -711,6 +715,7 @@ TEST_F(SettingsFile, FullDiskKeepsTheOldFile)
     EXPECT_TRUE(fs::exists("/dev/full"));  // only the link was removed
 }
 
+#ifndef _WIN32
 TEST_F(SettingsFile, ReadOnlyFolderKeepsTheOldFile)
 {
     if (::geteuid() == 0)
@@ -728,6 +733,7 @@ TEST_F(SettingsFile, ReadOnlyFolderKeepsTheOldFile)
     EXPECT_FALSE(err.empty());
     EXPECT_EQ(ReadBytes(path), old);
 }
+#endif
 
 TEST_F(SettingsFile, PathThatIsAFolderFailsToSave)
 {

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
-#include <QStringList>
 
 #include <utility>
 
@@ -26,47 +25,34 @@ QString PortDevicePath(int n, const QString& programFolder)
 #endif
 }
 
-std::optional<LineSettings> ParseLineSettings(const std::string& text)
+QSerialPort::Parity ToQt(LineSettings::Parity parity)
 {
-    const QStringList parts = QString::fromStdString(text).split(u',');
-    if (parts.size() != 4)
-        return std::nullopt;
-    LineSettings s;
-    bool ok = false;
-    const int baud = parts[0].trimmed().toInt(&ok);
-    if (!ok || baud <= 0)
-        return std::nullopt;
-    s.baudRate = baud;
+    switch (parity) {
+    case LineSettings::Parity::None:
+        return QSerialPort::NoParity;
+    case LineSettings::Parity::Even:
+        return QSerialPort::EvenParity;
+    case LineSettings::Parity::Odd:
+        return QSerialPort::OddParity;
+    case LineSettings::Parity::Mark:
+        return QSerialPort::MarkParity;
+    case LineSettings::Parity::Space:
+        return QSerialPort::SpaceParity;
+    }
+    return QSerialPort::NoParity;
+}
 
-    const QString parity = parts[1].trimmed().toUpper();
-    if (parity == u"N")
-        s.parity = QSerialPort::NoParity;
-    else if (parity == u"E")
-        s.parity = QSerialPort::EvenParity;
-    else if (parity == u"O")
-        s.parity = QSerialPort::OddParity;
-    else if (parity == u"M")
-        s.parity = QSerialPort::MarkParity;
-    else if (parity == u"S")
-        s.parity = QSerialPort::SpaceParity;
-    else
-        return std::nullopt;
-
-    const int bits = parts[2].trimmed().toInt(&ok);
-    if (!ok || bits < 5 || bits > 8)
-        return std::nullopt;
-    s.dataBits = static_cast<QSerialPort::DataBits>(bits);
-
-    const QString stop = parts[3].trimmed();
-    if (stop == u"1")
-        s.stopBits = QSerialPort::OneStop;
-    else if (stop == u"1.5")
-        s.stopBits = QSerialPort::OneAndHalfStop;
-    else if (stop == u"2")
-        s.stopBits = QSerialPort::TwoStop;
-    else
-        return std::nullopt;
-    return s;
+QSerialPort::StopBits ToQt(LineSettings::StopBits stopBits)
+{
+    switch (stopBits) {
+    case LineSettings::StopBits::One:
+        return QSerialPort::OneStop;
+    case LineSettings::StopBits::OneAndHalf:
+        return QSerialPort::OneAndHalfStop;
+    case LineSettings::StopBits::Two:
+        return QSerialPort::TwoStop;
+    }
+    return QSerialPort::OneStop;
 }
 
 SerialPort::SerialPort(QString programFolder) : folder_(std::move(programFolder))
@@ -133,9 +119,9 @@ bool SerialPort::open()
         return false;
     port_.setPortName(path);
     port_.setBaudRate(line_->baudRate);
-    port_.setParity(line_->parity);
-    port_.setDataBits(line_->dataBits);
-    port_.setStopBits(line_->stopBits);
+    port_.setParity(ToQt(line_->parity));
+    port_.setDataBits(static_cast<QSerialPort::DataBits>(line_->dataBits));
+    port_.setStopBits(ToQt(line_->stopBits));
     port_.setFlowControl(QSerialPort::NoFlowControl);
     port_.clearError();
     vanishPending_ = false;

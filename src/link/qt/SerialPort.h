@@ -1,5 +1,6 @@
 #pragma once
 // The real serial port: SerialPortControl over QSerialPort.
+#include "LineSettings.h"
 #include "SerialPortControl.h"
 
 #include <QSerialPort>
@@ -14,14 +15,9 @@
 // An empty text when no device can stand for n (n < 1 off Windows).
 QString PortDevicePath(int n, const QString& programFolder);
 
-// Speed, parity, data bits and stop bits of a settings text such as "57600,N,8,1".
-struct LineSettings {
-    qint32 baudRate = 0;
-    QSerialPort::Parity parity = QSerialPort::NoParity;
-    QSerialPort::DataBits dataBits = QSerialPort::Data8;
-    QSerialPort::StopBits stopBits = QSerialPort::OneStop;
-};
-std::optional<LineSettings> ParseLineSettings(const std::string& text);
+// QSerialPort's names for the parity and stop bits of a settings text.
+QSerialPort::Parity ToQt(LineSettings::Parity parity);
+QSerialPort::StopBits ToQt(LineSettings::StopBits stopBits);
 
 class SerialPort : public SerialPortControl {
 public:

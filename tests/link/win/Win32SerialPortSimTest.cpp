@@ -1,0 +1,90 @@
+// The Windows serial control on a line with the simulator at the other end: sim-com-test.sh
+// leads COMn to the simulator's pseudo-terminal and kills the simulator when asked.
+#include "Commands.h"
+#include "Win32SerialPort.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Reads until text holds `lines` line ends or five seconds pass.
+std::string ReadLines(Win32SerialPort& port, int lines)
+{
+    std::string got;
+    for (int waited = 0; waited < 5000; waited += 20) {
+        if (port.bytesWaiting() > 0)
+            got += port.readAll();
+        if (std::count(got.begin(), got.end(), '\n') >= lines)
+            break;
+        Sleep(20);
+    }
+    return got;
+}
+
+class Win32SerialPortOnTheSimulator : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* com = std::getenv("VQ_TEST_COM");
+        const char* kill = std::getenv("VQ_TEST_KILL_REQUEST");
+        if (!com || !kill)
+            GTEST_SKIP() << "run by sim-com-test.sh, which leads COMn to the simulator";
+        number = std::atoi(com);
+        killRequest = kill;
+    }
+
+    int number = 0;
+    std::string killRequest;
+};
+
+TEST_F(Win32SerialPortOnTheSimulator, AsksTheReceiverThenNoticesItGone)
+{
+    Win32SerialPort port;
+    int vanished = 0;
+    port.onVanished = [&] { ++vanished; };
+    port.setCommPort(number);
+    ASSERT_TRUE(port.setSettings("57600,N,8,1"));
+    port.setInputLen(0);
+    port.setDTREnable(true);
+    port.setRTSEnable(true);
+    ASSERT_TRUE(port.open()) << port.openFailure();
+    EXPECT_TRUE(port.isOpen()) << "a refusal of DTR or RTS must not close the port";
+    EXPECT_EQ(port.openedDevice(), ComDevicePath(number));
+
+    port.write(cmd::FrequencyQuery(0) + '\r');
+    EXPECT_EQ(ReadLines(port, 2), "VA~FR0\r\n145.500000\r\n");
+
+    // A read takes no more than the input length; the rest waits for the next one.
+    port.setInputLen(4);
+    port.write(cmd::VolumeQuery(0) + '\r');
+    Sleep(300);
+    EXPECT_GT(port.bytesWaiting(), 0);
+    EXPECT_EQ(port.readAll(), "VA~V");
+    port.setInputLen(0);
+    const std::string rest = ReadLines(port, 2);
+    EXPECT_EQ(rest.substr(0, 5), "OL0\r\n") << rest;
+    EXPECT_EQ(vanished, 0);
+
+    // The simulator is killed while the port is open, as a pulled cable.
+    FILE* request = std::fopen(killRequest.c_str(), "w");
+    ASSERT_NE(request, nullptr) << killRequest;
+    std::fclose(request);
+    for (int waited = 0; waited < 10000 && vanished == 0; waited += 50) {
+        port.bytesWaiting();
+        Sleep(50);
+    }
+    EXPECT_EQ(vanished, 1);
+    EXPECT_FALSE(port.isOpen());
+    port.write(cmd::FrequencyQuery(0) + '\r');
+    EXPECT_EQ(port.bytesWaiting(), 0);
+    EXPECT_EQ(vanished, 1) << "told once";
+}
+
+}  // namespace
