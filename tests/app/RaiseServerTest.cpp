@@ -13,7 +13,9 @@
 
 #include <chrono>
 #include <future>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -100,7 +102,12 @@ TEST_F(RaiseServerTest, OneNamePerFolderAndUserThatFitsASocketPath)
     const QString name = RaiseServer::nameFor(dir.path());
     EXPECT_EQ(name, RaiseServer::nameFor(dir.path() + QStringLiteral("/.")));
     EXPECT_NE(name, RaiseServer::nameFor(other.path()));
-    EXPECT_TRUE(name.contains(QStringLiteral("-%1-").arg(::getuid()))) << name.toStdString();
+#ifdef _WIN32
+    const QString user = qEnvironmentVariable("USERNAME");
+#else
+    const QString user = QString::number(::getuid());
+#endif
+    EXPECT_TRUE(name.contains(QStringLiteral("-%1-").arg(user))) << name.toStdString();
     // sun_path holds 108 bytes, the temporary folder's path included.
     EXPECT_LE(name.size(), 48);
 }

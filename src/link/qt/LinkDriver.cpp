@@ -4,7 +4,7 @@
 
 #include "AppSettings.h"
 #ifdef Q_OS_WIN
-#include "Win32SerialPort.h"
+#include "QueuedWin32SerialPort.h"
 #else
 #include "SerialPort.h"
 #endif
@@ -25,7 +25,8 @@ LinkServices LinkServices::defaults(const QString& settingsFolder, LinkServices 
 {
     if (!given.makePort)
 #ifdef Q_OS_WIN
-        given.makePort = [] { return std::make_unique<Win32SerialPort>(); };
+        Q_UNUSED(settingsFolder);  // Windows opens COMn itself, no links in a folder
+    given.makePort = [] { return std::make_unique<QueuedWin32SerialPort>(); };
 #else
         given.makePort = [settingsFolder] { return std::make_unique<SerialPort>(settingsFolder); };
 #endif

@@ -1,0 +1,173 @@
+#!/bin/sh
+# The Windows program end to end, under Wine on a private virtual screen: the portable zip
+# unzipped into a scratch folder, a settings file with Shift-JIS titles beside it, Wine's
+# COM1 leading to the simulator's pseudo-terminal. It checks that both sides are polled, a
+# preset click sends its exact line, the titles show, and closing the window writes the
+# 23-line file byte for byte; then the installer installs silently and the installed
+# program starts. Screenshots of both windows go to docs/screenshots/windows-*.png.
+#   scripts/windows/e2e.sh        (after scripts/windows/build.sh)
+set -eu
+cd "$(dirname "$0")/../.."
+root=$(pwd)
+build=${VQ_WINDOWS_BUILD:-build-win}
+sim=${VQ_HOST_SIM:-$root/build/bin/vqr30-sim}
+version=$(sed -n 's/^project(vqr30 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+zip="$build/vqr30-panel-$version-win64.zip"
+setup="$build/vqr30-panel-$version-win64-setup.exe"
+prefix="$root/$build/wine"
+run="$root/$build/wine-run"
+out="$root/docs/screenshots"
+[ -x "$sim" ] || { echo "e2e.sh: no Linux simulator at $sim (build the Linux tree first)" >&2; exit 1; }
+[ -f "$zip" ] && [ -f "$setup" ] || { echo "e2e.sh: run scripts/windows/build.sh first" >&2; exit 1; }
+
+work=$(mktemp -d)
+simlog="$work/sim.log"
+pids=""
+cleanup() {
+    for p in $pids; do kill "$p" 2>/dev/null || true; done
+    for p in $pids; do wait "$p" 2>/dev/null || true; done
+    rm -f "$prefix/ports/COM1"
+    WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+fail() {
+    echo "e2e.sh: $*" >&2
+    echo "e2e.sh: the simulator's last lines:" >&2
+    tail -n 8 "$simlog" >&2 || true
+    exit 1
+}
+
+wait_for() {  # tenths of a second, command...
+    n=$1
+    shift
+    while ! "$@" >/dev/null 2>&1; do
+        n=$((n - 1))
+        [ $n -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+
+received_since() {  # line count, fixed text
+    tail -n +"$(($1 + 1))" "$simlog" | grep -qF "< $2"
+}
+
+window_of() {
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1)
+    [ -n "$w" ] && echo "$w"
+}
+
+geometry() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    echo "$X $Y $WIDTH $HEIGHT"
+}
+
+shot() {  # window id, file name
+    set -- "$1" "$2" $(geometry "$1")
+    mkdir -p "$out"
+    import -window root -crop "${5}x${6}+${3}+${4}" +repage "$out/$2"
+    echo "e2e.sh: $out/$2 (${5}x${6})"
+}
+
+click_at() {  # window id, x and y inside the window
+    set -- $(geometry "$1") "$2" "$3"
+    xdotool mousemove $(($1 + $5)) $(($2 + $6))
+    sleep 0.2
+    xdotool click 1
+}
+
+# The portable program: unzipped, no uninstaller beside it, so it keeps its settings there.
+unzip -q "$zip" -d "$work"
+app="$work/vqr30-panel-$version-win64"
+[ -f "$app/vqr30-panel.exe" ] || fail "the zip holds no vqr30-panel.exe"
+
+# Titles as a Japanese Windows writes them: Shift-JIS. 受信 = 8E F3 90 4D, 航空 = 8D 71 8B F3.
+settings() {  # WinMode
+    {
+        printf 'ComPort=1\r\nFrqPoling=1\r\nWinMode=%s\r\n' "$1"
+        printf 'pm_0=\216\363\220\115|145.0\r\n'
+        printf 'pm_1=\215\161\213\363|120.5\r\n'
+        i=2
+        while [ $i -lt 10 ]; do printf 'pm_%d=P%d|145.0\r\n' $i $((i + 1)); i=$((i + 1)); done
+        i=0
+        while [ $i -lt 10 ]; do printf 'ps_%d=P%d|433.0\r\n' $i $((i + 1)); i=$((i + 1)); done
+    } >"$app/r30rmtpad.ini"
+    cp "$app/r30rmtpad.ini" "$work/expected.ini"
+}
+
+d=120
+while [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ]; do d=$((d + 1)); done
+Xvfb ":$d" -screen 0 900x760x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids="$pids $!"
+export DISPLAY=":$d"
+unset WAYLAND_DISPLAY
+wait_for 50 xdpyinfo || fail "Xvfb did not start"
+
+mkdir -p "$work/sim"
+"$sim" --port 1 --dir "$work/sim" >"$simlog" 2>&1 &
+pids="$pids $!"
+wait_for 50 test -L "$work/sim/COM1" || fail "the simulator did not start"
+"$run" cmd /c exit </dev/null >/dev/null 2>&1
+ln -sfn "$(readlink "$work/sim/COM1")" "$prefix/ports/COM1"
+
+start_program() {  # log name
+    "$run" "$app/vqr30-panel.exe" >"$work/$1" 2>&1 &
+    program=$!
+    pids="$pids $program"
+}
+
+close_and_check() {  # window id
+    xdotool windowfocus "$1" 2>/dev/null || true
+    sleep 0.3
+    xdotool key --window "$1" alt+F4
+    wait_for 150 sh -c "! kill -0 $program" || fail "the window did not close"
+    [ "$(wc -l <"$app/r30rmtpad.ini")" -eq 23 ] || fail "the settings file has not 23 lines"
+    cmp "$work/expected.ini" "$app/r30rmtpad.ini" || fail "closing the window changed the settings file"
+    echo "e2e.sh: closed; r30rmtpad.ini written back byte for byte"
+}
+
+# ---- Tables window: both sides polled, titles, a preset click ----
+settings 2
+mark=$(wc -l <"$simlog")
+start_program tables.log
+wait_for 300 window_of '^VQ-R30$' || fail "the tables window did not open"
+tables=$(window_of '^VQ-R30$')
+wait_for 150 received_since "$mark" "VA~FR0" || fail "MAIN is not polled"
+wait_for 150 received_since "$mark" "VA~FR1" || fail "SUB is not polled"
+echo "e2e.sh: both sides polled through Wine's COM1"
+sleep 1
+xdotool mousemove 890 750
+shot "$tables" windows-tables.png
+tbar=$(( $(geometry "$tables" | cut -d' ' -f4) - 408 ))
+mark=$(wc -l <"$simlog")
+click_at "$tables" 508 $((tbar + 180))  # MAIN P1, titled 受信
+wait_for 50 received_since "$mark" "VA~FW00145000000" || fail "the preset click did not send its line"
+echo "e2e.sh: MAIN P1 -> VA~FW00145000000"
+close_and_check "$tables"
+
+# ---- Front panel window ----
+settings 1
+mark=$(wc -l <"$simlog")
+start_program panel.log
+wait_for 300 window_of '^VQ-R30$' || fail "the front panel window did not open"
+panel=$(window_of '^VQ-R30$')
+wait_for 150 received_since "$mark" "VA~FR1" || fail "the front panel does not poll"
+sleep 1
+xdotool mousemove 890 750
+shot "$panel" windows-front-panel.png
+close_and_check "$panel"
+
+# ---- The installer, silently; the installed program starts ----
+"$run" "$root/$setup" /S </dev/null >/dev/null 2>&1 || fail "the installer failed"
+installed="$prefix/drive_c/Program Files/VQ-R30 Control Panel"
+[ -f "$installed/vqr30-panel.exe" ] || fail "the installer did not install vqr30-panel.exe"
+[ -f "$installed/Uninstall.exe" ] || fail "the installer left no uninstaller"
+find "$prefix/drive_c" -path '*Start Menu*' -name 'VQ-R30 Control Panel.lnk' | grep -q . ||
+    fail "the installer made no Start-menu entry"
+"$run" "$installed/vqr30-panel.exe" --version >"$work/version.txt" 2>&1 || fail "the installed program does not start"
+grep -q "$version" "$work/version.txt" || fail "the installed program said: $(cat "$work/version.txt")"
+echo "e2e.sh: installed silently; the installed program says $(head -n 1 "$work/version.txt")"
+"$run" "$installed/Uninstall.exe" /S </dev/null >/dev/null 2>&1 || true
+echo "e2e.sh: done"
