@@ -55,7 +55,8 @@ received_since() {  # line count, fixed text
 }
 
 window_of() {
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1)
+    # Wine's windows are not seen by --onlyvisible without a window manager.
+    w=$(xdotool search --name "$1" 2>/dev/null | tail -n 1)
     [ -n "$w" ] && echo "$w"
 }
 
@@ -99,7 +100,7 @@ settings() {  # WinMode
 
 d=120
 while [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ]; do d=$((d + 1)); done
-Xvfb ":$d" -screen 0 900x760x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb ":$d" -screen 0 1280x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids="$pids $!"
 export DISPLAY=":$d"
 unset WAYLAND_DISPLAY
@@ -113,7 +114,8 @@ wait_for 50 test -L "$work/sim/COM1" || fail "the simulator did not start"
 ln -sfn "$(readlink "$work/sim/COM1")" "$prefix/ports/COM1"
 
 start_program() {  # log name
-    "$run" "$app/vqr30-panel.exe" >"$work/$1" 2>&1 &
+    # A Japanese Windows: Wine takes its code page (932) from the locale's name.
+    LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 "$run" "$app/vqr30-panel.exe" >"$work/$1" 2>&1 &
     program=$!
     pids="$pids $program"
 }
@@ -124,12 +126,15 @@ close_and_check() {  # window id
     xdotool key --window "$1" alt+F4
     wait_for 150 sh -c "! kill -0 $program" || fail "the window did not close"
     [ "$(wc -l <"$app/r30rmtpad.ini")" -eq 23 ] || fail "the settings file has not 23 lines"
-    cmp "$work/expected.ini" "$app/r30rmtpad.ini" || fail "closing the window changed the settings file"
+    if ! cmp -s "$work/expected.ini" "$app/r30rmtpad.ini"; then
+        diff "$work/expected.ini" "$app/r30rmtpad.ini" | od -c | head -n 20 >&2
+        fail "closing the window changed the settings file"
+    fi
     echo "e2e.sh: closed; r30rmtpad.ini written back byte for byte"
 }
 
 # ---- Tables window: both sides polled, titles, a preset click ----
-settings 2
+settings 4
 mark=$(wc -l <"$simlog")
 start_program tables.log
 wait_for 300 window_of '^VQ-R30$' || fail "the tables window did not open"
@@ -138,7 +143,7 @@ wait_for 150 received_since "$mark" "VA~FR0" || fail "MAIN is not polled"
 wait_for 150 received_since "$mark" "VA~FR1" || fail "SUB is not polled"
 echo "e2e.sh: both sides polled through Wine's COM1"
 sleep 1
-xdotool mousemove 890 750
+xdotool mousemove 1270 890
 shot "$tables" windows-tables.png
 tbar=$(( $(geometry "$tables" | cut -d' ' -f4) - 408 ))
 mark=$(wc -l <"$simlog")
@@ -155,7 +160,7 @@ wait_for 300 window_of '^VQ-R30$' || fail "the front panel window did not open"
 panel=$(window_of '^VQ-R30$')
 wait_for 150 received_since "$mark" "VA~FR1" || fail "the front panel does not poll"
 sleep 1
-xdotool mousemove 890 750
+xdotool mousemove 1270 890
 shot "$panel" windows-front-panel.png
 close_and_check "$panel"
 
