@@ -21,6 +21,12 @@ ctest --test-dir build --output-on-failure -j2 --timeout 300
 echo "== core for Windows under Wine"
 VQ_HOST_SIM="$(pwd)/build/bin/vqr30-sim" ./scripts/windows/test-core.sh
 
+# The whole Windows program (Qt for Windows takes over an hour to build the first time).
+if [ -n "$VQ_WINDOWS" ]; then
+    echo "== the Windows program under Wine"
+    ./scripts/windows/test.sh
+fi
+
 [ -n "$VQ_QUICK" ] && exit 0
 
 echo "== build and test with AddressSanitizer and UBSan"
