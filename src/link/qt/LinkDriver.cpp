@@ -23,11 +23,12 @@
 
 LinkServices LinkServices::defaults(const QString& settingsFolder, LinkServices given)
 {
-    if (!given.makePort)
 #ifdef Q_OS_WIN
-        Q_UNUSED(settingsFolder);  // Windows opens COMn itself, no links in a folder
-    given.makePort = [] { return std::make_unique<QueuedWin32SerialPort>(); };
+    Q_UNUSED(settingsFolder);  // Windows opens COMn itself, no links in a folder
+    if (!given.makePort)
+        given.makePort = [] { return std::make_unique<QueuedWin32SerialPort>(); };
 #else
+    if (!given.makePort)
         given.makePort = [settingsFolder] { return std::make_unique<SerialPort>(settingsFolder); };
 #endif
     if (!given.notify)
