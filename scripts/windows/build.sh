@@ -13,7 +13,8 @@ launcher=""
 command -v ccache >/dev/null 2>&1 && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
 # shellcheck disable=SC2086
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" -DVQ_QT_WINDOWS="$qt" \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="${VQ_WINDOWS_TESTS:-OFF}" $launcher >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="${VQ_WINDOWS_TESTS:-OFF}" \
+    -DVQ_HOST_SIM="${VQ_HOST_SIM:-$here/build/bin/vqr30-sim}" $launcher >/dev/null
 cmake --build "$build"
 (cd "$build" && cpack -G ZIP >/dev/null && cpack -G NSIS >/dev/null)
 version=$(sed -n 's/^project(vqr30 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
