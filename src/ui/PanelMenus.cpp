@@ -99,10 +99,10 @@ void PanelMenus::COM_Click(int index) { driver_.comClick(index); }
 
 void PanelMenus::showPortTips()
 {
-    for (int i = 1; i <= 16; ++i) {
-        const QString tip = PortLinkTip(folder_, i);
-        COM[i]->setToolTip(tip);
-        COM[i]->setStatusTip(tip);
+    for (const PortLink& link : ReadPortLinks(folder_)) {
+        const QString tip = PortLinkTip(link);
+        COM[link.number]->setToolTip(tip);
+        COM[link.number]->setStatusTip(tip);
     }
 }
 

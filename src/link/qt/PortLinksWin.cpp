@@ -3,40 +3,36 @@
 // devices that Windows keeps.
 #include "PortLinks.h"
 
-#include <QSettings>
+#include "Win32SerialPort.h"
+
+#include <algorithm>
 
 namespace {
 
-// COMn -> the driver's device name (\Device\Serial0, \Device\VCP0, …).
-QMap<QString, QString> PresentComPorts()
+bool Present(const std::vector<ComPortEntry>& ports, int number)
 {
-    QMap<QString, QString> ports;
-    QSettings devices(QStringLiteral("HKEY_LOCAL_MACHINE\\HARDWARE\\DEVICEMAP\\SERIALCOMM"), QSettings::NativeFormat);
-    for (const QString& key : devices.childKeys()) {
-        const QString port = devices.value(key).toString().trimmed().toUpper();
-        if (port.startsWith(QLatin1String("COM")))
-            ports.insert(port, QString(key).replace(QLatin1Char('/'), QLatin1Char('\\')));
-    }
-    return ports;
+    return std::any_of(ports.begin(), ports.end(), [number](const ComPortEntry& p) { return p.number == number; });
+}
+
+PortLink LinkOf(const std::vector<ComPortEntry>& ports, int number)
+{
+    PortLink link;
+    link.number = number;
+    link.target = QStringLiteral("COM%1").arg(number);
+    link.state = Present(ports, number) ? PortLinkState::Linked : PortLinkState::Missing;
+    return link;
 }
 
 }  // namespace
 
-PortLink ReadPortLink(const QString&, int number)
-{
-    const QString name = QStringLiteral("COM%1").arg(number);
-    PortLink link;
-    link.number = number;
-    link.target = name;
-    link.state = PresentComPorts().contains(name) ? PortLinkState::Linked : PortLinkState::Missing;
-    return link;
-}
+PortLink ReadPortLink(const QString&, int number) { return LinkOf(ListComPorts(), number); }
 
-QList<PortLink> ReadPortLinks(const QString& folder)
+QList<PortLink> ReadPortLinks(const QString&)
 {
+    const std::vector<ComPortEntry> ports = ListComPorts();  // one registry read for all
     QList<PortLink> links;
     for (int n = 1; n <= kPortLinkCount; ++n)
-        links << ReadPortLink(folder, n);
+        links << LinkOf(ports, n);
     return links;
 }
 
@@ -59,11 +55,10 @@ QString StableDeviceName(const QString& systemLocation, const QString&) { return
 QList<PortDevice> PresentPortDevices(const QString&)
 {
     QList<PortDevice> devices;
-    const QMap<QString, QString> ports = PresentComPorts();
-    for (auto it = ports.cbegin(); it != ports.cend(); ++it) {
+    for (const ComPortEntry& port : ListComPorts()) {
         PortDevice d;
-        d.path = d.systemLocation = it.key();
-        d.description = it.value();
+        d.path = d.systemLocation = QString::fromStdString(port.name);
+        d.description = QString::fromStdString(port.device);
         devices << d;
     }
     return devices;
