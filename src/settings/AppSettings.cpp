@@ -213,6 +213,10 @@ bool SaveSettings(const std::string& path, const Settings& s)
         return text;
     };
     std::optional<std::string> encoded = textIn(fileCodePage);
+    // Loading takes any file that is UTF-8 for UTF-8. Code-page bytes that happen to be
+    // UTF-8 (once a line of other bytes is gone) would read back as other text.
+    if (encoded && fileCodePage != codepage::kUtf8 && !IsAscii(*encoded) && codepage::IsUtf8(*encoded))
+        encoded.reset();
     if (!encoded)
         encoded = textIn(codepage::kUtf8);
     const std::string& text = *encoded;

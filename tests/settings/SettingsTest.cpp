@@ -519,6 +519,19 @@ TEST_F(SettingsFile, EncodingIsThatOfTheWholeFile)
     EXPECT_EQ(SaveText(s), WithTitles(kJushinSjis, kJushinUtf8));
 }
 
+TEST_F(SettingsFile, ShiftJisBytesThatTurnUtf8OnSaveAreWrittenAsShown)
+{
+    // The junk line makes the file no UTF-8, so the UTF-8 title reads as Shift-JIS. The
+    // save drops the junk: kept byte for byte, the title would read back as other text.
+    Settings s = LoadText(WithTitles(kJushinUtf8, "P2") + "junk=\x96\r\n");
+    const std::string shown = s.pm[0].title();
+    ASSERT_NE(shown, kJushinUtf8);
+    SaveText(s);
+    Settings again = LoadText(ReadBytes(path));
+    EXPECT_EQ(again.pm[0].title(), shown);
+    EXPECT_EQ(SaveText(again), WithTitles(shown, "P2"));
+}
+
 TEST_F(SettingsFile, ScalarsAreDecodedToo)
 {
     Settings s = LoadText("ComPort=\x83\x5C\r\nWinMode=" + kJushinSjis + "\r\n");
