@@ -47,8 +47,8 @@
 set -u
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-# shellcheck source=bench/xvfb.sh
-. "$ROOT/bench/xvfb.sh"
+# shellcheck source=scripts/xvfb.sh
+. "$ROOT/scripts/xvfb.sh"
 BUILD=${1:-$ROOT/build}
 BIN=$BUILD/bin
 RUNS=${RUNS:-5}

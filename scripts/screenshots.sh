@@ -46,14 +46,10 @@ wait_for() {
     done
 }
 
-# A free display number, then the virtual screen.
-d=99
-while [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ]; do d=$((d + 1)); done
-Xvfb ":$d" -screen 0 800x760x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids="$pids $!"
-export DISPLAY=":$d"
-unset WAYLAND_DISPLAY
-wait_for 50 xdpyinfo || fail "Xvfb did not start"
+# shellcheck source=scripts/xvfb.sh
+. "$root/scripts/xvfb.sh"
+start_xvfb screenshots "$work/xvfb.log" 800x760x24
+pids="$pids $XVFB_PID"
 
 settings() {  # $1: WinMode
     sh scripts/write-settings.sh "$work/r30rmtpad.ini" 1 "$1"

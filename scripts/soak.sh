@@ -20,7 +20,6 @@
 #                     No window switch while the cable is out (0 or unset: off)
 #   SOAK_PANEL_WRAP   a command the program is started under, e.g. "heaptrack -o /tmp/ht";
 #                     VmRSS is still the program's own
-#   SOAK_DISPLAY      the X display number for Xvfb (default: the first free of 150..199)
 # The folder the program ran in is kept when SOAK_KEEP=1 (its logs: panel.log, sim.log,
 # rigctl.log). Besides VmRSS the CSV holds the pulls, the network requests made and VmRSS
 # in parts (RssAnon, RssFile, RssShmem): code and fonts touched for the first time show
@@ -131,22 +130,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-for n in ${SOAK_DISPLAY:-$(seq 150 199)}; do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    for _ in $(seq 50); do
-        xdpyinfo -display ":$n" >/dev/null 2>&1 && break
-        sleep 0.1
-    done
-    if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-        export DISPLAY=":$n"
-        break
-    fi
-    kill "$XVFB_PID" 2>/dev/null
-    XVFB_PID=
-done
-[ -n "$XVFB_PID" ] || { echo "soak: no free display for Xvfb" >&2; exit 2; }
+# shellcheck source=scripts/xvfb.sh
+. "$ROOT/scripts/xvfb.sh"
+start_xvfb soak "$WORK/xvfb.log" 1280x1024x24
 
 # The program from a scratch folder: its settings file and the COM1 link live there.
 cp "$BIN/vqr30-panel" "$WORK/"

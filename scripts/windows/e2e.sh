@@ -98,13 +98,10 @@ settings() {  # WinMode
     cp "$app/r30rmtpad.ini" "$work/expected.ini"
 }
 
-d=120
-while [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ]; do d=$((d + 1)); done
-Xvfb ":$d" -screen 0 1280x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids="$pids $!"
-export DISPLAY=":$d"
-unset WAYLAND_DISPLAY
-wait_for 50 xdpyinfo || fail "Xvfb did not start"
+# shellcheck source=scripts/xvfb.sh
+. "$root/scripts/xvfb.sh"
+start_xvfb windows-e2e "$work/xvfb.log" 1280x900x24
+pids="$pids $XVFB_PID"
 
 mkdir -p "$work/sim"
 "$sim" --port 1 --dir "$work/sim" >"$simlog" 2>&1 &

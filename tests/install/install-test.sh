@@ -55,11 +55,10 @@ wait_for() {  # $1: tenths of a second; the rest: a command that succeeds when r
 }
 
 start_x() {  # a virtual screen of our own; DISPLAY is set for the rest of the script
-    Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$work/display" 2>"$work/xvfb.log" &
-    xvfb=$!
-    wait_for 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    DISPLAY=":$(cat "$work/display")"
-    export DISPLAY
+    # shellcheck source=scripts/xvfb.sh
+    . "$src/scripts/xvfb.sh"
+    start_xvfb install-test "$work/xvfb.log" 1024x768x24
+    xvfb=$XVFB_PID
 }
 
 # Starts $1 with HOME=$2 and no XDG variables, waits for its window, closes it the way a
