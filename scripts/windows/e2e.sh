@@ -133,13 +133,20 @@ close_and_check() {  # window id
 # ---- Tables window: both sides polled, titles, a preset click ----
 settings 4
 mark=$(wc -l <"$simlog")
+started=$(date +%s%N)
 start_program tables.log
 wait_for 300 window_of '^VQ-R30$' || fail "the tables window did not open"
+shown=$(date +%s%N)
 tables=$(window_of '^VQ-R30$')
 wait_for 150 received_since "$mark" "VA~FR0" || fail "MAIN is not polled"
+polled=$(date +%s%N)
 wait_for 150 received_since "$mark" "VA~FR1" || fail "SUB is not polled"
 echo "e2e.sh: both sides polled through Wine's COM1"
 sleep 1
+# What a user waits for and what the program holds, as Linux sees the Wine process.
+rss=$(for p in $(pgrep -f 'vqr30-panel\.exe'); do sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$p/status"; done |
+    sort -n | tail -n 1)
+echo "e2e.sh: start to window $(((shown - started) / 1000000)) ms, to the first poll $(((polled - started) / 1000000)) ms, resident ${rss:-?} kB"
 xdotool mousemove 1270 890
 shot "$tables" windows-tables.png
 tbar=$(( $(geometry "$tables" | cut -d' ' -f4) - 408 ))

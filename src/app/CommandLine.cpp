@@ -2,6 +2,7 @@
 
 #include "SettingsFolderQt.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 
@@ -10,7 +11,7 @@
 namespace {
 
 // QGuiApplication and QApplication take these out of argv themselves, with one dash or
-// two, the value as the next argument or after "=".
+// two, the value as the next argument or after "="; here they are only let through.
 const char* const kQtOptionsWithValue[] = {"platform",
                                            "platformpluginpath",
                                            "platformtheme",
@@ -28,41 +29,55 @@ const char* const kQtOptionsWithValue[] = {"platform",
                                            "qmljsdebugger"};
 const char* const kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
 
-bool IsOneOf(const QString& name, const auto& list)
+// The argument as the user typed it, for an option the parser names without its dashes.
+QString TypedArgument(const QStringList& args, const QString& name)
 {
-    for (const char* known : list)
-        if (name == QLatin1String(known))
-            return true;
-    return false;
+    for (const QString& arg : args) {
+        QString bare = arg;
+        while (bare.startsWith(u'-'))
+            bare.remove(0, 1);
+        if (bare.section(u'=', 0, 0) == name)
+            return arg;
+    }
+    return name;
 }
 
 }  // namespace
 
 CommandLineRequest ParseCommandLine(const QStringList& args)
 {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (arg == u"--help" || arg == u"-h")
-            return {CommandLineRequest::Help, {}};
-        if (arg == u"--version" || arg == u"-v")
-            return {CommandLineRequest::Version, {}};
-        if (arg.size() > 1 && arg.startsWith(u'-')) {
-            QString name = arg.mid(arg.startsWith(u"--") ? 2 : 1);
-            const qsizetype eq = name.indexOf(u'=');
-            const bool valueAttached = eq >= 0;
-            if (valueAttached)
-                name.truncate(eq);
-            if (IsOneOf(name, kQtOptionsWithValue)) {
-                if (!valueAttached && ++i >= args.size())
-                    return {CommandLineRequest::Error, QStringLiteral("option '%1' needs a value").arg(arg)};
-                continue;
-            }
-            if (!valueAttached && IsOneOf(name, kQtFlags))
-                continue;
-            return {CommandLineRequest::Error, QStringLiteral("unknown option '%1'").arg(arg)};
-        }
-        return {CommandLineRequest::Error, QStringLiteral("unexpected argument '%1'").arg(arg)};
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    parser.addOption(help);
+    parser.addOption(version);
+    for (const char* name : kQtOptionsWithValue)
+        parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
+    for (const char* name : kQtFlags)
+        parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
+
+    // The parser skips the first entry as the program's name.
+    if (!parser.parse(QStringList{QStringLiteral("vqr30-panel")} + args)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            return {CommandLineRequest::Error,
+                    QStringLiteral("unknown option '%1'").arg(TypedArgument(args, unknown.first()))};
+        // "Missing value after '-platform'." in the form of the program's other lines
+        QString error = parser.errorText();
+        if (error.endsWith(u'.'))
+            error.chop(1);
+        if (!error.isEmpty())
+            error[0] = error[0].toLower();
+        return {CommandLineRequest::Error, error};
     }
+    if (!parser.positionalArguments().isEmpty())
+        return {CommandLineRequest::Error,
+                QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first())};
+    if (parser.isSet(help))
+        return {CommandLineRequest::Help, {}};
+    if (parser.isSet(version))
+        return {CommandLineRequest::Version, {}};
     return {};
 }
 
