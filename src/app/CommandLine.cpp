@@ -99,12 +99,29 @@ QString UsageText(const QString& settingsFolder)
         QStringLiteral("  It holds r30rmtpad.ini and vqr30-panel.conf. With an r30rmtpad.ini beside the\n"
                        "  executable, or unzipped (no Uninstall.exe beside it) into a folder you can write,\n"
                        "  it is the executable's folder; an installed program uses %APPDATA%\\vqr30-panel.\n");
+    const QString comFiles;
+    const QString ports =
+        QStringLiteral("  COMn of the port menu opens the system's COM port n (\\\\.\\COMn), such as the one\n"
+                       "  a USB serial cable's driver makes; Device Manager shows its number.\n");
+    const QString portDevices =
+        QStringLiteral("  Windows names the COM ports itself, so the menu has no Port devices... there;\n"
+                       "  the port menu's tool tips say which ports the system has.\n");
 #else
     const QString none = QStringLiteral("(none: neither XDG_CONFIG_HOME nor a home folder is known)");
     const QString rule =
         QStringLiteral("  It holds r30rmtpad.ini and the COMn links. Run from the build tree, or with an\n"
                        "  r30rmtpad.ini beside the executable, it is the executable's folder; otherwise\n"
                        "  $XDG_CONFIG_HOME/vqr30-panel (by default ~/.config/vqr30-panel).\n");
+    const QString comFiles = QStringLiteral("  COM1 ... COM16     links to serial devices (see Serial ports)\n");
+    const QString ports =
+        QStringLiteral("  COMn of the port menu opens <settings folder>/COMn when it is there (a link\n"
+                       "  to a serial device, even one unplugged now, or the one vqr30-sim makes),\n"
+                       "  otherwise /dev/ttyUSB<n-1>\n"
+                       "  (COM1 is /dev/ttyUSB0). The device needs read and write access for the user: on\n"
+                       "  Debian, membership of the dialout group.\n");
+    const QString portDevices =
+        QStringLiteral("  Settings > Port devices... lists COM1 to COM16 with the device each opens and\n"
+                       "  writes or removes the COMn links for the serial devices present.\n");
 #endif
     const QString folder = settingsFolder.isEmpty() ? none : QDir::toNativeSeparators(settingsFolder);
     return QStringLiteral(
@@ -126,15 +143,11 @@ QString UsageText(const QString& settingsFolder)
                "Files:\n"
                "  r30rmtpad.ini      port, polling, last window and the twenty presets\n"
                "  vqr30-panel.conf   what the program adds: [rigctl] for network control\n"
-               "  COM1 ... COM16     links to serial devices (see Serial ports)\n"
+               "%3"
                "  vqr30-panel.lock   there while the program runs\n"
                "\n"
                "Serial ports:\n"
-               "  COMn of the port menu opens <settings folder>/COMn when it is there (a link\n"
-               "  to a serial device, even one unplugged now, or the one vqr30-sim makes),\n"
-               "  otherwise /dev/ttyUSB<n-1>\n"
-               "  (COM1 is /dev/ttyUSB0). The device needs read and write access for the user: on\n"
-               "  Debian, membership of the dialout group.\n"
+               "%4"
                "\n"
                "When the cable was pulled:\n"
                "  The port closes and the title says the program waits for the receiver; about\n"
@@ -142,8 +155,7 @@ QString UsageText(const QString& settingsFolder)
                "  is back. Picking a port in the menu ends the waiting.\n"
                "\n"
                "Port devices:\n"
-               "  Settings > Port devices... lists COM1 to COM16 with the device each opens and\n"
-               "  writes or removes the COMn links for the serial devices present.\n"
+               "%5"
                "\n"
                "Network control:\n"
                "  Settings > Network control serves Hamlib's rigctld protocol (Hamlib model 2,\n"
@@ -165,7 +177,7 @@ QString UsageText(const QString& settingsFolder)
                "Simulator:\n"
                "  vqr30-sim puts a simulated receiver on a pseudo-terminal and links it as COMn\n"
                "  in the settings folder (vqr30-sim --port 1); see vqr30-sim --help.\n")
-        .arg(folder, rule);
+        .arg(folder, rule, comFiles, ports, portDevices);
 }
 
 int AnswerCommandLine(const CommandLineRequest& request, int argc, char** argv)

@@ -34,5 +34,6 @@ private:
     QString label_;
     QByteArray codeset_;
     bool system_ = false;
+    unsigned codePage_ = 0;  // Windows: the named character set's code page
     bool decodesIn(const ChirpRow& row, QString* out) const;
 };

@@ -58,9 +58,15 @@ TEST(CommandLineError, NamesTheOffendingArgument)
 TEST(CommandLineUsage, NamesTheSettingsFolderAndThePortRule)
 {
     const QString usage = UsageText(QStringLiteral("/home/u/.config/vqr30-panel"));
+#ifdef _WIN32
+    EXPECT_TRUE(usage.contains(QStringLiteral("Settings folder: \\home\\u\\.config\\vqr30-panel\n")));
+    EXPECT_TRUE(usage.contains(QStringLiteral("(\\\\.\\COMn)")));
+    EXPECT_FALSE(usage.contains(QStringLiteral("/dev/")));
+#else
     EXPECT_TRUE(usage.contains(QStringLiteral("Settings folder: /home/u/.config/vqr30-panel\n")));
     EXPECT_TRUE(usage.contains(QStringLiteral("/dev/ttyUSB<n-1>")));
     EXPECT_TRUE(usage.contains(QStringLiteral("dialout")));
+#endif
     EXPECT_TRUE(UsageText(QString()).contains(QStringLiteral("Settings folder: (none")));
 }
 

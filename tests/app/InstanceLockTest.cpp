@@ -52,7 +52,7 @@ TEST_F(InstanceLockTest, SecondStartIsToldAndEnds)
     EXPECT_FALSE(secondClaim(dir.path()));
     ASSERT_EQ(notes.size(), 1);
     EXPECT_TRUE(notes[0].contains(QStringLiteral("already running"))) << notes[0].toStdString();
-    EXPECT_TRUE(notes[0].contains(dir.path()));
+    EXPECT_TRUE(notes[0].contains(QDir::toNativeSeparators(dir.path()))) << notes[0].toStdString();
     EXPECT_EQ(askedFolders, QStringList{dir.path()}) << "the box comes only after the first did not answer";
     EXPECT_FALSE(secondRaisedFirst);
 }
@@ -83,7 +83,11 @@ TEST_F(InstanceLockTest, LockIsFreeAgainAfterTheFirstEnds)
 TEST_F(InstanceLockTest, StaleLockOfACrashedRunIsTakenOver)
 {
     QProcess gone;
+#ifdef _WIN32
+    gone.start(QStringLiteral("cmd"), {QStringLiteral("/c"), QStringLiteral("exit")});
+#else
     gone.start(QStringLiteral("true"));
+#endif
     ASSERT_TRUE(gone.waitForFinished());
     const qint64 deadPid = gone.processId() ? gone.processId() : 999999;
     QFile lock(dir.filePath(QStringLiteral("vqr30-panel.lock")));
