@@ -561,7 +561,7 @@ TEST_F(LinkTest, ResetKeepsBufferAndPendingCommand)
     EXPECT_FALSE(link().tickBusy);
 }
 
-TEST(LinkConstants, PeriodsAndStartSteps)
+TEST(LinkConstants, EachWindowTicksAtItsPeriodAndStartsAtItsPollStep)
 {
     EXPECT_EQ(LinkProfile::FrontPanel().tickPeriodMs, 200);
     EXPECT_EQ(LinkProfile::Tables().tickPeriodMs, 50);

@@ -197,7 +197,7 @@ TEST(RigSessionDumpState, EachSideOffersOnlyTheModesItTakes)
         << out;
 }
 
-TEST(RigSessionCalls, NameSideAndValue)
+TEST(RigSessionCalls, EachRequestReachesTheBackendWithItsSideAndValue)
 {
     FakeRigBackend backend;
     run(backend, "F 430500000\nV Sub\nM AM 0\nL SQL 0.5\nl AF\n");

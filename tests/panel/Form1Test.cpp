@@ -211,7 +211,7 @@ TEST_F(Form1Test, OnTheOnePixelOverlapOnlyTheTopOverlayTakesThePress)
 
 // ---- Window ----
 
-TEST_F(Form1Test, LayoutAndMenus)
+TEST_F(Form1Test, PictureFieldsOverlaysAndMenusAreWhereAUserExpectsThem)
 {
     open();
     EXPECT_EQ(form->objectName(), QStringLiteral("Form1"));

@@ -421,7 +421,7 @@ TEST(Utf8, WellFormedOnly)
         EXPECT_EQ(IsUtf8(text), utf8) << vq::test::Spelled(text);
 }
 
-TEST(Csv, RecordsOfRfc4180)
+TEST(Csv, QuotedFieldsLineBreaksAndDoubledQuotesReadAsRfc4180Says)
 {
     std::vector<CsvRecord> records;
     std::string error;

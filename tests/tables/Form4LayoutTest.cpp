@@ -151,7 +151,7 @@ TEST_F(TablesTest, CaptionsAndFontSizes)
         EXPECT_EQ(window->findChild<QWidget*>(QString::fromLatin1(absent)), nullptr) << absent;
 }
 
-TEST_F(TablesTest, SideColours)
+TEST_F(TablesTest, MainIsOrangeAndSubGreenInEveryFramedControl)
 {
     const QColor mainColour(223, 130, 2), subColour(91, 203, 31);
     struct Fill {
@@ -202,7 +202,7 @@ QStringList Entries(QListWidget* list)
     return out;
 }
 
-TEST_F(TablesTest, ListContents)
+TEST_F(TablesTest, ModeToneAndCodeListsHoldTheReceiversValuesInOrder)
 {
     const QStringList tones =
         QStringLiteral(
@@ -337,7 +337,7 @@ TEST_F(TablesTest, PresetButtonsShowTheLoadedTitles)
     EXPECT_EQ(find<QPushButton>("Command1_11")->text(), QStringLiteral("P2"));
 }
 
-TEST_F(TablesTest, Menus)
+TEST_F(TablesTest, MenusCarryTheirCaptionsSixteenPortsAndSwitchToTheFrontPanel)
 {
     open();
     QAction* front = find<QAction>("FrontPanel");
