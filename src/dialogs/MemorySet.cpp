@@ -1,6 +1,7 @@
 #include "MemorySet.h"
 
 #include "AppSettings.h"
+#include "PresetText.h"
 #include "Twips.h"
 #include "WindowPlacement.h"
 
@@ -25,27 +26,6 @@ template <class W> W* place(W* w, const QString& name, int left, int top, int wi
     w->setObjectName(name);
     w->setGeometry(TwipsRect(left, top, width, height));
     return w;
-}
-
-// What of the settings file's separators a text holds, named for the user.
-QStringList separatorsIn(const QString& text)
-{
-    QStringList found;
-    if (text.contains(QLatin1Char('|')))
-        found << QStringLiteral("\"|\"");
-    if (text.contains(QLatin1Char('=')))
-        found << QStringLiteral("\"=\"");
-    if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
-        found << QStringLiteral("a line break");
-    return found;
-}
-
-QString listed(const QStringList& items)
-{
-    if (items.size() == 1)
-        return items.first();
-    return QStringList(items.mid(0, items.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" or ")
-        + items.last();
 }
 
 }  // namespace
@@ -129,12 +109,12 @@ void MemorySet::Form_Load()
 QString MemorySet::refusal(const QString& title, const QString& frequency)
 {
     QStringList lines;
-    const QStringList inTitle = separatorsIn(title);
-    const QStringList inFrequency = separatorsIn(frequency);
-    if (!inTitle.isEmpty())
-        lines << QStringLiteral("The title cannot contain %1.").arg(listed(inTitle));
-    if (!inFrequency.isEmpty())
-        lines << QStringLiteral("The frequency cannot contain %1.").arg(listed(inFrequency));
+    const std::string inTitle = PresetTextSeparators(title.toStdString());
+    const std::string inFrequency = PresetTextSeparators(frequency.toStdString());
+    if (!inTitle.empty())
+        lines << QStringLiteral("The title cannot contain %1.").arg(QString::fromStdString(inTitle));
+    if (!inFrequency.empty())
+        lines << QStringLiteral("The frequency cannot contain %1.").arg(QString::fromStdString(inFrequency));
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -1,6 +1,7 @@
 #include "ChirpCsv.h"
 
 #include "CodePage.h"
+#include "PresetText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -100,23 +101,10 @@ std::string PresetName(int slot) { return std::string(slot < 10 ? "MAIN P" : "SU
 
 std::string PresetTextRefusal(std::string_view title, std::string_view frequency)
 {
-    auto found = [](std::string_view text) {
-        std::vector<std::string> what;
-        if (text.find('|') != std::string_view::npos)
-            what.push_back("\"|\"");
-        if (text.find('=') != std::string_view::npos)
-            what.push_back("\"=\"");
-        if (text.find_first_of("\r\n") != std::string_view::npos)
-            what.push_back("a line break");
-        std::string joined;
-        for (std::size_t i = 0; i < what.size(); ++i)
-            joined += (i == 0 ? "" : i + 1 == what.size() ? " or " : ", ") + what[i];
-        return joined;
-    };
     std::string out;
-    if (const std::string t = found(title); !t.empty())
+    if (const std::string t = PresetTextSeparators(title); !t.empty())
         out = "the title cannot contain " + t;
-    if (const std::string f = found(frequency); !f.empty())
+    if (const std::string f = PresetTextSeparators(frequency); !f.empty())
         out += (out.empty() ? "" : "; ") + std::string("the frequency cannot contain ") + f;
     return out;
 }
