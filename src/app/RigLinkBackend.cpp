@@ -4,16 +4,10 @@
 #include "Commands.h"
 #include "FrequencyText.h"
 #include "LinkDriver.h"
+#include "ReceiverReply.h"
 #include "RigValues.h"
-#include "TextValue.h"
 
 #include <utility>
-
-namespace {
-
-bool Refused(const std::string& reply) { return reply.find("NG") != std::string::npos; }
-
-}  // namespace
 
 RigLinkBackend::RigLinkBackend(QObject* parent) : QObject(parent)
 {
@@ -90,20 +84,24 @@ void RigLinkBackend::put(std::string awaited, std::vector<std::string> after, Re
         patience_.start();
 }
 
-void RigLinkBackend::ask(const std::string& query, Reply done)
+void RigLinkBackend::ask(const std::string& query, Read done)
 {
+    const auto read = [query, done](RigOutcome outcome, const std::string& line) {
+        const auto reply = outcome == RigOutcome::Ok ? rx::ReadReply(query, line) : std::nullopt;
+        done(outcome, reply ? reply->value : std::nullopt);
+    };
     const auto it = seen_.find(query);
     if (it != seen_.end() && now_() - it->second.at < Freshness) {
-        done(RigOutcome::Ok, it->second.reply);
+        read(RigOutcome::Ok, it->second.reply);
         return;
     }
-    put(query, {}, std::move(done));
+    put(query, {}, read);
 }
 
 void RigLinkBackend::replied(const std::string& command, const std::string& reply)
 {
     seen_[command] = {reply, now_()};
-    finishFirst(command, Refused(reply) ? RigOutcome::Refused : RigOutcome::Ok, reply);
+    finishFirst(command, rx::Refused(reply) ? RigOutcome::Refused : RigOutcome::Ok, reply);
 }
 
 void RigLinkBackend::finishFirst(const std::string& command, RigOutcome outcome, const std::string& reply)
@@ -152,12 +150,12 @@ void RigLinkBackend::timeOutWhere(const std::function<bool(const Pending&)>& whi
         p->done(RigOutcome::TimedOut, {});
 }
 
+// A reply that holds no value of its kind is no answer the client could use.
 void RigLinkBackend::getFrequency(int side, FrequencyDone done)
 {
-    ask(cmd::FrequencyQuery(side), [done](RigOutcome outcome, const std::string& reply) {
+    ask(cmd::FrequencyQuery(side), [done](RigOutcome outcome, std::optional<long long> hz) {
         if (outcome != RigOutcome::Ok)
             return done(outcome, 0);
-        const auto hz = HzFromFrequencyText(reply);
         done(hz ? RigOutcome::Ok : RigOutcome::Refused, hz.value_or(0));
     });
 }
@@ -168,21 +166,23 @@ void RigLinkBackend::setFrequency(int side, long long hz, Done done)
         done(RigOutcome::Refused);
         return;
     }
+    // As a typed frequency, but without the mode read-back: a client that tunes reads the
+    // mode itself when it needs it, and every read-back holds the link a poll step longer.
+    const cmd::Tuning tuning = cmd::Tune(side, MHzText(hz), FrequencyPollingOn(AppSettings.FrqPoling));
     std::vector<std::string> after;
-    // As a typed frequency: with the frequency polls suspended the window reads it back.
-    if (!FrequencyPollingOn(AppSettings.FrqPoling))
-        after.push_back(cmd::FrequencyQuery(side));
+    if (!tuning.frequencyReadBack.empty())
+        after.push_back(tuning.frequencyReadBack);
     put(
-        cmd::SetFrequency(side, MHzText(hz)), std::move(after),
-        [done](RigOutcome outcome, const std::string&) { done(outcome); }, cmd::FrequencyQuery(side));
+        tuning.set, std::move(after), [done](RigOutcome outcome, const std::string&) { done(outcome); },
+        cmd::FrequencyQuery(side));
 }
 
 void RigLinkBackend::getMode(int side, ModeDone done)
 {
-    ask(cmd::ModeQuery(side), [done](RigOutcome outcome, const std::string& reply) {
+    ask(cmd::ModeQuery(side), [done, side](RigOutcome outcome, std::optional<long long> position) {
         if (outcome != RigOutcome::Ok)
             return done(outcome, RigMode::FM);
-        const auto mode = RigModeFromName(TrimSpaces(reply));
+        const auto mode = position ? RigModeOfSide(side, static_cast<int>(*position)) : std::nullopt;
         done(mode ? RigOutcome::Ok : RigOutcome::Refused, mode.value_or(RigMode::FM));
     });
 }
@@ -198,11 +198,12 @@ void RigLinkBackend::setMode(int side, RigMode mode, Done done)
 void RigLinkBackend::getLevel(int side, RigLevel level, LevelDone done)
 {
     const std::string query = level == RigLevel::Volume ? cmd::VolumeQuery(side) : cmd::SquelchQuery(side);
-    ask(query, [done, level](RigOutcome outcome, const std::string& reply) {
+    ask(query, [done, level](RigOutcome outcome, std::optional<long long> value) {
         if (outcome != RigOutcome::Ok)
             return done(outcome, 0.0);
-        const int value = static_cast<int>(NumberValue(reply));
-        done(RigOutcome::Ok, BarFraction(value, BarMax(level)));
+        if (!value)
+            return done(RigOutcome::Refused, 0.0);
+        done(RigOutcome::Ok, BarFraction(static_cast<int>(*value), BarMax(level)));
     });
 }
 

@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ public:
 
 private:
     using Reply = std::function<void(RigOutcome, const std::string& reply)>;
+    // A query's reply read: its value, nothing when it holds none.
+    using Read = std::function<void(RigOutcome, std::optional<long long> value)>;
     struct Pending {
         std::string awaited;             // the command whose reply answers the request
         std::vector<std::string> after;  // read-backs for the window, sent after it
@@ -76,7 +79,7 @@ private:
     };
 
     // Answers from a fresh polled value of query, else queues lines and waits for awaited.
-    void ask(const std::string& query, Reply done);
+    void ask(const std::string& query, Read done);
     void put(std::string awaited, std::vector<std::string> after, Reply done, const std::string& invalidates = {});
     // The next line for the link: read-backs of requests sent, then the oldest request.
     std::string take();

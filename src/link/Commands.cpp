@@ -21,6 +21,10 @@ std::string SetFrequency(int side, const std::string& typedMHz)
     return withSide("FW", side) + FrequencyField(typedMHz);
 }
 bool IsFrequencySetting(const std::string& command, int side) { return command.rfind(withSide("FW", side), 0) == 0; }
+Tuning Tune(int side, const std::string& typedMHz, bool frequencyPolled)
+{
+    return {SetFrequency(side, typedMHz), ModeQuery(side), frequencyPolled ? std::string() : FrequencyQuery(side)};
+}
 std::string SetVolume(int side, int volume) { return VolumeQuery(side) + FixedDigits(volume, 2); }
 std::string SetSquelch(int side, int squelch) { return SquelchQuery(side) + FixedDigits(squelch, 2); }
 std::string SetMode(int side, const std::string& word) { return ModeQuery(side) + word; }

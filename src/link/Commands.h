@@ -24,6 +24,15 @@ std::string SetDcs(int side, int listPosition);                   // VA~DCS0 + p
 std::string SetTrain(int side, int listPosition);                 // VA~TRN0 + position, three digits
 std::string SetSquelchType(int side, const std::string& word);    // VA~ST0TSQ
 
+// Tuning a side as the panel does it: the setting, then the read-backs that show the side
+// afterwards: its mode, and its frequency while no poll reads that.
+struct Tuning {
+    std::string set;
+    std::string modeReadBack;
+    std::string frequencyReadBack;  // empty while the frequency is polled
+};
+Tuning Tune(int side, const std::string& typedMHz, bool frequencyPolled);
+
 inline const char* const DetectorOn = "VA~DETON";
 inline const char* const DetectorOff = "VA~DETOF";
 inline const char* const IqOn = "VA~SDRON";

@@ -1,5 +1,6 @@
 #include "TextValue.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -26,6 +27,25 @@ double NumberValue(const std::string& text)
         }
     }
     return sign * value;
+}
+
+std::optional<long long> WholeNumber(const std::string& text)
+{
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t b = 0, e = text.size();
+    while (b < e && isBlank(text[b]))
+        ++b;
+    while (e > b && isBlank(text[e - 1]))
+        --e;
+    if (b < e && text[b] == '+')
+        ++b;
+    long long value = 0;
+    const char* first = text.data() + b;
+    const char* last = text.data() + e;
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (first == last || ec != std::errc() || end != last)
+        return std::nullopt;
+    return value;
 }
 
 long long RoundHalfEven(double value)

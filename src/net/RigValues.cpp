@@ -1,28 +1,19 @@
 #include "RigValues.h"
 
 #include "FrequencyText.h"
+#include "ReceiverWords.h"
 #include "TextValue.h"
 
+#include <algorithm>
 #include <cmath>
 
-int BarMax(RigLevel level) { return level == RigLevel::Volume ? kVolumeBarMax : kSquelchBarMax; }
+int BarMax(RigLevel level) { return level == RigLevel::Volume ? rx::kVolumeMax : rx::kSquelchMax; }
 
 std::optional<std::string> FrequencyFieldOf(long long hz)
 {
     if (hz < 0 || hz >= 10'000'000'000LL)
         return std::nullopt;
     return FrequencyField(MHzText(hz));
-}
-
-std::optional<long long> HzFromFrequencyText(const std::string& text)
-{
-    const std::string t = TrimSpaces(text);
-    if (t.empty() || t.find_first_of("0123456789") == std::string::npos || t.find('-') != std::string::npos)
-        return std::nullopt;
-    const double mhz = NumberValue(t);
-    if (!(mhz >= 0) || mhz > 1e6)
-        return std::nullopt;
-    return RoundHalfEven(mhz * 1e6);
 }
 
 int BarValue(double fraction, int max)
@@ -41,21 +32,32 @@ double BarFraction(int value, int max)
     return value >= max ? 1.0 : static_cast<double>(value) / max;
 }
 
-namespace {
-const char* const kModeNames[] = {"FM", "WFM", "AM", "LSB", "USB", "CW"};
-}
+static_assert(rx::kMainModes[static_cast<std::size_t>(RigMode::FM)] == "FM"
+              && rx::kMainModes[static_cast<std::size_t>(RigMode::CW)] == "CW" && rx::kMainModes.size() == 6);
 
-const char* RigModeName(RigMode mode) { return kModeNames[static_cast<int>(mode)]; }
+// The receiver's words in the order of RigMode. They are literals: data() ends with a NUL.
+const char* RigModeName(RigMode mode) { return rx::kMainModes[static_cast<std::size_t>(mode)].data(); }
 
 std::optional<RigMode> RigModeFromName(const std::string& name)
 {
-    for (int i = 0; i < 6; ++i)
-        if (name == kModeNames[i])
+    for (std::size_t i = 0; i < rx::kMainModes.size(); ++i)
+        if (name == rx::kMainModes[i])
             return static_cast<RigMode>(i);
     return std::nullopt;
 }
 
-bool SideTakesMode(int side, RigMode mode) { return side == 0 || mode == RigMode::FM || mode == RigMode::AM; }
+std::optional<RigMode> RigModeOfSide(int side, int position)
+{
+    const auto p = static_cast<std::size_t>(position);
+    if (position < 0 || p >= (side == 0 ? rx::kMainModes.size() : rx::kSubModes.size()))
+        return std::nullopt;
+    return RigModeFromName(std::string(side == 0 ? rx::kMainModes[p] : rx::kSubModes[p]));
+}
+
+bool SideTakesMode(int side, RigMode mode)
+{
+    return side == 0 || std::find(rx::kSubModes.begin(), rx::kSubModes.end(), RigModeName(mode)) != rx::kSubModes.end();
+}
 
 int NormalPassbandHz(RigMode mode)
 {

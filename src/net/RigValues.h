@@ -6,15 +6,11 @@
 #include <optional>
 #include <string>
 
-inline constexpr int kVolumeBarMax = 30;
-inline constexpr int kSquelchBarMax = 9;
-
+// The receiver's range of the level's bar: 30 for the volume, 9 for the squelch.
 int BarMax(RigLevel level);
 
 // The ten-digit field of a frequency; nothing when it does not fit (below 0, 10 GHz or more).
 std::optional<std::string> FrequencyFieldOf(long long hz);
-// A frequency reply ("145.500000") in Hz; nothing when it holds no digit or is negative.
-std::optional<long long> HzFromFrequencyText(const std::string& text);
 
 // 0.0-1.0 to the nearest bar step (halves to even), clamped to the bar.
 int BarValue(double fraction, int max);
@@ -22,6 +18,8 @@ double BarFraction(int value, int max);
 
 const char* RigModeName(RigMode mode);  // also the receiver's word for it
 std::optional<RigMode> RigModeFromName(const std::string& name);
+// The mode at a position of the side's mode list, as a mode reply reads.
+std::optional<RigMode> RigModeOfSide(int side, int position);
 // The modes a side takes: all on MAIN, FM and AM on SUB.
 bool SideTakesMode(int side, RigMode mode);
 // A typical passband of the mode in Hz, as Hamlib's own rigs state theirs.

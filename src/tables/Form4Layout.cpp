@@ -6,6 +6,7 @@
 #include "FrequencyBox.h"
 #include "PanelMenus.h"
 #include "PortStatusCaption.h"
+#include "ReceiverWords.h"
 #include "ToneLists.h"
 #include "Twips.h"
 #include "UiFonts.h"
@@ -123,11 +124,11 @@ void Form4::buildControls()
 
         HScrollVOL[s] =
             place(new QScrollBar(Qt::Horizontal, client), indexed("HScrollVOL", s), 240 + x, 1680, 2415, 375);
-        HScrollVOL[s]->setRange(0, 30);
+        HScrollVOL[s]->setRange(0, rx::kVolumeMax);
         HScrollVOL[s]->setPageStep(5);
         HScrollSQL[s] =
             place(new QScrollBar(Qt::Horizontal, client), indexed("HScrollSQL", s), 2760 + x, 1680, 2415, 375);
-        HScrollSQL[s]->setRange(0, 9);
+        HScrollSQL[s]->setRange(0, rx::kSquelchMax);
         HScrollSQL[s]->setPageStep(1);
         for (QScrollBar* bar : {HScrollVOL[s], HScrollSQL[s]}) {
             bar->setValue(0);

@@ -67,11 +67,11 @@ void Form4::Text2_Enter(int side)
 
 void Form4::queueTuning(int side, const std::string& text)
 {
-    driver_->addCommand(cmd::SetFrequency(side, text));
-    driver_->addCommand(cmd::ModeQuery(side));
     // With polling suspended nothing else would read the new frequency back.
-    if (NumberValue(AppSettings.FrqPoling) == 0)
-        driver_->addCommand(cmd::FrequencyQuery(side));
+    const cmd::Tuning tuning = cmd::Tune(side, text, NumberValue(AppSettings.FrqPoling) != 0);
+    for (const std::string& line : {tuning.set, tuning.modeReadBack, tuning.frequencyReadBack})
+        if (!line.empty())
+            driver_->addCommand(line);
 }
 
 void Form4::Text2_Wheel(int side, int character, int notches)

@@ -1,10 +1,8 @@
 // Ten preset buttons per side: a click recalls the preset's frequency, or, with the side's
 // Memory box ticked, opens the memory setting dialog for it.
 #include "AppSettings.h"
-#include "Commands.h"
 #include "Form4.h"
 #include "MemorySet.h"
-#include "TextValue.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -40,9 +38,6 @@ void Form4::editPreset(int index)
 
 void Form4::recallPreset(int index)
 {
-    const int side = index <= 9 ? 0 : 1;
-    driver_->addCommand(cmd::SetFrequency(side, AppSettings.slot(index)->frequency()));
-    driver_->addCommand(cmd::ModeQuery(side));
-    if (NumberValue(AppSettings.FrqPoling) == 0)
-        driver_->addCommand(cmd::FrequencyQuery(side));
+    // The lines of a frequency typed into the side's box.
+    queueTuning(index <= 9 ? 0 : 1, AppSettings.slot(index)->frequency());
 }

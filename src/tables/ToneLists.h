@@ -1,13 +1,15 @@
 #pragma once
 // What the mode, tone, DCS and train lists hold. The receiver names tones, DCS codes and
 // train tones by their position in these lists, so order matters.
+#include "ReceiverWords.h"
+
 #include <array>
 #include <string_view>
 
 namespace lists {
 
-inline constexpr std::array<std::string_view, 6> MainModes = {"FM", "WFM", "AM", "LSB", "USB", "CW"};
-inline constexpr std::array<std::string_view, 2> SubModes = {"FM", "AM"};
+inline constexpr auto MainModes = rx::kMainModes;
+inline constexpr auto SubModes = rx::kSubModes;
 
 inline constexpr std::array<std::string_view, 39> Tones = {
     "67.0",  "69.3",  "71.9",  "74.4",  "77.0",  "79.7",  "82.5",  "85.4",  "88.5",  "91.5",
@@ -31,7 +33,10 @@ inline constexpr std::array<std::string_view, 29> TrainTones = {
     "2300", "2400", "2500", "2600", "2700", "2800", "2900", "3000", "JR(2280)"};
 
 // Tone squelch type words, in the order of the option buttons; "SQ" is shown as "RTSQ".
-inline constexpr std::array<std::string_view, 5> SquelchTypeWords = {"TSQ", "SQ", "DCS", "TRAIN", "OFF"};
+inline constexpr auto SquelchTypeWords = rx::kSquelchTypes;
 inline constexpr std::array<std::string_view, 5> SquelchTypeCaptions = {"TSQ", "RTSQ", "DCS", "TRAIN", "OFF"};
+
+static_assert(Tones.size() == rx::kToneCount && DcsCodes.size() == rx::kDcsCount
+              && TrainTones.size() == rx::kTrainCount);
 
 }  // namespace lists

@@ -81,6 +81,18 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"Dial 1UU", cmd::Dial(1, 'U', 'U'), "VA~DIAL1UU"}),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return vq::test::CaseName(info.param.what); });
 
+TEST(Commands, TuningASideSetsThenReadsTheModeAndAFrequencyNoPollReads)
+{
+    const cmd::Tuning polled = cmd::Tune(1, "430.5", true);
+    EXPECT_EQ(polled.set, "VA~FW10430500000");
+    EXPECT_EQ(polled.modeReadBack, "VA~MOD1");
+    EXPECT_EQ(polled.frequencyReadBack, "");
+    const cmd::Tuning suspended = cmd::Tune(0, "145.5", false);
+    EXPECT_EQ(suspended.set, "VA~FW00145500000");
+    EXPECT_EQ(suspended.modeReadBack, "VA~MOD0");
+    EXPECT_EQ(suspended.frequencyReadBack, "VA~FR0");
+}
+
 TEST(Commands, AllAreAsciiWithoutLineEnds)
 {
     for (const std::string& c : {cmd::FrequencyQuery(1), cmd::SetFrequency(1, "1234.56789"), cmd::SetTone(1, 38),

@@ -2,6 +2,8 @@
 #include "RigValues.h"
 
 #include "FrequencyText.h"
+#include "ReceiverReply.h"
+#include "ReceiverWords.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +31,7 @@ TEST_P(FrequencyConversion, TextAndFieldAndBack)
     const auto field = FrequencyFieldOf(c.hz);
     EXPECT_EQ(field.value_or(""), c.field);
     if (!c.field.empty()) {
-        EXPECT_EQ(HzFromFrequencyText(c.text), c.hz);
+        EXPECT_EQ(rx::HzFromFrequencyText(c.text), c.hz);
     }
 }
 
@@ -42,27 +44,6 @@ INSTANTIATE_TEST_SUITE_P(Hz, FrequencyConversion,
                                            FrequencyCase{"LastThatFits", 9'999'999'999, "9999.999999", "9999999999"},
                                            FrequencyCase{"TenGigahertzDoesNotFit", 10'000'000'000, "10000.000000", ""},
                                            FrequencyCase{"NegativeDoesNotFit", -1, "-0.000001", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-struct ReplyCase {
-    const char* name;
-    std::string reply;
-    std::optional<long long> hz;
-};
-
-void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
-
-class FrequencyReply : public ::testing::TestWithParam<ReplyCase> {};
-
-TEST_P(FrequencyReply, ReadsHz) { EXPECT_EQ(HzFromFrequencyText(GetParam().reply), GetParam().hz); }
-
-INSTANTIATE_TEST_SUITE_P(Replies, FrequencyReply,
-                         ::testing::Values(ReplyCase{"SixDecimals", "145.500000", 145'500'000},
-                                           ReplyCase{"Blanks", " 433.000000 ", 433'000'000},
-                                           ReplyCase{"FewerDecimals", "7.1", 7'100'000},
-                                           ReplyCase{"WholeMHz", "1300", 1'300'000'000},
-                                           ReplyCase{"Ng", "NG", std::nullopt}, ReplyCase{"Empty", "", std::nullopt},
-                                           ReplyCase{"Negative", "-1.5", std::nullopt}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct BarCase {
@@ -82,24 +63,24 @@ TEST_P(BarConversion, FractionToNearestStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bars, BarConversion,
-                         ::testing::Values(BarCase{"VolumeZero", 0.0, kVolumeBarMax, 0},
-                                           BarCase{"VolumeHalf", 0.5, kVolumeBarMax, 15},
-                                           BarCase{"VolumeFull", 1.0, kVolumeBarMax, 30},
-                                           BarCase{"VolumeThird", 1.0 / 3, kVolumeBarMax, 10},
-                                           BarCase{"SquelchHalfRoundsToEven", 0.5, kSquelchBarMax, 4},
-                                           BarCase{"SquelchFull", 1.0, kSquelchBarMax, 9},
-                                           BarCase{"BelowZeroClamped", -0.2, kSquelchBarMax, 0},
-                                           BarCase{"AboveOneClamped", 7.0, kVolumeBarMax, 30},
-                                           BarCase{"NotANumberIsZero", std::nan(""), kVolumeBarMax, 0}),
+                         ::testing::Values(BarCase{"VolumeZero", 0.0, rx::kVolumeMax, 0},
+                                           BarCase{"VolumeHalf", 0.5, rx::kVolumeMax, 15},
+                                           BarCase{"VolumeFull", 1.0, rx::kVolumeMax, 30},
+                                           BarCase{"VolumeThird", 1.0 / 3, rx::kVolumeMax, 10},
+                                           BarCase{"SquelchHalfRoundsToEven", 0.5, rx::kSquelchMax, 4},
+                                           BarCase{"SquelchFull", 1.0, rx::kSquelchMax, 9},
+                                           BarCase{"BelowZeroClamped", -0.2, rx::kSquelchMax, 0},
+                                           BarCase{"AboveOneClamped", 7.0, rx::kVolumeMax, 30},
+                                           BarCase{"NotANumberIsZero", std::nan(""), rx::kVolumeMax, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BarFraction, EveryStepComesBackToItself)
 {
-    for (int max : {kVolumeBarMax, kSquelchBarMax})
+    for (int max : {rx::kVolumeMax, rx::kSquelchMax})
         for (int v = 0; v <= max; ++v)
             EXPECT_EQ(BarValue(BarFraction(v, max), max), v) << v << " of " << max;
-    EXPECT_EQ(BarFraction(31, kVolumeBarMax), 1.0);
-    EXPECT_EQ(BarFraction(-3, kVolumeBarMax), 0.0);
+    EXPECT_EQ(BarFraction(31, rx::kVolumeMax), 1.0);
+    EXPECT_EQ(BarFraction(-3, rx::kVolumeMax), 0.0);
 }
 
 TEST(RigModeNames, AreTheReceiversWords)
@@ -111,6 +92,18 @@ TEST(RigModeNames, AreTheReceiversWords)
     }
     EXPECT_FALSE(RigModeFromName("fm"));
     EXPECT_FALSE(RigModeFromName("PKTUSB"));
+}
+
+TEST(RigModeNames, ASidesModeListPositionIsItsMode)
+{
+    EXPECT_EQ(RigModeOfSide(0, 5), RigMode::CW);
+    EXPECT_EQ(RigModeOfSide(1, 1), RigMode::AM);
+    EXPECT_FALSE(RigModeOfSide(1, 2)) << "SUB takes FM and AM only";
+    EXPECT_FALSE(RigModeOfSide(0, 6));
+    EXPECT_FALSE(RigModeOfSide(0, -1));
+    EXPECT_TRUE(SideTakesMode(1, RigMode::AM));
+    EXPECT_FALSE(SideTakesMode(1, RigMode::WFM));
+    EXPECT_TRUE(SideTakesMode(0, RigMode::LSB));
 }
 
 }  // namespace

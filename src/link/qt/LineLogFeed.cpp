@@ -1,6 +1,7 @@
 #include "LineLogFeed.h"
 
 #include "LinkDriver.h"
+#include "ReceiverReply.h"
 
 #include <string>
 
@@ -16,8 +17,7 @@ void FeedLineLog(std::shared_ptr<LineLog> log, LinkDriver& driver)
                      [log, lastSent] { log->record(LineKind::Echo, *lastSent); });
     QObject::connect(&driver, &LinkDriver::replyReceived, &driver,
                      [log](const std::string& command, const std::string& reply) {
-                         const bool ng = reply.find("NG") != std::string::npos;
-                         log->record(ng ? LineKind::NG : LineKind::Reply, command + " -> " + reply);
+                         log->record(rx::Refused(reply) ? LineKind::NG : LineKind::Reply, command + " -> " + reply);
                      });
     QObject::connect(&driver, &LinkDriver::commandGivenUp, &driver,
                      [log](const std::string& command) { log->record(LineKind::TimedOut, command); });
