@@ -69,10 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // The answer forms on their own, for whatever the parser made of the line.
         const RigRequest r = ParseRigRequest(line);
         checkAnswer(FormatCode(r, rprt::InvalidArgument));
-        if (r.command != RigCommand::Empty && r.extended())
+        if (r.kind != RigRequest::Kind::Empty && r.extended())
             checkAnswer(FormatValues(r, {{"Label", "1"}, {"", "2"}}));
 
-        if (!quit && r.command != RigCommand::Empty)
+        if (!quit && r.kind != RigRequest::Kind::Empty)
             ++requests;
         session.handleLine(line);
         if (++sinceRelease >= releaseEvery) {

@@ -52,16 +52,30 @@ std::string modesOf(int side)
     return hex(bits);
 }
 
-// The side a VFO name stands for, current for the current VFO; -1 when not one of ours.
-int sideNamed(const std::string& vfo, int current)
+// The protocol's VFO names for the sides. "VFO" names the current one only where a
+// command targets a VFO: set_vfo does not take it.
+struct VfoName {
+    std::string_view name;
+    int side;  // -1: the current side
+    bool abNames;
+    bool selectable;
+};
+constexpr VfoName kVfoNames[] = {{"Main", 0, false, true}, {"Sub", 1, false, true},      {"VFOA", 0, true, true},
+                                 {"VFOB", 1, true, true},  {"currVFO", -1, false, true}, {"VFO", -1, false, false}};
+
+const VfoName* vfoNamed(std::string_view name)
 {
-    if (vfo == "Main" || vfo == "VFOA")
-        return 0;
-    if (vfo == "Sub" || vfo == "VFOB")
-        return 1;
-    if (vfo == "currVFO" || vfo == "VFO")
-        return current;
-    return -1;
+    for (const VfoName& v : kVfoNames)
+        if (v.name == name)
+            return &v;
+    return nullptr;
+}
+
+// The side a VFO name stands for, current for the current VFO; -1 when not one of ours.
+int sideNamed(std::string_view name, int current)
+{
+    const VfoName* v = vfoNamed(name);
+    return !v ? -1 : v->side < 0 ? current : v->side;
 }
 
 // The forms rigctld's strtod-like reading takes: a sign, a decimal point, an exponent,
@@ -132,45 +146,73 @@ int codeOf(RigOutcome o)
     return rprt::Protocol;
 }
 
-bool takesVfo(RigCommand c)
-{
-    switch (c) {
-    case RigCommand::GetFreq:
-    case RigCommand::SetFreq:
-    case RigCommand::GetMode:
-    case RigCommand::SetMode:
-    case RigCommand::GetLevel:
-    case RigCommand::SetLevel:
-    case RigCommand::GetPtt:
-    case RigCommand::SetPtt:
-    case RigCommand::GetSplitVfo:
-    case RigCommand::SetSplitVfo:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Arguments each command needs after the VFO.
-std::size_t argCount(RigCommand c)
-{
-    switch (c) {
-    case RigCommand::SetFreq:
-    case RigCommand::SetVfo:
-    case RigCommand::GetLevel:
-    case RigCommand::SetPtt:
-    case RigCommand::SetVfoOpt:
-        return 1;
-    case RigCommand::SetMode:
-    case RigCommand::SetLevel:
-    case RigCommand::SetSplitVfo:
-        return 2;
-    default:
-        return 0;
-    }
-}
-
 }  // namespace
+
+std::span<const RigCommandRow> RigCommands()
+{
+    using S = RigSession;
+    static constexpr RigCommandRow rows[] = {
+        // letter, name, VFO first, arguments after it, handler
+        {'f', "get_freq", true, 0, &S::getFreq},
+        {'F', "set_freq", true, 1, &S::setFreq},
+        {'m', "get_mode", true, 0, &S::getMode},
+        {'M', "set_mode", true, 2, &S::setMode},
+        {'v', "get_vfo", false, 0, &S::getVfo},
+        {'V', "set_vfo", false, 1, &S::setVfo},
+        {'l', "get_level", true, 1, &S::getLevel},
+        {'L', "set_level", true, 2, &S::setLevel},
+        {'t', "get_ptt", true, 0, &S::getPtt},
+        {'T', "set_ptt", true, 1, &S::setPtt},
+        {'q', "quit", false, 0, &S::quit},
+        {'Q', "quit", false, 0, &S::quit},
+        {0, "dump_state", false, 0, &S::dumpState},
+        {0, "chk_vfo", false, 0, &S::chkVfo},
+        {0, "get_powerstat", false, 0, &S::getPowerstat},
+        {0, "set_vfo_opt", false, 1, &S::setVfoOpt},
+        {0, "get_lock_mode", false, 0, &S::getLockMode},
+        {'s', "get_split_vfo", true, 0, &S::getSplitVfo},
+        {'S', "set_split_vfo", true, 2, &S::setSplitVfo},
+        // What this receiver lacks.
+        {0, "set_lock_mode", false, 0, nullptr},
+        {'1', "dump_caps", false, 0, nullptr},
+        {'i', "get_split_freq", false, 0, nullptr},
+        {'I', "set_split_freq", false, 0, nullptr},
+        {'x', "get_split_mode", false, 0, nullptr},
+        {'X', "set_split_mode", false, 0, nullptr},
+        {'j', "get_rit", false, 0, nullptr},
+        {'J', "set_rit", false, 0, nullptr},
+        {'z', "get_xit", false, 0, nullptr},
+        {'Z', "set_xit", false, 0, nullptr},
+        {'u', "get_func", false, 0, nullptr},
+        {'U', "set_func", false, 0, nullptr},
+        {'p', "get_parm", false, 0, nullptr},
+        {'P', "set_parm", false, 0, nullptr},
+        {'e', "get_mem", false, 0, nullptr},
+        {'E', "set_mem", false, 0, nullptr},
+        {'n', "get_ts", false, 0, nullptr},
+        {'N', "set_ts", false, 0, nullptr},
+        {'r', "get_rptr_shift", false, 0, nullptr},
+        {'R', "set_rptr_shift", false, 0, nullptr},
+        {'c', "get_ctcss_tone", false, 0, nullptr},
+        {'C', "set_ctcss_tone", false, 0, nullptr},
+        {'d', "get_dcs_code", false, 0, nullptr},
+        {'D', "set_dcs_code", false, 0, nullptr},
+        {'y', "get_ant", false, 0, nullptr},
+        {'Y', "set_ant", false, 0, nullptr},
+        {'_', "get_info", false, 0, nullptr},
+        {'G', "vfo_op", false, 0, nullptr},
+        {'g', "scan", false, 0, nullptr},
+        {'w', "send_cmd", false, 0, nullptr},
+        {'b', "send_morse", false, 0, nullptr},
+        {0, "set_powerstat", false, 0, nullptr},
+        {0, "get_dcd", false, 0, nullptr},
+        {0, "get_vfo_info", false, 0, nullptr},
+        {0, "get_rig_info", false, 0, nullptr},
+    };
+    return rows;
+}
+
+void RigCall::answerOutcome(RigOutcome outcome) const { answerCode(codeOf(outcome)); }
 
 std::string DumpStateText()
 {
@@ -220,7 +262,7 @@ void RigSession::handleLine(std::string_view line)
     if (stopped_)
         return;
     RigRequest r = ParseRigRequest(line);
-    if (r.command == RigCommand::Empty)
+    if (r.kind == RigRequest::Kind::Empty)
         return;
     queue_.push_back(std::move(r));
     pump();
@@ -231,7 +273,7 @@ void RigSession::handleTooLongLine()
     if (stopped_)
         return;
     RigRequest r;
-    r.command = RigCommand::TooLong;
+    r.kind = RigRequest::Kind::TooLong;
     queue_.push_back(std::move(r));
     pump();
 }
@@ -262,17 +304,6 @@ void RigSession::answer(const std::string& text)
     pump();
 }
 
-int RigSession::takeSide(RigRequest& r) const
-{
-    if (!vfoMode_ || !takesVfo(r.command))
-        return side_;
-    if (r.args.empty())
-        return -1;
-    const std::string vfo = r.args.front();
-    r.args.erase(r.args.begin());
-    return sideNamed(vfo, side_);
-}
-
 std::string RigSession::vfoName(int side) const
 {
     if (abNames_)
@@ -282,122 +313,148 @@ std::string RigSession::vfoName(int side) const
 
 void RigSession::dispatch(const RigRequest& request)
 {
-    RigRequest r = request;
-    const RigRequest shown = request;  // the header echoes what the client sent
     // Only the first answer to the request in flight counts: a late or repeated callback
     // must not answer a later request.
-    const std::function<void(const std::string&)> finish = [weak = std::weak_ptr<RigSession*>(self_),
-                                                            ticket = ticket_](const std::string& text) {
-        if (auto s = weak.lock(); s && (*s)->busy_ && (*s)->ticket_ == ticket)
-            (*s)->answer(text);
-    };
-    auto reply = [this, &shown](int code) { return [this, &shown, code]() { answer(FormatCode(shown, code)); }; };
-    auto done = [finish, shown](RigOutcome o) { finish(FormatCode(shown, codeOf(o))); };
+    RigCall call{request, side_, request.args,
+                 [weak = std::weak_ptr<RigSession*>(self_), ticket = ticket_](const std::string& text) {
+                     if (auto s = weak.lock(); s && (*s)->busy_ && (*s)->ticket_ == ticket)
+                         (*s)->answer(text);
+                 }};
+    if (request.kind == RigRequest::Kind::TooLong)
+        return call.answerCode(rprt::Protocol);
+    if (request.kind != RigRequest::Kind::Command)
+        return call.answerCode(rprt::NotAvailable);
+    const RigCommandRow& row = *request.command;
+    if (vfoMode_ && row.vfo) {
+        call.side = call.args.empty() ? -1 : sideNamed(call.args.front(), side_);
+        if (!call.args.empty())
+            call.args.erase(call.args.begin());
+    }
+    if (call.side < 0 || call.args.size() != row.args)
+        return call.answerCode(rprt::InvalidArgument);
+    (this->*row.handle)(call);
+}
 
-    if (r.command == RigCommand::TooLong)
-        return answer(FormatCode(shown, rprt::Protocol));
-    const int side = takeSide(r);
-    if (r.command == RigCommand::Unsupported)
-        return answer(FormatCode(shown, rprt::NotAvailable));
-    if (side < 0 || r.args.size() != argCount(r.command))
-        return answer(FormatCode(shown, rprt::InvalidArgument));
+void RigSession::getFreq(RigCall& call)
+{
+    backend_.getFrequency(call.side, [call](RigOutcome o, long long hz) {
+        if (o != RigOutcome::Ok)
+            return call.answerOutcome(o);
+        call.answerValues({{"Frequency", std::to_string(hz)}});
+    });
+}
 
-    switch (r.command) {
-    case RigCommand::GetFreq:
-        return backend_.getFrequency(side, [finish, shown](RigOutcome o, long long hz) {
-            finish(o == RigOutcome::Ok ? FormatValues(shown, {{"Frequency", std::to_string(hz)}})
-                                       : FormatCode(shown, codeOf(o)));
-        });
-    case RigCommand::SetFreq: {
-        const auto hz = number(r.args[0]);
-        if (!hz || *hz < 0 || *hz >= 1e10)
-            return reply(rprt::InvalidArgument)();
-        return backend_.setFrequency(side, std::llround(*hz), done);
+void RigSession::setFreq(RigCall& call)
+{
+    const auto hz = number(call.args[0]);
+    if (!hz || *hz < 0 || *hz >= 1e10)
+        return call.answerCode(rprt::InvalidArgument);
+    backend_.setFrequency(call.side, std::llround(*hz), [call](RigOutcome o) { call.answerOutcome(o); });
+}
+
+void RigSession::getMode(RigCall& call)
+{
+    backend_.getMode(call.side, [call](RigOutcome o, RigMode m) {
+        if (o != RigOutcome::Ok)
+            return call.answerOutcome(o);
+        call.answerValues({{"Mode", RigModeName(m)}, {"Passband", std::to_string(NormalPassbandHz(m))}});
+    });
+}
+
+void RigSession::setMode(RigCall& call)
+{
+    const auto mode = RigModeFromName(call.args[0]);
+    if (!mode || !number(call.args[1]))
+        return call.answerCode(rprt::InvalidArgument);
+    backend_.setMode(call.side, *mode, [call](RigOutcome o) { call.answerOutcome(o); });
+}
+
+void RigSession::getVfo(RigCall& call) { call.answerValues({{"VFO", vfoName(side_)}}); }
+
+void RigSession::setVfo(RigCall& call)
+{
+    const VfoName* vfo = vfoNamed(call.args[0]);
+    if (!vfo || !vfo->selectable)
+        return call.answerCode(rprt::InvalidArgument);
+    if (vfo->side >= 0) {
+        side_ = vfo->side;
+        abNames_ = vfo->abNames;
     }
-    case RigCommand::GetMode:
-        return backend_.getMode(side, [finish, shown](RigOutcome o, RigMode m) {
-            finish(o == RigOutcome::Ok ? FormatValues(
-                       shown, {{"Mode", RigModeName(m)}, {"Passband", std::to_string(NormalPassbandHz(m))}})
-                                       : FormatCode(shown, codeOf(o)));
-        });
-    case RigCommand::SetMode: {
-        const auto mode = RigModeFromName(r.args[0]);
-        if (!mode || !number(r.args[1]))
-            return reply(rprt::InvalidArgument)();
-        return backend_.setMode(side, *mode, done);
-    }
-    case RigCommand::GetVfo:
-        return answer(FormatValues(shown, {{"VFO", vfoName(side_)}}));
-    case RigCommand::SetVfo: {
-        const std::string& vfo = r.args[0];
-        if (vfo == "Main" || vfo == "Sub" || vfo == "VFOA" || vfo == "VFOB") {
-            side_ = vfo == "Sub" || vfo == "VFOB";
-            abNames_ = vfo[0] == 'V';
-        } else if (vfo != "currVFO") {
-            return reply(rprt::InvalidArgument)();
-        }
-        return answer(FormatCode(shown, rprt::Ok));
-    }
-    case RigCommand::GetLevel:
-    case RigCommand::SetLevel: {
-        const auto level = levelNamed(r.args[0]);
-        if (!level)
-            return reply(isHamlibLevel(r.args[0]) ? rprt::NotAvailable : rprt::InvalidArgument)();
-        if (r.command == RigCommand::GetLevel)
-            return backend_.getLevel(side, *level, [finish, shown](RigOutcome o, double f) {
-                finish(o == RigOutcome::Ok ? FormatValues(shown, {{"", levelText(f)}}) : FormatCode(shown, codeOf(o)));
-            });
-        const auto value = number(r.args[1]);
-        if (!value || *value < 0 || *value > 1)
-            return reply(rprt::InvalidArgument)();
-        return backend_.setLevel(side, *level, *value, done);
-    }
-    case RigCommand::GetPtt:
-        return answer(FormatValues(shown, {{"PTT", "0"}}));
-    case RigCommand::SetPtt: {
-        // A receiver: "receive" is what it does anyway; transmitting it cannot.
-        const auto ptt = number(r.args[0]);
-        if (!ptt)
-            return reply(rprt::InvalidArgument)();
-        return reply(*ptt == 0 ? rprt::Ok : rprt::NotAvailable)();
-    }
-    case RigCommand::Quit:
-        answer(FormatCode(shown, rprt::Ok));
-        stop();
-        if (onQuit_)
-            onQuit_();
-        return;
-    case RigCommand::DumpState:
-        return answer(DumpStateText());
-    case RigCommand::ChkVfo:
-        return answer(shown.extended() ? std::string("ChkVFO: ") + (vfoMode_ ? "1" : "0") + "\n"
-                                       : std::string(vfoMode_ ? "1" : "0") + "\n");
-    case RigCommand::GetPowerstat:
-        return answer(FormatValues(shown, {{"Power Status", backend_.powered() ? "1" : "0"}}));
-    case RigCommand::GetSplitVfo:
-        // Without split, the side that receives is the one that would transmit.
-        return answer(FormatValues(shown, {{"Split", "0"}, {"TX VFO", vfoName(side)}}));
-    case RigCommand::SetSplitVfo: {
-        // Split off is how the receiver works anyway; on it cannot do, as rigctld answers
-        // for a rig without split.
-        const auto split = number(r.args[0]);
-        if (!split || sideNamed(r.args[1], side_) < 0)
-            return reply(rprt::InvalidArgument)();
-        return reply(*split == 0 ? rprt::Ok : rprt::NotAvailable)();
-    }
-    case RigCommand::GetLockMode:
-        // The client library asks before every mode change and keeps the mode when locked.
-        return answer(FormatValues(shown, {{"Locked", "0"}}));
-    case RigCommand::SetVfoOpt: {
-        if (r.args[0] != "0" && r.args[0] != "1")
-            return reply(rprt::InvalidArgument)();
-        vfoMode_ = r.args[0] == "1";
-        return answer(FormatCode(shown, rprt::Ok));
-    }
-    case RigCommand::Empty:
-    case RigCommand::Unsupported:
-    case RigCommand::TooLong:
-        break;
-    }
-    answer(FormatCode(shown, rprt::NotAvailable));
+    call.answerCode(rprt::Ok);
+}
+
+void RigSession::getLevel(RigCall& call)
+{
+    const auto level = levelNamed(call.args[0]);
+    if (!level)
+        return call.answerCode(isHamlibLevel(call.args[0]) ? rprt::NotAvailable : rprt::InvalidArgument);
+    backend_.getLevel(call.side, *level, [call](RigOutcome o, double f) {
+        if (o != RigOutcome::Ok)
+            return call.answerOutcome(o);
+        call.answerValues({{"", levelText(f)}});
+    });
+}
+
+void RigSession::setLevel(RigCall& call)
+{
+    const auto level = levelNamed(call.args[0]);
+    if (!level)
+        return call.answerCode(isHamlibLevel(call.args[0]) ? rprt::NotAvailable : rprt::InvalidArgument);
+    const auto value = number(call.args[1]);
+    if (!value || *value < 0 || *value > 1)
+        return call.answerCode(rprt::InvalidArgument);
+    backend_.setLevel(call.side, *level, *value, [call](RigOutcome o) { call.answerOutcome(o); });
+}
+
+void RigSession::getPtt(RigCall& call) { call.answerValues({{"PTT", "0"}}); }
+
+// A receiver: "receive" is what it does anyway; transmitting it cannot.
+void RigSession::setPtt(RigCall& call)
+{
+    const auto ptt = number(call.args[0]);
+    if (!ptt)
+        return call.answerCode(rprt::InvalidArgument);
+    call.answerCode(*ptt == 0 ? rprt::Ok : rprt::NotAvailable);
+}
+
+void RigSession::quit(RigCall& call)
+{
+    call.answerCode(rprt::Ok);
+    stop();
+    if (onQuit_)
+        onQuit_();
+}
+
+void RigSession::dumpState(RigCall& call) { call.finish(DumpStateText()); }
+
+void RigSession::chkVfo(RigCall& call)
+{
+    const std::string on = vfoMode_ ? "1" : "0";
+    call.finish(call.request.extended() ? "ChkVFO: " + on + "\n" : on + "\n");
+}
+
+void RigSession::getPowerstat(RigCall& call) { call.answerValues({{"Power Status", backend_.powered() ? "1" : "0"}}); }
+
+// The client library asks before every mode change and keeps the mode when locked.
+void RigSession::getLockMode(RigCall& call) { call.answerValues({{"Locked", "0"}}); }
+
+void RigSession::setVfoOpt(RigCall& call)
+{
+    if (call.args[0] != "0" && call.args[0] != "1")
+        return call.answerCode(rprt::InvalidArgument);
+    vfoMode_ = call.args[0] == "1";
+    call.answerCode(rprt::Ok);
+}
+
+// Without split, the side that receives is the one that would transmit.
+void RigSession::getSplitVfo(RigCall& call) { call.answerValues({{"Split", "0"}, {"TX VFO", vfoName(call.side)}}); }
+
+// Split off is how the receiver works anyway; on it cannot do, as rigctld answers for a
+// rig without split.
+void RigSession::setSplitVfo(RigCall& call)
+{
+    const auto split = number(call.args[0]);
+    if (!split || sideNamed(call.args[1], side_) < 0)
+        return call.answerCode(rprt::InvalidArgument);
+    call.answerCode(*split == 0 ? rprt::Ok : rprt::NotAvailable);
 }

@@ -8,7 +8,23 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
+
+// A request being answered, as the handlers of the command table get it.
+struct RigCall {
+    RigRequest request;             // as the client sent it: the extended header echoes it
+    int side = 0;                   // the side its VFO names, else the session's
+    std::vector<std::string> args;  // its arguments after the VFO
+    // Sends the answer, at once or later; only the first counts, and none once the
+    // session has ended.
+    std::function<void(const std::string&)> finish;
+
+    void answerCode(int code) const { finish(FormatCode(request, code)); }
+    void answerValues(const std::vector<RigValue>& values) const { finish(FormatValues(request, values)); }
+    void answerOutcome(RigOutcome outcome) const;
+};
 
 class RigSession {
 public:
@@ -32,14 +48,33 @@ public:
     bool vfoMode() const { return vfoMode_; }
 
 private:
+    friend std::span<const RigCommandRow> RigCommands();
+
     void pump();
     void dispatch(const RigRequest& r);
     void answer(const std::string& text);
-    // The side the request names, taking its VFO argument off when the session has VFO
-    // arguments on; -1 when the VFO is not one of ours.
-    int takeSide(RigRequest& r) const;
     // In the naming the client used last: Main / Sub, or VFOA / VFOB.
     std::string vfoName(int side) const;
+
+    // The handlers of the command table.
+    void getFreq(RigCall& call);
+    void setFreq(RigCall& call);
+    void getMode(RigCall& call);
+    void setMode(RigCall& call);
+    void getVfo(RigCall& call);
+    void setVfo(RigCall& call);
+    void getLevel(RigCall& call);
+    void setLevel(RigCall& call);
+    void getPtt(RigCall& call);
+    void setPtt(RigCall& call);
+    void quit(RigCall& call);
+    void dumpState(RigCall& call);
+    void chkVfo(RigCall& call);
+    void getPowerstat(RigCall& call);
+    void getLockMode(RigCall& call);
+    void setVfoOpt(RigCall& call);
+    void getSplitVfo(RigCall& call);
+    void setSplitVfo(RigCall& call);
 
     RigBackend& backend_;
     Send send_;
