@@ -92,7 +92,12 @@ TEST_F(InstanceLockTest, StaleLockOfACrashedRunIsTakenOver)
     const qint64 deadPid = gone.processId() ? gone.processId() : 999999;
     QFile lock(dir.filePath(QStringLiteral("vqr30-panel.lock")));
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    lock.write(QByteArray::number(deadPid) + "\nvqr30-panel\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+#ifdef _WIN32
+    const QString host = qEnvironmentVariable("COMPUTERNAME");  // the name Qt's lock files carry there
+#else
+    const QString host = QSysInfo::machineHostName();
+#endif
+    lock.write(QByteArray::number(deadPid) + "\nvqr30-panel\n" + host.toUtf8() + "\n");
     lock.close();
 
     EXPECT_TRUE(secondClaim(dir.path()));
