@@ -144,9 +144,12 @@ wait_for 150 received_since "$mark" "VA~FR1" || fail "SUB is not polled"
 echo "e2e.sh: both sides polled through Wine's COM1"
 sleep 1
 # What a user waits for and what the program holds, as Linux sees the Wine process.
-rss=$(for p in $(pgrep -f 'vqr30-panel\.exe'); do sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$p/status"; done |
-    sort -n | tail -n 1)
-echo "e2e.sh: start to window $(((shown - started) / 1000000)) ms, to the first poll $(((polled - started) / 1000000)) ms, resident ${rss:-?} kB"
+# RssAnon is the program's own memory; VmRSS adds the Windows and Wine libraries mapped.
+memory=$(for p in $(pgrep -f 'vqr30-panel\.exe'); do
+    awk '/^VmRSS:/ { r = $2 } /^RssAnon:/ { a = $2 } END { print r, a }' "/proc/$p/status"
+done | sort -n | tail -n 1)
+echo "e2e.sh: start to window $(((shown - started) / 1000000)) ms, to the first poll $(((polled - started) / 1000000)) ms;" \
+    "VmRSS ${memory% *} kB, of it RssAnon ${memory#* } kB"
 xdotool mousemove 1270 890
 shot "$tables" windows-tables.png
 tbar=$(( $(geometry "$tables" | cut -d' ' -f4) - 408 ))
