@@ -171,6 +171,17 @@ xdotool mousemove 1270 890
 shot "$panel" windows-front-panel.png
 close_and_check "$panel"
 
+# ---- Logging off saves: the file, removed while the program runs, is written again ----
+settings 4
+start_program session.log
+wait_for 300 window_of '^VQ-R30$' || fail "the window did not open for the session end"
+rm "$app/r30rmtpad.ini"
+"$run" wineboot --end-session </dev/null >/dev/null 2>&1 || true
+wait_for 100 test -f "$app/r30rmtpad.ini" || fail "ending the session did not save the settings"
+wait_for 100 sh -c "! kill -0 $program" || kill "$program" 2>/dev/null || true
+cmp -s "$work/expected.ini" "$app/r30rmtpad.ini" || fail "the settings saved at the session end differ"
+echo "e2e.sh: ending the Windows session saved r30rmtpad.ini"
+
 # ---- The installer, silently; the installed program starts ----
 "$run" "$root/$setup" /S </dev/null >/dev/null 2>&1 || fail "the installer failed"
 installed="$prefix/drive_c/Program Files/VQ-R30 Control Panel"
