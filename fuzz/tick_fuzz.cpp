@@ -12,6 +12,7 @@
 // replies in the same order, the same record.
 #include "FakePort.h"
 #include "PanelLink.h"
+#include "PollingSwitch.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -152,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FakeClock clock;
     LinkEngine engine(ref.tables ? LinkProfile::Tables() : LinkProfile::FrontPanel(), port, clock);
     engine.isPortChosen = [&comPort] { return PortChosen(comPort); };
-    engine.isFrequencyPolling = [&ref] { return FrequencyPollingOn(ref.frq); };
+    engine.isFrequencyPolling = [&ref] { return PollingSwitchOf(ref.frq) == PollingSwitch::On; };
     ref.reset(clock.now());
 
     Replies replies;

@@ -12,6 +12,7 @@
 #include "Commands.h"
 #include "FaultyReceiver.h"
 #include "Form4.h"
+#include "LinkMessages.h"
 #include "SerialPort.h"
 
 #include <QApplication>
@@ -50,7 +51,8 @@ int main(int argc, char** argv)
     const std::string folder = dir.path().toStdString();
     const std::string settingsPath = SettingsPath(folder);
     std::ofstream(settingsPath, std::ios::binary) << "ComPort=3\r\nFrqPoling=0\r\nWinMode=4\r\n";
-    LoadSettings(settingsPath);
+    Settings AppSettings;
+    LoadSettings(settingsPath, AppSettings);
 
     FaultyReceiver receiver(folder, kPort);
     if (!receiver.ok()) {
@@ -60,8 +62,10 @@ int main(int argc, char** argv)
 
     LinkServices services;
     services.makePort = [programFolder = dir.path()] { return std::make_unique<SerialPort>(programFolder); };
-    services.notify = [](const QString& text) { std::fprintf(stderr, "vq-pacing: message: %s\n", qPrintable(text)); };
-    auto* form = new Form4(std::move(services), settingsPath);
+    services.notify = [](LinkMessage message) {
+        std::fprintf(stderr, "vq-pacing: message: %s\n", qPrintable(LinkMessageText(message)));
+    };
+    auto* form = new Form4(AppSettings, std::move(services), settingsPath);
     LinkEngine& engine = form->driver().engine();
 
     QElapsedTimer clock;

@@ -1,6 +1,6 @@
 #include "InstanceLock.h"
 
-#include "LinkDriver.h"
+#include "ProgramTexts.h"
 #include "RaiseServer.h"
 #include "SettingsFolder.h"
 

@@ -1,6 +1,5 @@
 #include "RigLinkBackend.h"
 
-#include "AppSettings.h"
 #include "Commands.h"
 #include "FrequencyText.h"
 #include "LinkDriver.h"
@@ -168,7 +167,7 @@ void RigLinkBackend::setFrequency(int side, long long hz, Done done)
     }
     // As a typed frequency, but without the mode read-back: a client that tunes reads the
     // mode itself when it needs it, and every read-back holds the link a poll step longer.
-    const cmd::Tuning tuning = cmd::Tune(side, MHzText(hz), FrequencyPollingOn(AppSettings.FrqPoling));
+    const cmd::Tuning tuning = cmd::Tune(side, MHzText(hz), frequencyPolling());
     std::vector<std::string> after;
     if (!tuning.frequencyReadBack.empty())
         after.push_back(tuning.frequencyReadBack);

@@ -64,6 +64,9 @@ public:
 
     // Each request as it is put to the receiver, for the line log.
     std::function<void(const std::string& what)> onRequest;
+    // Whether the windows poll the frequencies (the links' polling switch): while they do
+    // not, a set frequency is read back for the window. Default: they do.
+    std::function<bool()> frequencyPolling = [] { return true; };
 
 private:
     using Reply = std::function<void(RigOutcome, const std::string& reply)>;

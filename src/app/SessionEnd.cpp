@@ -5,10 +5,10 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 
-void SaveSettingsWhenSessionEnds(QObject* context, const std::string& settingsPath)
+void SaveSettingsWhenSessionEnds(QObject* context, const Settings& settings, const std::string& settingsPath)
 {
     // Direct: the process may be gone before a queued call would run.
     QObject::connect(
         qGuiApp, &QGuiApplication::commitDataRequest, context,
-        [settingsPath](QSessionManager&) { SaveSettings(settingsPath); }, Qt::DirectConnection);
+        [&settings, settingsPath](QSessionManager&) { SaveSettings(settingsPath, settings); }, Qt::DirectConnection);
 }

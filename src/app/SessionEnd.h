@@ -8,6 +8,7 @@
 
 #include <string>
 
-// While context lives, each question of the session saves the settings (AppSettings) to
-// settingsPath.
-void SaveSettingsWhenSessionEnds(QObject* context, const std::string& settingsPath);
+struct Settings;
+
+// While context lives, each question of the session saves settings to settingsPath.
+void SaveSettingsWhenSessionEnds(QObject* context, const Settings& settings, const std::string& settingsPath);

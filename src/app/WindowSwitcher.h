@@ -2,30 +2,33 @@
 // Opens the front panel window or the tables window and lets each replace itself by the
 // other. The program ends when a panel window closes while no switch is under way.
 #include "LinkDriver.h"
+#include "PanelWindow.h"
 
 #include <QObject>
-
-class NetworkControl;
 #include <QPointer>
 
+#include <optional>
 #include <string>
 
-#include <QMainWindow>
+class NetworkControl;
+struct Settings;
 
 class WindowSwitcher : public QObject {
     Q_OBJECT
 public:
-    // settingsPath and services are handed to every window it opens.
+    // settings, settingsPath and services are handed to every window it opens.
     // network: the program's network control server, handed to every window (none in
     // tests that do not need it).
-    explicit WindowSwitcher(std::string settingsPath, LinkServices services = {}, NetworkControl* network = nullptr,
-                            QObject* parent = nullptr);
+    WindowSwitcher(Settings& settings, std::string settingsPath, LinkServices services = {},
+                   NetworkControl* network = nullptr, QObject* parent = nullptr);
 
     // 1 for a saved WinMode whose number is 1, else 2 (the tables window).
     static int startMode(const std::string& winMode);
 
-    // Closes the open panel window, waits until no window is open, then opens the front
-    // panel window for mode 1 and the tables window for any other mode.
+    // Closes the open panel window (its close steps run before this returns), and once it
+    // and every other window are gone, opens the front panel window for mode 1 and the
+    // tables window for any other mode. With no window left open, that is before this
+    // returns.
     void SwitchWindow(int mode);
 
     // The open window's close steps, without closing it: for a quit that cannot wait.
@@ -36,24 +39,34 @@ public:
     void raiseCurrent();
 
     // The panel window opened last, while it exists.
-    QMainWindow* current() const { return current_; }
+    PanelWindow* current() const { return current_; }
 
 signals:
     // The open panel window went away and nothing replaces it: time to end.
     void lastWindowClosed();
 
+protected:
+    // While a switch waits, a window that hides may be the last one in its way.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    struct Next {
+        int mode;
+        LinkServices services;
+    };
+
     void requestSwitch(const QObject* from, int mode);
     void windowGone(QObject* window);
-    // The port the open panel window's link waits for after its device vanished, 0 for none.
-    int waitingForOfCurrent() const;
+    // Opens the next window when no window is left open.
+    void openWhenClear();
+    void open(const Next& next);
+    void attachNetwork(PanelWindow& window);
 
-    void attachNetwork(QMainWindow* window, LinkDriver& driver);
-
+    Settings& settings_;
     std::string settingsPath_;
     LinkServices services_;
     NetworkControl* network_ = nullptr;
-    QPointer<QMainWindow> current_;
+    QPointer<PanelWindow> current_;
     QObject* currentRaw_ = nullptr;  // compared with destroyed(), when QPointer is already null
-    bool switching_ = false;
+    std::optional<Next> next_;       // the window a switch opens once the others are gone
 };

@@ -42,7 +42,10 @@ int main(int argc, char** argv)
     if (!lock.claim())
         return lock.firstRaised() ? 0 : 1;
     const std::string settingsPath = SettingsPath(folder.toStdString());
-    LoadSettings(settingsPath);
+    // The one settings record of the run: the windows, their links and the network
+    // control read and change it through the switcher.
+    Settings AppSettings;
+    LoadSettings(settingsPath, AppSettings);
 
     // One line log for the whole run: both windows' links and the network clients write it.
     LinkServices services;
@@ -51,7 +54,7 @@ int main(int argc, char** argv)
     NetworkControl network(folder);
     network.recordRequestsIn(services.lineLog);
     network.startFromConfig();
-    WindowSwitcher switcher(settingsPath, services, &network);
+    WindowSwitcher switcher(AppSettings, settingsPath, services, &network);
     // A second start with this settings folder asks for the window instead of a box.
     RaiseServer raiseServer(folder);
     raiseServer.onRaise = [&switcher] {
@@ -73,7 +76,7 @@ int main(int argc, char** argv)
         QCoreApplication::exit(0);
     });
     // Log-off or shutdown of Windows: saved when asked, as the process may end without a close.
-    SaveSettingsWhenSessionEnds(&switcher, settingsPath);
+    SaveSettingsWhenSessionEnds(&switcher, AppSettings, settingsPath);
     switcher.SwitchWindow(WindowSwitcher::startMode(AppSettings.WinMode));
     // The signal came while the first window was still opening (behind its port's message,
     // say): no event loop has run yet to end, and that window's close steps are still due.

@@ -1,6 +1,5 @@
 #include "MemorySet.h"
 
-#include "AppSettings.h"
 #include "PresetText.h"
 #include "Twips.h"
 #include "WindowPlacement.h"
@@ -30,10 +29,11 @@ template <class W> W* place(W* w, const QString& name, int left, int top, int wi
 
 }  // namespace
 
-MemorySet::MemorySet(QWidget* parent)
+MemorySet::MemorySet(Settings& settings, int index, QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                  | Qt::WindowCloseButtonHint)
+                  | Qt::WindowCloseButtonHint),
+      slot_(settings.slot(index))
 {
     setObjectName(QStringLiteral("MemorySet"));
     setWindowTitle(QStringLiteral("Memory Setting"));
@@ -95,9 +95,9 @@ void MemorySet::showEvent(QShowEvent* event)
 
 void MemorySet::Form_Load()
 {
-    if (const PresetSlot* slot = AppSettings.slot(MemIndex)) {
-        loadedTitle_ = slot->title();
-        loadedFrequency_ = slot->frequency();
+    if (slot_) {
+        loadedTitle_ = slot_->title();
+        loadedFrequency_ = slot_->frequency();
     }
     shownTitle_ = QString::fromStdString(loadedTitle_);
     shownFrequency_ = QString::fromStdString(loadedFrequency_);
@@ -134,10 +134,10 @@ void MemorySet::cmdOK_Click()
 {
     if (!refusal(Text1->text(), Text2->text()).isEmpty())
         return;
-    if (PresetSlot* slot = AppSettings.slot(MemIndex)) {
+    if (slot_) {
         const std::string title = Text1->text() == shownTitle_ ? loadedTitle_ : Text1->text().toStdString();
         const std::string frequency = Text2->text() == shownFrequency_ ? loadedFrequency_ : Text2->text().toStdString();
-        slot->set(title, frequency);
+        slot_->set(title, frequency);
     }
     accept();
 }

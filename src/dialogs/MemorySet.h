@@ -1,7 +1,10 @@
 #pragma once
-// The memory setting dialog: a new title and frequency for preset slot MemIndex.
-// OK stores both in AppSettings (the caller recaptions the preset button when exec()
-// returns Accepted); Cancel, Esc and the close box store nothing.
+// The memory setting dialog: a new title and frequency for the preset slot it is given
+// (slot number index of settings, see Settings::slot). OK stores both in the slot (the caller recaptions the preset
+// button when exec() returns Accepted); Cancel, Esc and the close box store nothing. A number outside the twenty shows
+// empty texts and stores nothing.
+#include "AppSettings.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -15,7 +18,7 @@ class QPushButton;
 class MemorySet : public QDialog {
     Q_OBJECT
 public:
-    explicit MemorySet(QWidget* parent = nullptr);
+    MemorySet(Settings& settings, int index, QWidget* parent = nullptr);
 
     // Shown without an owner, the dialog is still kept above `window` (the window
     // manager's transient hint) and centred on that window's screen.
@@ -34,6 +37,7 @@ private:
     void cmdOK_Click();
     void checkTexts();
 
+    PresetSlot* slot_;  // null outside the twenty
     std::array<QLabel*, 3> lblLabels{};
     QLineEdit* Text1 = nullptr;
     QLineEdit* Text2 = nullptr;

@@ -57,12 +57,12 @@ PresetFileDialogs StandardPresetFileDialogs()
     return d;
 }
 
-bool exportPresets(QWidget* parent, const PresetFileDialogs& dialogs)
+bool exportPresets(QWidget* parent, const Settings& settings, const PresetFileDialogs& dialogs)
 {
     const QString path = dialogs.saveFileName(parent);
     if (path.isEmpty())
         return false;
-    const PresetSlots presets = PresetSlotsOf(AppSettings);
+    const PresetSlots presets = PresetSlotsOf(settings);
     const ChirpExport out = ExportChirpCsv(presets, dialogs.names.nameText());
     // Written whole or not at all: an old file of that name stays until the new one is complete.
     QSaveFile file(path);
@@ -93,7 +93,8 @@ bool exportPresets(QWidget* parent, const PresetFileDialogs& dialogs)
     return true;
 }
 
-bool importPresets(QWidget* parent, const std::string& settingsPath, const PresetFileDialogs& dialogs)
+bool importPresets(QWidget* parent, Settings& settings, const std::string& settingsPath,
+                   const PresetFileDialogs& dialogs)
 {
     const QString path = dialogs.openFileName(parent);
     if (path.isEmpty())
@@ -133,7 +134,7 @@ bool importPresets(QWidget* parent, const std::string& settingsPath, const Prese
     ChirpPicks picks = DefaultChirpPicks(rows, dialogs.names.nameText());
     if (!dialogs.pickRows(parent, path, rows, dialogs.names, picks))
         return false;
-    const ChirpImport in = TakeChirpRows(rows, picks, PresetSlotsOf(AppSettings), dialogs.names.nameText());
+    const ChirpImport in = TakeChirpRows(rows, picks, PresetSlotsOf(settings), dialogs.names.nameText());
 
     QString text;
     if (in.taken.empty())
@@ -156,8 +157,8 @@ bool importPresets(QWidget* parent, const std::string& settingsPath, const Prese
         dialogs.message(parent, title, text, true);
         return false;
     }
-    SetPresetSlots(AppSettings, in.presets);
-    const bool saved = SaveSettings(settingsPath);
+    SetPresetSlots(settings, in.presets);
+    const bool saved = SaveSettings(settingsPath, settings);
     if (!saved)
         text += QStringLiteral("\n\nThe settings file could not be written now; the presets are kept and written "
                                "when the window closes.");

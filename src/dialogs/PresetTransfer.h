@@ -27,12 +27,13 @@ struct PresetFileDialogs {
 // QFileDialog, QMessageBox and PresetImportDialog.
 PresetFileDialogs StandardPresetFileDialogs();
 
-// Writes AppSettings' presets to a file the user names. True when a file was written.
-bool exportPresets(QWidget* parent, const PresetFileDialogs& dialogs = StandardPresetFileDialogs());
+// Writes the presets of settings to a file the user names. True when a file was written.
+bool exportPresets(QWidget* parent, const Settings& settings,
+                   const PresetFileDialogs& dialogs = StandardPresetFileDialogs());
 
 // Reads a file the user chooses, lets the user pick its rows for the presets, puts them into
-// AppSettings and saves the settings file at settingsPath. True when presets changed: the
+// settings and saves them to the settings file at settingsPath. True when presets changed: the
 // caller recaptions the preset buttons. Cancel, or a file refused as a whole, changes
 // nothing.
-bool importPresets(QWidget* parent, const std::string& settingsPath,
+bool importPresets(QWidget* parent, Settings& settings, const std::string& settingsPath,
                    const PresetFileDialogs& dialogs = StandardPresetFileDialogs());

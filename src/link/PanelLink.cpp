@@ -5,7 +5,6 @@
 #include <utility>
 
 bool PortChosen(const std::string& comPort) { return NumberValue(comPort) >= 1; }
-bool FrequencyPollingOn(const std::string& frqPoling) { return NumberValue(frqPoling) == 1; }
 
 LinkEngine::LinkEngine(LinkProfile profile, PortIO& port, Clock& clock)
     : profile_(std::move(profile)), port_(port), clock_(clock)

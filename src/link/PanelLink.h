@@ -88,7 +88,6 @@ private:
     bool pollInSlot_ = false;  // nextCommand holds a poll, not a command of the user's
 };
 
-// The settings' texts as the link's owner reads them for the engine: a port is chosen
-// when ComPort's number is 1 or more; frequency polling is on when FrqPoling's is 1.
+// The saved port choice as the link's owner reads it for the engine: a port is chosen
+// when ComPort's number is 1 or more.
 bool PortChosen(const std::string& comPort);
-bool FrequencyPollingOn(const std::string& frqPoling);

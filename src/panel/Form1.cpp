@@ -4,18 +4,13 @@
 #include "Commands.h"
 #include "FittingLabel.h"
 #include "KeyMap.h"
-#include "LinkMessages.h"
 #include "Overlay.h"
-#include "PanelMenus.h"
 #include "PanelPicture.h"
-#include "PortStatusCaption.h"
 #include "SvgPixmap.h"
 #include "Twips.h"
 #include "UiFonts.h"
-#include "frmAbout.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -56,22 +51,17 @@ const char* KeypadKeyFor(int key)
 
 }  // namespace
 
-Form1::Form1(LinkServices services, std::string settingsPath, QWidget* parent)
-    : QMainWindow(parent,
+Form1::Form1(Settings& settings, LinkServices services, std::string settingsPath, QWidget* parent)
+    : PanelWindow(settings, LinkProfile::FrontPanel(), std::move(services), std::move(settingsPath), parent,
                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                      | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      settingsPath_(std::move(settingsPath))
+                      | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form1"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("VQ-R30"));
     // The application's icon, drawn once in main, serves every window.
     if (QApplication::windowIcon().isNull())
         setWindowIcon(QIcon(SvgPixmap(QStringLiteral(":/assets/icon.svg"), QSize(64, 64))));
 
-    // COMn links live beside the settings file, in the settings folder.
-    driver_ = new LinkDriver(LinkProfile::FrontPanel(),
-                             LinkServices::forSettingsFile(settingsPath_, WithMessageBoxes(std::move(services))), this);
     connect(driver_, &LinkDriver::replyReceived, this, &Form1::showReply);
     connect(driver_, &LinkDriver::linkReset, this, [this] {
         for (FittingLabel* field : Text2)
@@ -79,7 +69,7 @@ Form1::Form1(LinkServices services, std::string settingsPath, QWidget* parent)
     });
 
     buildControls();
-    buildMenus();
+    addMenus(PanelWindowKind::FrontPanel, QStringLiteral("COM port"));
     placeOnScreen();
     load();
 }
@@ -140,17 +130,6 @@ void Form1::buildControls()
         field->parentWidget()->raise();
 }
 
-void Form1::buildMenus()
-{
-    menus_ = new PanelMenus(this, *driver_, PanelWindowKind::FrontPanel, QStringLiteral("COM port"), settingsPath_);
-    new PortStatusCaption(this, *driver_, windowTitle(), QStringLiteral("COM port"));
-    connect(menus_, &PanelMenus::switchRequested, this, &Form1::switchRequested);
-    connect(menus_, &PanelMenus::versionRequested, this, [this] {
-        frmAbout box(this);
-        box.exec();
-    });
-}
-
 // The client area, not the frame, goes to its fixed place on the screen.
 void Form1::placeOnScreen()
 {
@@ -163,23 +142,10 @@ void Form1::placeOnScreen()
 
 void Form1::load()
 {
-    AppSettings.WinMode.assign(1, '1');  // assign(): GCC 12 warns falsely on operator=(const char*)
+    settings_.WinMode.assign(1, '1');  // assign(): GCC 12 warns falsely on operator=(const char*)
     driver_->engine().reset();
     menus_->syncPollingMark();
     driver_->loadPort();
-}
-
-void Form1::closeEvent(QCloseEvent* event)
-{
-    closeSteps();
-    DeleteWhenSettled(this, *driver_);
-    event->accept();
-}
-
-void Form1::closeSteps()
-{
-    driver_->shutdown();
-    SaveSettings(settingsPath_);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)

@@ -2,37 +2,25 @@
 // The front panel window: the receiver's front as a picture whose keys, knobs and side
 // keys can be pressed, with both sides' polled frequencies on its display.
 #include "KeyMap.h"
-#include "LinkDriver.h"
-
-#include <QMainWindow>
+#include "PanelWindow.h"
 
 #include <array>
 #include <string>
 
 class FittingLabel;
-class PanelMenus;
 class Overlay;
 class PanelPicture;
 
-class Form1 : public QMainWindow {
+class Form1 : public PanelWindow {
     Q_OBJECT
 public:
-    // services: pieces given by the caller (tests); the rest are the program's defaults.
-    // settingsPath: the file that the close steps write.
-    Form1(LinkServices services, std::string settingsPath, QWidget* parent = nullptr);
+    // settings: the program's settings record. services: pieces given by the caller
+    // (tests); the rest are the program's defaults. settingsPath: the file that the close
+    // steps write.
+    Form1(Settings& settings, LinkServices services, std::string settingsPath, QWidget* parent = nullptr);
     ~Form1() override;
 
-    LinkDriver& driver() { return *driver_; }
-
-    // Port closed, timers stopped, settings written: what closing the window does.
-    void closeSteps();
-
-signals:
-    // The user asked for the other panel window (2: tables window).
-    void switchRequested(int mode);
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
     // Over a knob's ring (on the picture or a shown overlay), each wheel notch steps the
     // ring as a press on one of its halves.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,7 +29,6 @@ protected:
 
 private:
     void buildControls();
-    void buildMenus();
     void load();
     void placeOnScreen();
 
@@ -50,14 +37,9 @@ private:
     bool wheelAt(QPoint pixel, int angleDelta);
     void showReply(const std::string& command, const std::string& reply);
 
-    std::string settingsPath_;
-    LinkDriver* driver_ = nullptr;
-
     PanelPicture* Image1 = nullptr;
     std::array<FittingLabel*, 2> Text2{};
     std::array<Overlay*, 12> overlays_{};
-
-    PanelMenus* menus_ = nullptr;
 
     // Wheel turn short of a notch (smooth-scrolling touchpads), for the ring it began on.
     int wheelRest_ = 0;

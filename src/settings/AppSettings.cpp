@@ -16,9 +16,6 @@
 #include <unistd.h>
 #endif
 
-Settings AppSettings;
-int MemIndex = 0;
-
 namespace {
 
 std::vector<std::string> splitAll(const std::string& text, char sep)

@@ -1,5 +1,6 @@
 #pragma once
-// The settings record that outlives a run, and its file r30rmtpad.ini.
+// The settings record that outlives a run, and its file r30rmtpad.ini. The program holds
+// one record, made in main and handed to whatever reads or changes it.
 // Values are UTF-8 in memory. The file may hold them in the system's 8-bit code page
 // (Shift-JIS from a Japanese Windows): it is read in the encoding it is in, and written
 // back in it, an unchanged value byte for byte.
@@ -42,14 +43,12 @@ struct Settings {
     std::array<PresetSlot, 10> ps;  // SUB P1..P10
     SettingsFileText file;
 
+    // A new record holds the defaults.
+    Settings() { setDefaults(); }
     void setDefaults();
     // Global slot number 0..19: 0..9 MAIN, 10..19 SUB. nullptr outside.
     PresetSlot* slot(int index);
 };
-
-extern Settings AppSettings;
-// Preset slot that the memory setting dialog edits.
-extern int MemIndex;
 
 inline constexpr const char* kSettingsFileName = "r30rmtpad.ini";
 
@@ -60,10 +59,10 @@ std::string SettingsPath(const std::string& programFolder);
 // A file of valid UTF-8 is read as UTF-8, another in pages.system; a byte that starts
 // no character there reads as U+FFFD, and its value keeps its bytes for the save.
 void LoadSettings(const std::string& path, Settings& s, const SettingsCodePages& pages);
-void LoadSettings(const std::string& path, Settings& s = AppSettings);
+void LoadSettings(const std::string& path, Settings& s);
 // Writes all 23 lines through a temporary file renamed over the old one, in the
 // encoding the file was read in (a new one: pages.newFile), each value as loaded
 // written as its old bytes. When a changed value has no form in that code page, the
 // whole file is written in UTF-8.
 // On failure the old file stays, a line goes to stderr and false is returned.
-bool SaveSettings(const std::string& path, const Settings& s = AppSettings);
+bool SaveSettings(const std::string& path, const Settings& s);

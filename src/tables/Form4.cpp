@@ -4,27 +4,24 @@
 #include "AppSettings.h"
 #include "ClickLabel.h"
 #include "FrequencyBox.h"
-#include "LinkMessages.h"
-#include "PanelMenus.h"
 
-#include <QCloseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 
 #include <utility>
 
-Form4::Form4(LinkServices services, std::string settingsPath, QWidget* parent)
-    : QMainWindow(parent), settingsPath_(std::move(settingsPath))
+Form4::Form4(Settings& settings, LinkServices services, std::string settingsPath, QWidget* parent)
+    : PanelWindow(settings, LinkProfile::Tables(), std::move(services), std::move(settingsPath), parent)
 {
     setObjectName(QStringLiteral("Form4"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
-    // COMn links live beside the settings file, in the settings folder.
-    driver_ = new LinkDriver(LinkProfile::Tables(),
-                             LinkServices::forSettingsFile(settingsPath_, WithMessageBoxes(std::move(services))), this);
 
     buildControls();
-    buildMenus();
+    addMenus(PanelWindowKind::Tables, QStringLiteral("COM Port"));
+    // Imported presets are in the settings: the buttons show their new titles.
+    connect(menus_, &PanelMenus::presetsImported, this, [this] {
+        for (int i = 0; i < 20; ++i)
+            Command1[i]->setText(QString::fromStdString(settings_.slot(i)->title()));
+    });
 
     connect(driver_, &LinkDriver::replyReceived, this, &Form4::showReply);
     connect(driver_, &LinkDriver::echoSeen, this,
@@ -57,30 +54,17 @@ void Form4::resetWindowFields()
 
 void Form4::Form_Load()
 {
-    AppSettings.WinMode = std::string("4");  // (a literal assign trips a gcc 12 false -Wrestrict)
+    settings_.WinMode = std::string("4");  // (a literal assign trips a gcc 12 false -Wrestrict)
     volFromReply_ = false;
     sqlFromReply_ = false;
     driver_->engine().reset();
     editingSide_ = -1;
     focusClicks_ = {0, 0};
     for (int i = 0; i < 20; ++i)
-        Command1[i]->setText(QString::fromStdString(AppSettings.slot(i)->title()));
+        Command1[i]->setText(QString::fromStdString(settings_.slot(i)->title()));
     listFromReply_ = false;
     menus_->syncPollingMark();
     driver_->loadPort();
-}
-
-void Form4::closeEvent(QCloseEvent* event)
-{
-    closeSteps();
-    DeleteWhenSettled(this, *driver_);
-    event->accept();
-}
-
-void Form4::closeSteps()
-{
-    driver_->shutdown();
-    SaveSettings(settingsPath_);
 }
 
 bool Form4::eventFilter(QObject* watched, QEvent* event)

@@ -2,9 +2,7 @@
 // The tables window: both receive sides side by side, each with its frequency box,
 // volume and squelch bars, and a lower panel with mode, tone squelch and preset controls.
 // Control arrays carry their element index in the object name ("Text2_1", "List2_7").
-#include "LinkDriver.h"
-
-#include <QMainWindow>
+#include "PanelWindow.h"
 
 #include <array>
 #include <memory>
@@ -13,7 +11,6 @@
 class CaptionFrame;
 class ClickLabel;
 class FrequencyBox;
-class PanelMenus;
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -21,16 +18,12 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 
-class Form4 : public QMainWindow {
+class Form4 : public PanelWindow {
     Q_OBJECT
 public:
-    Form4(LinkServices services, std::string settingsPath, QWidget* parent = nullptr);
+    // As Form1's.
+    Form4(Settings& settings, LinkServices services, std::string settingsPath, QWidget* parent = nullptr);
     ~Form4() override;
-
-    LinkDriver& driver() { return *driver_; }
-
-    // Port closed, timers stopped, settings written: what closing the window does.
-    void closeSteps();
 
     // Window fields, read by tests and by nothing else outside.
     int editingSide() const { return editingSide_; }
@@ -43,18 +36,12 @@ public:
     // Colours of the two sides.
     static QColor sideColour(int side);
 
-signals:
-    // "Panel operation": the caller closes this window and opens the other one.
-    void switchRequested(int mode);
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Layout (Form4Layout.cpp)
     void buildControls();
-    void buildMenus();
     void buildSidePanel(int side);
     void buildToneFrame(int side);
 
@@ -95,9 +82,6 @@ private:
     void editPreset(int index);
     void recallPreset(int index);
 
-    LinkDriver* driver_ = nullptr;  // a child of the window
-    std::string settingsPath_;
-
     // Window fields
     bool volFromReply_ = false;
     bool sqlFromReply_ = false;
@@ -130,7 +114,4 @@ private:
     QPushButton* Command2 = nullptr;
     CaptionFrame* Frame1 = nullptr;
     std::array<QRadioButton*, 3> Option1{};
-
-    // Menus
-    PanelMenus* menus_ = nullptr;
 };

@@ -1,16 +1,12 @@
 // Where every control of the tables window sits, what it says and what colour it has.
-#include "AppSettings.h"
 #include "CaptionFrame.h"
 #include "ClickLabel.h"
 #include "Form4.h"
 #include "FrequencyBox.h"
-#include "PanelMenus.h"
-#include "PortStatusCaption.h"
 #include "ReceiverWords.h"
 #include "ToneLists.h"
 #include "Twips.h"
 #include "UiFonts.h"
-#include "frmAbout.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -223,16 +219,4 @@ void Form4::buildToneFrame(int side)
         Option2[base + k] = place(new QRadioButton(QString::fromLatin1(caption.data(), int(caption.size())), frame),
                                   indexed("Option2", base + k), optionLeft[k], 2040, optionWidth[k], 375);
     }
-}
-
-void Form4::buildMenus()
-{
-    menus_ = new PanelMenus(this, *driver_, PanelWindowKind::Tables, QStringLiteral("COM Port"), settingsPath_);
-    new PortStatusCaption(this, *driver_, windowTitle(), QStringLiteral("COM Port"));
-    connect(menus_, &PanelMenus::presetsImported, this, [this] {
-        for (int i = 0; i < 20; ++i)
-            Command1[i]->setText(QString::fromStdString(AppSettings.slot(i)->title()));
-    });
-    connect(menus_, &PanelMenus::switchRequested, this, &Form4::switchRequested);
-    connect(menus_, &PanelMenus::versionRequested, this, [this] { frmAbout(this).exec(); });
 }

@@ -6,6 +6,7 @@
 #include "Form4.h"
 #include "FrequencyBox.h"
 #include "FrequencyText.h"
+#include "PollingSwitch.h"
 #include "TextValue.h"
 
 #include <QApplication>
@@ -68,7 +69,7 @@ void Form4::Text2_Enter(int side)
 void Form4::queueTuning(int side, const std::string& text)
 {
     // With polling suspended nothing else would read the new frequency back.
-    const cmd::Tuning tuning = cmd::Tune(side, text, NumberValue(AppSettings.FrqPoling) != 0);
+    const cmd::Tuning tuning = cmd::Tune(side, text, PollingSwitchOf(settings_.FrqPoling) != PollingSwitch::Suspended);
     for (const std::string& line : {tuning.set, tuning.modeReadBack, tuning.frequencyReadBack})
         if (!line.empty())
             driver_->addCommand(line);

@@ -24,13 +24,12 @@ void Form4::Command1_Click(int index)
 
 void Form4::editPreset(int index)
 {
-    MemIndex = index;
-    MemorySet dialog;
+    MemorySet dialog(settings_, index);
     dialog.keepAbove(this);
     if (dialog.exec() == QDialog::Accepted) {
-        Command1[index]->setText(QString::fromStdString(AppSettings.slot(index)->title()));
+        Command1[index]->setText(QString::fromStdString(settings_.slot(index)->title()));
         // A crash or a power cut before the window closes must not cost the new preset.
-        SaveSettings(settingsPath_);
+        SaveSettings(settingsPath_, settings_);
     }
     Check1[0]->setChecked(false);
     Check1[1]->setChecked(false);
@@ -39,5 +38,5 @@ void Form4::editPreset(int index)
 void Form4::recallPreset(int index)
 {
     // The lines of a frequency typed into the side's box.
-    queueTuning(index <= 9 ? 0 : 1, AppSettings.slot(index)->frequency());
+    queueTuning(index <= 9 ? 0 : 1, settings_.slot(index)->frequency());
 }

@@ -6,6 +6,7 @@
 #include "FakePort.h"
 #include "Form1.h"
 #include "Form4.h"
+#include "LinkMessages.h"
 #include "PanelMenus.h"
 
 #include <QAction>
@@ -213,22 +214,22 @@ class LineLogMenu : public ::testing::TestWithParam<bool> {};
 
 TEST_P(LineLogMenu, HelpOpensOneWindowOnTheSharedLog)
 {
-    AppSettings.setDefaults();
+    Settings AppSettings;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     auto shared = std::make_shared<LineLog>();
     LinkServices s;
     s.makePort = [] { return std::make_unique<FakeSerialPort>(); };
-    s.notify = [](const QString&) {};
+    s.notify = [](LinkMessage) {};
     s.clock = std::make_shared<FakeClock>();
     s.settlePasses = 1;
     s.lineLog = shared;
     const std::string path = dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString();
     std::unique_ptr<QMainWindow> window;
     if (GetParam())
-        window.reset(new Form4(s, path));
+        window.reset(new Form4(AppSettings, s, path));
     else
-        window.reset(new Form1(s, path));
+        window.reset(new Form1(AppSettings, s, path));
     window->setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto* menus = window->findChild<PanelMenus*>();

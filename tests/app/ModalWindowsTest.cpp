@@ -20,7 +20,7 @@ namespace {
 
 TEST(CloseModalWindows, ClosesNestedBoxAndDialogsInnermostFirstAsCancelled)
 {
-    AppSettings.setDefaults();
+    Settings AppSettings;
     QWidget window;
     window.show();
     std::vector<std::string> returned;
@@ -33,7 +33,7 @@ TEST(CloseModalWindows, ClosesNestedBoxAndDialogsInnermostFirstAsCancelled)
             about.exec();
             returned.push_back("about");
         });
-        MemorySet memory(&window);
+        MemorySet memory(AppSettings, 0, &window);
         memoryResult = memory.exec();
         returned.push_back("memory");
     });

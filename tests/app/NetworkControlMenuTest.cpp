@@ -3,6 +3,7 @@
 // when the port is taken.
 #include "AppSettings.h"
 #include "FakePort.h"
+#include "LinkMessages.h"
 #include "MenuCaption.h"
 #include "NetworkControl.h"
 #include "WindowSwitcher.h"
@@ -22,9 +23,11 @@ namespace {
 
 class NetworkControlMenu : public ::testing::Test {
 protected:
+    // The settings record that main would own, fresh for each test.
+    Settings AppSettings;
+
     void SetUp() override
     {
-        AppSettings.setDefaults();
         ASSERT_TRUE(dir.isValid());
         settingsPath = dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString();
     }
@@ -48,10 +51,10 @@ protected:
         network = std::make_unique<NetworkControl>(dir.path());
         LinkServices s;
         s.makePort = [] { return std::make_unique<FakeSerialPort>(); };
-        s.notify = [](const QString&) {};
+        s.notify = [](LinkMessage) {};
         s.clock = std::make_shared<FakeClock>();
         s.settlePasses = 2;
-        switcher = std::make_unique<WindowSwitcher>(settingsPath, s, network.get());
+        switcher = std::make_unique<WindowSwitcher>(AppSettings, settingsPath, s, network.get());
         switcher->SwitchWindow(window);
     }
 

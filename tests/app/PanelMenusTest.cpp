@@ -5,6 +5,7 @@
 #include "FakePort.h"
 #include "Form1.h"
 #include "Form4.h"
+#include "LinkMessages.h"
 #include "MenuCaption.h"
 
 #include <QAction>
@@ -39,11 +40,10 @@ std::string CaseName(const ::testing::TestParamInfo<WindowCase>& info) { return 
 
 class PanelMenusTest : public ::testing::TestWithParam<WindowCase> {
 protected:
-    void SetUp() override
-    {
-        AppSettings.setDefaults();
-        ASSERT_TRUE(dir.isValid());
-    }
+    // The settings record that main would own, fresh for each test.
+    Settings AppSettings;
+
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void TearDown() override { window.reset(); }
 
     QMainWindow& open(bool openFails = false)
@@ -55,14 +55,14 @@ protected:
             port = p.get();
             return p;
         };
-        s.notify = [this](const QString& text) { notes.push_back(text); };
+        s.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
         s.clock = std::make_shared<FakeClock>();
         s.settlePasses = 2;
         const std::string path = dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString();
         if (GetParam().tables)
-            window.reset(new Form4(s, path));
+            window.reset(new Form4(AppSettings, s, path));
         else
-            window.reset(new Form1(s, path));
+            window.reset(new Form1(AppSettings, s, path));
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         return *window;
     }

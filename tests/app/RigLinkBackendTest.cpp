@@ -5,6 +5,8 @@
 #include "AppSettings.h"
 #include "FakePort.h"
 #include "LinkDriver.h"
+#include "LinkMessages.h"
+#include "PanelWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +19,17 @@ namespace {
 
 class RigLinkBackendTest : public ::testing::Test {
 protected:
+    // The settings record that main would own, fresh for each test.
+    Settings AppSettings;
+
     void SetUp() override
     {
-        AppSettings.setDefaults();
         // The front panel without frequency polls: a poll step only gives the network its
         // turn, so each test says when the link may take the next network line.
         AppSettings.FrqPoling = "0";
         driver = makeDriver();
         ASSERT_TRUE(port->opened);
+        backend.frequencyPolling = WithSettings(AppSettings, {}).frequencyPolling;
     }
 
     std::unique_ptr<LinkDriver> makeDriver()
@@ -35,9 +40,9 @@ protected:
             port = p.get();
             return p;
         };
-        s.notify = [](const QString&) {};
+        s.notify = [](LinkMessage) {};
         s.clock = clock;
-        auto d = std::make_unique<LinkDriver>(LinkProfile::FrontPanel(), s);
+        auto d = std::make_unique<LinkDriver>(LinkProfile::FrontPanel(), WithSettings(AppSettings, s));
         d->comClick(3);
         return d;
     }

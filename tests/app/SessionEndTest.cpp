@@ -16,6 +16,9 @@ namespace {
 
 class SessionEnd : public ::testing::Test {
 protected:
+    // The settings record that main would own, fresh for each test.
+    Settings AppSettings;
+
     QTemporaryDir dir;
     std::string path = SettingsPath(dir.path().toStdString());
     // The application's own, as the platform hands it to commitDataRequest.
@@ -25,15 +28,13 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         ASSERT_NE(manager, nullptr);
-        AppSettings.setDefaults();
     }
-    void TearDown() override { AppSettings.setDefaults(); }
 };
 
 TEST_F(SessionEnd, TheSessionsQuestionSavesWhatTheUserSet)
 {
     QObject context;
-    SaveSettingsWhenSessionEnds(&context, path);
+    SaveSettingsWhenSessionEnds(&context, AppSettings, path);
     AppSettings.WinMode = "4";
     AppSettings.ps[2].set("\xE5\x8F\x97\xE4\xBF\xA1", "433.500");
     EXPECT_FALSE(std::filesystem::exists(path));
@@ -50,7 +51,7 @@ TEST_F(SessionEnd, NothingIsSavedOnceTheContextIsGone)
 {
     {
         QObject context;
-        SaveSettingsWhenSessionEnds(&context, path);
+        SaveSettingsWhenSessionEnds(&context, AppSettings, path);
     }
     emit qGuiApp->commitDataRequest(*manager);
     EXPECT_FALSE(std::filesystem::exists(path));

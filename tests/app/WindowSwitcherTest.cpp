@@ -1,4 +1,5 @@
 #include "WindowSwitcher.h"
+#include "LinkMessages.h"
 
 #include "AppSettings.h"
 #include "FakePort.h"
@@ -24,9 +25,11 @@ namespace {
 
 class WindowSwitcherTest : public ::testing::Test {
 protected:
+    // The settings record that main would own, fresh for each test.
+    Settings AppSettings;
+
     void SetUp() override
     {
-        AppSettings.setDefaults();
         ASSERT_TRUE(dir.isValid());
         settingsPath = dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString();
         LinkServices s;
@@ -35,10 +38,10 @@ protected:
             ports.push_back(p.get());
             return p;
         };
-        s.notify = [this](const QString& text) { messages.push_back(text); };
+        s.notify = [this](LinkMessage message) { messages.push_back(LinkMessageText(message)); };
         s.clock = std::make_shared<FakeClock>();
         s.settlePasses = 2;
-        switcher = std::make_unique<WindowSwitcher>(settingsPath, s);
+        switcher = std::make_unique<WindowSwitcher>(AppSettings, settingsPath, s);
     }
 
     void TearDown() override
@@ -206,9 +209,10 @@ TEST_F(WindowSwitcherTest, AnotherFirstWindowIsLeftOpenAndWaitedFor)
         other.close();  // the user closes it
     });
     switcher->SwitchWindow(1);
+    EXPECT_EQ(switcher->current(), nullptr) << "the switch returns and waits, without spinning";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentName() == QLatin1String("Form1"); }, 5000));
     EXPECT_TRUE(otherStillOpen) << "a window that is not a panel window is not closed";
     EXPECT_FALSE(panelBeforeOtherClosed);
-    EXPECT_EQ(currentName(), QStringLiteral("Form1"));
 }
 
 // A second start asks for the window: minimized or behind another, it comes to the front.

@@ -23,14 +23,15 @@ struct Shown {
 
 class PresetTransferTest : public ::testing::Test {
 protected:
+    // The settings record that main would own, fresh for each test.
+    Settings AppSettings;
+
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        AppSettings.setDefaults();
         settingsPath = QDir(dir.path()).filePath(QStringLiteral("r30rmtpad.ini")).toStdString();
         csvPath = QDir(dir.path()).filePath(QStringLiteral("presets.csv"));
     }
-    void TearDown() override { AppSettings.setDefaults(); }
 
     // Choosers that answer path, and a message box that only records.
     PresetFileDialogs dialogs(const QString& path)
@@ -83,7 +84,7 @@ TEST_F(PresetTransferTest, ExportThenImportGivesTheSameNumbersAndReadableNames)
     AppSettings.ps[9].set("\x93\x8C\x8B\x9E, \"Tokyo\"", "1240.125");  // Shift-JIS
     const Settings before = AppSettings;
 
-    ASSERT_TRUE(exportPresets(nullptr, dialogs(csvPath)));
+    ASSERT_TRUE(exportPresets(nullptr, AppSettings, dialogs(csvPath)));
     // The file is UTF-8 throughout, as CHIRP reads it.
     const std::string written = readAll(csvPath);
     EXPECT_TRUE(IsUtf8(written));
@@ -96,7 +97,7 @@ TEST_F(PresetTransferTest, ExportThenImportGivesTheSameNumbersAndReadableNames)
         << shown.text.toStdString();
 
     AppSettings.setDefaults();
-    ASSERT_TRUE(importPresets(nullptr, settingsPath, dialogs(csvPath)));
+    ASSERT_TRUE(importPresets(nullptr, AppSettings, settingsPath, dialogs(csvPath)));
     EXPECT_EQ(picked, 1);
     EXPECT_EQ(offered, 20u);
     EXPECT_EQ(AppSettings.pm[0].fields, (std::vector<std::string>{"Caf\xC3\xA9", "145.000000"}));
@@ -121,7 +122,7 @@ TEST_F(PresetTransferTest, NamesThatAreNoUtf8AreReadInTheCodePageAndSaidSo)
              "0,Caf\xE9,145.0\r\n"
              "19,\x83\x7C\x81\x5B\x83\x67,430.0\r\n"  // a "|" byte inside a Shift-JIS pair
              "1,Plain,145.1\r\n");
-    ASSERT_TRUE(importPresets(nullptr, settingsPath, dialogs(csvPath)));
+    ASSERT_TRUE(importPresets(nullptr, AppSettings, settingsPath, dialogs(csvPath)));
     EXPECT_EQ(AppSettings.pm[0].title(), "Caf\xC3\xA9");
     EXPECT_EQ(AppSettings.ps[9].title(), "\xE3\x83\x9D\xE3\x83\xBC\xE3\x83\x88");
     EXPECT_EQ(AppSettings.pm[1].title(), "Plain");
@@ -143,7 +144,7 @@ TEST_F(PresetTransferTest, PickedRowsGoIntoThePresetsPicked)
         picks[15] = 1;
         return true;
     };
-    ASSERT_TRUE(importPresets(nullptr, settingsPath, dialogs(csvPath)));
+    ASSERT_TRUE(importPresets(nullptr, AppSettings, settingsPath, dialogs(csvPath)));
     EXPECT_EQ(AppSettings.pm[0].title(), "P1");
     EXPECT_EQ(AppSettings.pm[1].title(), "One");
     EXPECT_EQ(AppSettings.ps[5].fields, (std::vector<std::string>{"Far", "433.5"}));
@@ -154,7 +155,7 @@ TEST_F(PresetTransferTest, CancelInThePickerChangesNothing)
 {
     writeCsv("Location,Name,Frequency\n0,New,146.0\n");
     pick = [](const ChirpFile&, ChirpPicks&) { return false; };
-    EXPECT_FALSE(importPresets(nullptr, settingsPath, dialogs(csvPath)));
+    EXPECT_FALSE(importPresets(nullptr, AppSettings, settingsPath, dialogs(csvPath)));
     EXPECT_EQ(picked, 1);
     EXPECT_EQ(AppSettings.pm[0].title(), "P1");
     EXPECT_FALSE(QFile::exists(QString::fromStdString(settingsPath)));
@@ -169,7 +170,7 @@ TEST_F(PresetTransferTest, FileOverTheLimitIsRefusedAndChangesNothing)
         QFile f(csvPath);
         ASSERT_TRUE(f.resize(static_cast<qint64>(kChirpCsvMaxBytes) + 1));
     }
-    EXPECT_FALSE(importPresets(nullptr, settingsPath, dialogs(csvPath)));
+    EXPECT_FALSE(importPresets(nullptr, AppSettings, settingsPath, dialogs(csvPath)));
     EXPECT_EQ(picked, 0);
     EXPECT_EQ(shown.count, 1);
     EXPECT_TRUE(shown.problem);
@@ -181,9 +182,9 @@ TEST_F(PresetTransferTest, FileOverTheLimitIsRefusedAndChangesNothing)
 
 TEST_F(PresetTransferTest, CancelledChooserChangesNothing)
 {
-    EXPECT_FALSE(exportPresets(nullptr, dialogs(QString())));
+    EXPECT_FALSE(exportPresets(nullptr, AppSettings, dialogs(QString())));
     writeCsv("Location,Name,Frequency\n0,New,146.0\n");
-    EXPECT_FALSE(importPresets(nullptr, settingsPath, dialogs(QString())));
+    EXPECT_FALSE(importPresets(nullptr, AppSettings, settingsPath, dialogs(QString())));
     EXPECT_EQ(AppSettings.pm[0].title(), "P1");
     EXPECT_FALSE(QFile::exists(QString::fromStdString(settingsPath)));
     EXPECT_EQ(shown.count, 0);
@@ -205,7 +206,7 @@ TEST_F(PresetTransferTest, RefusedFileSaysWhyAndChangesNothing)
         SCOPED_TRACE(c.name);
         writeCsv(c.bytes);
         shown = {};
-        EXPECT_FALSE(importPresets(nullptr, settingsPath, dialogs(csvPath)));
+        EXPECT_FALSE(importPresets(nullptr, AppSettings, settingsPath, dialogs(csvPath)));
         EXPECT_EQ(shown.count, 1);
         EXPECT_TRUE(shown.problem);
         EXPECT_TRUE(shown.text.contains(QString::fromLatin1(c.reason))) << shown.text.toStdString();
@@ -213,7 +214,8 @@ TEST_F(PresetTransferTest, RefusedFileSaysWhyAndChangesNothing)
         EXPECT_FALSE(QFile::exists(QString::fromStdString(settingsPath)));
     }
     shown = {};
-    EXPECT_FALSE(importPresets(nullptr, settingsPath, dialogs(QDir(dir.path()).filePath(QStringLiteral("none.csv")))));
+    EXPECT_FALSE(importPresets(nullptr, AppSettings, settingsPath,
+                               dialogs(QDir(dir.path()).filePath(QStringLiteral("none.csv")))));
     EXPECT_TRUE(shown.problem);
     EXPECT_TRUE(shown.text.contains(QStringLiteral("cannot be read")));
 }
@@ -221,7 +223,7 @@ TEST_F(PresetTransferTest, RefusedFileSaysWhyAndChangesNothing)
 TEST_F(PresetTransferTest, OneMessageNamesWhatWasTakenAndWhatWasSkipped)
 {
     writeCsv("Location,Name,Frequency\r\n0,Tower,118.100000\r\n1,Bad=name,145.0\r\n2,Odd,abc\r\n");
-    ASSERT_TRUE(importPresets(nullptr, settingsPath, dialogs(csvPath)));
+    ASSERT_TRUE(importPresets(nullptr, AppSettings, settingsPath, dialogs(csvPath)));
     EXPECT_EQ(AppSettings.pm[0].title(), "Tower");
     EXPECT_EQ(AppSettings.pm[1].title(), "P2");
     EXPECT_EQ(shown.count, 1);
@@ -233,7 +235,8 @@ TEST_F(PresetTransferTest, OneMessageNamesWhatWasTakenAndWhatWasSkipped)
 
 TEST_F(PresetTransferTest, ExportToAPlaceThatCannotBeWrittenIsReported)
 {
-    EXPECT_FALSE(exportPresets(nullptr, dialogs(QDir(dir.path()).filePath(QStringLiteral("no/such/folder/x.csv")))));
+    EXPECT_FALSE(exportPresets(nullptr, AppSettings,
+                               dialogs(QDir(dir.path()).filePath(QStringLiteral("no/such/folder/x.csv")))));
     EXPECT_EQ(shown.count, 1);
     EXPECT_TRUE(shown.problem);
 }

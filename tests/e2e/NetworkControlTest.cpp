@@ -4,6 +4,7 @@
 #include "NetworkControl.h"
 #include "AppSettings.h"
 #include "LineLog.h"
+#include "LinkMessages.h"
 #include "ModelPump.h"
 #include "PtyEndpoint.h"
 #include "ReceiverModel.h"
@@ -34,6 +35,9 @@ struct WindowCase {
 
 class NetworkControlE2e : public ::testing::TestWithParam<WindowCase> {
 protected:
+    // The settings record that main would own, fresh for each test.
+    Settings AppSettings;
+
     void SetUp() override
     {
         rigctl = RigctlProgram();
@@ -42,7 +46,6 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(pty.isOpen()) << pty.error();
         ASSERT_TRUE(pty.makeLink(dir.path().toStdString(), kPort)) << pty.error();
-        AppSettings.setDefaults();
         AppSettings.ComPort = std::to_string(kPort);
         settingsPath = dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString();
         network = std::make_unique<NetworkControl>(dir.path());
@@ -51,11 +54,11 @@ protected:
         LinkServices services;
         const QString folder = dir.path();
         services.makePort = [folder] { return std::make_unique<SerialPort>(folder); };
-        services.notify = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
+        services.notify = [](LinkMessage message) { ADD_FAILURE() << LinkMessageText(message).toStdString(); };
         services.settlePasses = 10;
         services.lineLog = log;
         network->recordRequestsIn(log);
-        switcher = std::make_unique<WindowSwitcher>(settingsPath, services, network.get());
+        switcher = std::make_unique<WindowSwitcher>(AppSettings, settingsPath, services, network.get());
         switcher->SwitchWindow(GetParam().mode);
     }
 

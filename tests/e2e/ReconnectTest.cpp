@@ -7,6 +7,7 @@
 #include "AppSettings.h"
 #include "Form1.h"
 #include "Form4.h"
+#include "LinkMessages.h"
 #include "RigLinkBackend.h"
 #include "RigctlServer.h"
 #include "SerialPort.h"
@@ -38,12 +39,15 @@ constexpr int kDeadlineMs = 8000;
 
 class Reconnect : public ::testing::Test {
 protected:
+    // The settings record that main would own, fresh for each test.
+    Settings AppSettings;
+
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
         settingsPath = SettingsPath(dir.path().toStdString());
         std::ofstream(settingsPath, std::ios::binary) << "ComPort=3\r\nFrqPoling=1\r\nWinMode=1\r\n";
-        LoadSettings(settingsPath);
+        LoadSettings(settingsPath, AppSettings);
     }
 
     void TearDown() override
@@ -70,9 +74,9 @@ protected:
     {
         LinkServices services;
         services.makePort = [folder = dir.path()] { return std::make_unique<SerialPort>(folder); };
-        services.notify = [this](const QString& text) { notes.push_back(text); };
+        services.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
         services.settlePasses = 10;
-        form = new Form1(std::move(services), settingsPath);
+        form = new Form1(AppSettings, std::move(services), settingsPath);
         form->show();
         QObject::connect(&form->driver(), &LinkDriver::replyReceived, form, [this] { ++replies; });
     }
@@ -205,11 +209,11 @@ TEST_P(ReconnectUnderBoxes, PollsResumeWithinThreeSecondsWithNoInput)
     services.settlePasses = 10;
     LinkDriver* driver = nullptr;
     if (GetParam().mode == 1) {
-        auto* w = new Form1(std::move(services), settingsPath);
+        auto* w = new Form1(AppSettings, std::move(services), settingsPath);
         driver = &w->driver();
         window = w;
     } else {
-        auto* w = new Form4(std::move(services), settingsPath);
+        auto* w = new Form4(AppSettings, std::move(services), settingsPath);
         driver = &w->driver();
         window = w;
     }
@@ -339,7 +343,7 @@ TEST_P(ReconnectAcrossASwitch, PollsResumeWithinThreeSecondsWithNoInput)
     LinkServices services;
     services.makePort = [folder = dir.path()] { return std::make_unique<SerialPort>(folder); };
     services.settlePasses = 10;
-    WindowSwitcher switcher(settingsPath, services);
+    WindowSwitcher switcher(AppSettings, settingsPath, services);
     switcher.SwitchWindow(GetParam().from);
     window = switcher.current();
     LinkDriver* driver = DriverOf(window);

@@ -6,6 +6,7 @@
 // (what a full disk looks like to the writer), a folder where the temporary file goes, a
 // folder where the settings file goes, and the program folder gone. The read-only folder
 // itself runs only for other users.
+#include "AppSettings.h"
 #include "TablesWindowRig.h"
 
 #include <csignal>
@@ -112,7 +113,7 @@ TEST_F(TablesWindowRig, CloseSavesTheChangedSettings)
     ASSERT_TRUE(waitForSteadyLink());
     AppSettings.pm[0].set("Changed", "145.0");
     closeWindow();
-    LoadSettings(settingsPath);
+    LoadSettings(settingsPath, AppSettings);
     EXPECT_EQ(AppSettings.pm[0].title(), "Changed");
     EXPECT_EQ(AppSettings.ps[9].title(), "Marine 9");
 }

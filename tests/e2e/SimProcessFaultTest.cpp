@@ -2,6 +2,7 @@
 // binary as a user runs it, on its own pseudo-terminal, in another process.
 #include "AppSettings.h"
 #include "Form1.h"
+#include "LinkMessages.h"
 #include "SerialPort.h"
 #include "SimProcess.h"
 #include "TickWatch.h"
@@ -45,12 +46,15 @@ const SimFault kSimFaults[] = {
 
 class SimProcessFaults : public ::testing::TestWithParam<SimFault> {
 protected:
+    // The settings record that main would own, fresh for each test.
+    Settings AppSettings;
+
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
         settingsPath = SettingsPath(dir.path().toStdString());
         std::ofstream(settingsPath, std::ios::binary) << "ComPort=3\r\nFrqPoling=1\r\nWinMode=1\r\n";
-        LoadSettings(settingsPath);
+        LoadSettings(settingsPath, AppSettings);
     }
 
     void TearDown() override
@@ -70,9 +74,9 @@ protected:
     {
         LinkServices services;
         services.makePort = [folder = dir.path()] { return std::make_unique<SerialPort>(folder); };
-        services.notify = [this](const QString& text) { notes.push_back(text); };
+        services.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
         services.settlePasses = 10;
-        form = new Form1(std::move(services), settingsPath);
+        form = new Form1(AppSettings, std::move(services), settingsPath);
         form->show();
         watch = std::make_unique<TickWatch>(form->driver().Timer1());
     }

@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "FaultyReceiver.h"
 #include "Form4.h"
+#include "LinkMessages.h"
 #include "SerialPort.h"
 #include "TickWatch.h"
 
@@ -48,6 +49,9 @@ inline std::string ReadFile(const std::string& path)
 // Members are public: the fault tables reach them from their rows.
 class TablesWindowRig : public ::testing::Test {
 public:
+    // The settings record that main would own, fresh for each test.
+    Settings AppSettings;
+
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -57,7 +61,7 @@ public:
             std::ofstream out(settingsPath, std::ios::binary);
             out << SavedSettingsText();
         }
-        LoadSettings(settingsPath);
+        LoadSettings(settingsPath, AppSettings);
         receiver = std::make_unique<FaultyReceiver>(folder, kPort);
         ASSERT_TRUE(receiver->ok()) << receiver->error();
     }
@@ -74,9 +78,9 @@ public:
         LinkServices services;
         const QString programFolder = dir.path();
         services.makePort = [programFolder] { return std::make_unique<SerialPort>(programFolder); };
-        services.notify = [this](const QString& text) { notes.push_back(text); };
+        services.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
         services.settlePasses = 10;
-        form = new Form4(std::move(services), settingsPath);
+        form = new Form4(AppSettings, std::move(services), settingsPath);
         form->show();
         // The log sees every reply the window handles.
         QObject::connect(

@@ -2,6 +2,7 @@
 // against a fake port and a fake clock.
 #include "FakePort.h"
 #include "PanelLink.h"
+#include "PollingSwitch.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ protected:
             eng = std::make_unique<LinkEngine>(std::move(profile), port, clock);
             // What the owner would read from the settings' ComPort and FrqPoling.
             eng->isPortChosen = [this] { return PortChosen(comPort); };
-            eng->isFrequencyPolling = [this] { return FrequencyPollingOn(frqPoling); };
+            eng->isFrequencyPolling = [this] { return PollingSwitchOf(frqPoling) == PollingSwitch::On; };
             eng->onReply = [this](const std::string& c, const std::string& r) { replies.emplace_back(c, r); };
             eng->onEcho = [this] { ++echoes; };
             eng->onNoPort = [this] { ++noPorts; };

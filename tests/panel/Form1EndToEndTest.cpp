@@ -2,6 +2,7 @@
 // pseudo-terminal, linked as COM3 in the program folder; the real event loop runs both.
 #include "AppSettings.h"
 #include "Form1.h"
+#include "LinkMessages.h"
 #include "ModelPump.h"
 #include "PtyEndpoint.h"
 #include "ReceiverModel.h"
@@ -25,7 +26,7 @@ constexpr int kDeadlineMs = 15000;
 
 TEST(Form1EndToEnd, ShowsBothFrequenciesAndSendsClicks)
 {
-    AppSettings.setDefaults();
+    Settings AppSettings;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     PtyEndpoint pty;
@@ -39,8 +40,8 @@ TEST(Form1EndToEnd, ShowsBothFrequenciesAndSendsClicks)
     AppSettings.ComPort.assign(1, '3');  // assign(): GCC 12 warns falsely on = "3" here
     std::vector<QString> notes;
     LinkServices given;  // everything real but the message box
-    given.notify = [&notes](const QString& text) { notes.push_back(text); };
-    QPointer<Form1> form = new Form1(given, dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString());
+    given.notify = [&notes](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
+    QPointer<Form1> form = new Form1(AppSettings, given, dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString());
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.data()));
     ASSERT_TRUE(form->driver().port().isOpen());

@@ -1,3 +1,4 @@
+#include "AppSettings.h"
 #include "InkScan.h"
 #include "MenuCaption.h"
 #include "PanelFixture.h"

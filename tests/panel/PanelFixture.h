@@ -4,6 +4,7 @@
 #include "AppSettings.h"
 #include "FakePort.h"
 #include "Form1.h"
+#include "LinkMessages.h"
 
 #include <QPointer>
 #include <QTemporaryDir>
@@ -18,9 +19,11 @@
 
 class PanelFixture : public ::testing::Test {
 protected:
+    // The settings record that main would own, fresh for each test.
+    Settings AppSettings;
+
     void SetUp() override
     {
-        AppSettings.setDefaults();
         ASSERT_TRUE(dir.isValid());
         settingsPath = dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString();
     }
@@ -36,7 +39,7 @@ protected:
             port = p.get();
             return p;
         };
-        s.notify = [this](const QString& text) { messages.push_back(text); };
+        s.notify = [this](LinkMessage message) { messages.push_back(LinkMessageText(message)); };
         s.clock = clock;
         s.settlePasses = 2;
         return s;
@@ -45,7 +48,7 @@ protected:
     // Builds and shows the window: its load steps run with the current AppSettings.
     Form1& open()
     {
-        form = new Form1(services(), settingsPath);
+        form = new Form1(AppSettings, services(), settingsPath);
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.data()));
         // Qt drops a move to the spot where the pointer already is; the last test's window

@@ -3,6 +3,8 @@
 #include "FakePort.h"
 #include "LineLog.h"
 #include "LinkDriver.h"
+#include "LinkMessages.h"
+#include "PanelWindow.h"
 
 #include <QMetaObject>
 
@@ -17,20 +19,22 @@ namespace {
 
 class LineLogFeedTest : public ::testing::Test {
 protected:
+    // The settings record that main would own, fresh for each test.
+    Settings AppSettings;
+
     void SetUp() override
     {
-        AppSettings.setDefaults();
         LinkServices s;
         s.makePort = [this] {
             auto p = std::make_unique<FakeSerialPort>();
             port = p.get();
             return p;
         };
-        s.notify = [](const QString&) {};
+        s.notify = [](LinkMessage) {};
         s.clock = clock;
         s.settlePasses = 1;
         s.lineLog = log;
-        driver = std::make_unique<LinkDriver>(LinkProfile::FrontPanel(), s);
+        driver = std::make_unique<LinkDriver>(LinkProfile::FrontPanel(), WithSettings(AppSettings, s));
     }
 
     void tick() { QMetaObject::invokeMethod(&driver->Timer1(), "timeout"); }

@@ -3,6 +3,7 @@
 #include "LinkDriver.h"
 #include "AppSettings.h"
 #include "FakePort.h"
+#include "PanelWindow.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -17,7 +18,8 @@ namespace {
 
 class LinkDriverTest : public ::testing::Test {
 protected:
-    void SetUp() override { AppSettings.setDefaults(); }
+    // The settings record that main would own, fresh for each test.
+    Settings AppSettings;
 
     void make(LinkProfile profile = LinkProfile::FrontPanel())
     {
@@ -27,8 +29,8 @@ protected:
             port = p.get();
             return p;
         };
-        s.notify = [this](const QString& text) {
-            notes.push_back(text);
+        s.notify = [this](LinkMessage message) {
+            notes.push_back(message);
             if (duringNotify)
                 duringNotify();
         };
@@ -36,7 +38,7 @@ protected:
         s.clock = clock;
         s.settlePasses = 3;
         s.stillWaitingFor = handedOverWait;
-        driver = std::make_unique<LinkDriver>(std::move(profile), s);
+        driver = std::make_unique<LinkDriver>(std::move(profile), WithSettings(AppSettings, s));
         QObject::connect(driver.get(), &LinkDriver::portChoiceChanged, [this](int n) { choice = n; });
         QObject::connect(driver.get(), &LinkDriver::linkReset, [this] {
             ++resets;
@@ -76,15 +78,15 @@ protected:
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     FakeSerialPort* port = nullptr;
     std::unique_ptr<LinkDriver> driver;
-    std::vector<QString> notes;
+    std::vector<LinkMessage> notes;
     std::function<void()> duringNotify;
     int dismissals = 0;
     int resets = 0;
     bool portOpenAtReset = false;
 };
 
-const QString kUnusable = QString::fromUtf8(kPortUnusableMessage);
-const QString kNoPort = QString::fromUtf8(kNoPortMessage);
+constexpr LinkMessage kUnusable = LinkMessage::PortUnusable;
+constexpr LinkMessage kNoPort = LinkMessage::NoPort;
 
 TEST_F(LinkDriverTest, TimersStayIdleUntilAPortOpens)
 {
@@ -171,7 +173,7 @@ TEST_F(LinkDriverTest, FailedOpenTellsUserForgetsPortAndLeavesTimersAlone)
     AppSettings.ComPort = "3";
     driver->loadPort();
 
-    EXPECT_EQ(notes, std::vector<QString>{kUnusable});
+    EXPECT_EQ(notes, std::vector<LinkMessage>{kUnusable});
     EXPECT_EQ(AppSettings.ComPort, "");
     EXPECT_TRUE(marks().empty());
     EXPECT_TRUE(timersStopped());
@@ -199,7 +201,7 @@ TEST_P(LoadAfterAWait, WaitsOnlyForTheVanishedPort)
     AppSettings.ComPort = "3";
     driver->loadPort();
 
-    EXPECT_EQ(notes, c.unusableBox ? std::vector<QString>{kUnusable} : std::vector<QString>{});
+    EXPECT_EQ(notes, c.unusableBox ? std::vector<LinkMessage>{kUnusable} : std::vector<LinkMessage>{});
     EXPECT_EQ(AppSettings.ComPort, c.unusableBox ? "" : "3");
     EXPECT_EQ(marks(), c.unusableBox ? std::vector<int>{} : std::vector<int>{3});
     EXPECT_EQ(driver->waitingFor(), c.waitingFor);
@@ -233,7 +235,7 @@ TEST_F(LinkDriverTest, HandedOverWaitResumesWhenTheDeviceComesBack)
     driver->addCommand("VA~KEY5");
     fireTimer1();
     fireTimer1();
-    EXPECT_EQ(notes, std::vector<QString>{kNoPort});
+    EXPECT_EQ(notes, std::vector<LinkMessage>{kNoPort});
 
     fireReconnect();
     EXPECT_EQ(driver->waitingFor(), 3);
@@ -255,7 +257,7 @@ TEST_F(LinkDriverTest, FailedReopenLeavesTimersStopped)
     port->openFails = true;
     driver->comClick(5);
 
-    EXPECT_EQ(notes, std::vector<QString>{kUnusable});
+    EXPECT_EQ(notes, std::vector<LinkMessage>{kUnusable});
     EXPECT_EQ(AppSettings.ComPort, "");
     EXPECT_TRUE(marks().empty());
     EXPECT_TRUE(timersStopped());
@@ -361,7 +363,7 @@ TEST_F(LinkDriverTest, VanishedDeviceResetsLinkAndNextSendAsksForAPort)
     driver->addCommand("VA~KEY6");
     fireTimer1();  // into nextCommand
     fireTimer1();  // "sent" with no port
-    EXPECT_EQ(notes, std::vector<QString>{kNoPort});
+    EXPECT_EQ(notes, std::vector<LinkMessage>{kNoPort});
     EXPECT_TRUE(port->written.empty());
 
     // Picking the port again opens it at once: nothing to close, no pause, no reset.
@@ -453,7 +455,7 @@ TEST_F(LinkDriverTest, WhileWaitingPollsRaiseNoBoxAndAPressRaisesItOnce)
     driver->addCommand("VA~KEY5");
     fireTimer1();
     fireTimer1();
-    EXPECT_EQ(notes, std::vector<QString>{kNoPort});
+    EXPECT_EQ(notes, std::vector<LinkMessage>{kNoPort});
 
     clock->advance(61);  // the press that went nowhere is given up
     driver->addCommand("VA~KEY6");
@@ -485,7 +487,7 @@ TEST_F(LinkDriverTest, ABoxOpenWhenThePortComesBackIsClosedAndTheLinkResumesAfte
     fireTimer1();
     fireTimer1();  // the press reaches the missing port: the box
 
-    EXPECT_EQ(notes, std::vector<QString>{kNoPort});
+    EXPECT_EQ(notes, std::vector<LinkMessage>{kNoPort});
     EXPECT_TRUE(openedUnderTheBox);
     EXPECT_EQ(dismissals, 1);
     EXPECT_TRUE(port->written.empty()) << "the link ran while a tick was suspended in the box";
@@ -534,7 +536,7 @@ TEST_F(LinkDriverTest, FailedPickAfterVanishShowsOnlyThePortMessage)
     };
     driver->comClick(4);
 
-    EXPECT_EQ(notes, std::vector<QString>{kUnusable});
+    EXPECT_EQ(notes, std::vector<LinkMessage>{kUnusable});
     EXPECT_EQ(AppSettings.ComPort, "");
     EXPECT_TRUE(marks().empty());
 }
@@ -554,11 +556,11 @@ TEST(LinkServicesTest, DefaultsFillOnlyWhatIsMissing)
 {
     int told = 0;
     LinkServices given;
-    given.notify = [&](const QString&) { ++told; };
+    given.notify = [&](LinkMessage) { ++told; };
     given.settlePasses = 5;
     const LinkServices s = LinkServices::defaults(QStringLiteral("/nonexistent"), given);
     ASSERT_TRUE(s.makePort && s.clock && s.notify);
-    s.notify(QStringLiteral("x"));
+    s.notify(LinkMessage::NoPort);
     EXPECT_EQ(told, 1);
     EXPECT_EQ(s.settlePasses, 5);
     auto p = s.makePort();
@@ -575,7 +577,7 @@ namespace {
 // The port's own reason goes below the box's unchanged text.
 TEST_F(LinkDriverTest, FailedOpenShowsThePortsReasonBelowTheBoxText)
 {
-    std::vector<std::pair<QString, QString>> shown;
+    std::vector<std::pair<LinkMessage, QString>> shown;
     FakeSerialPort* fake = nullptr;
     LinkServices s;
     s.makePort = [&fake] {
@@ -583,7 +585,7 @@ TEST_F(LinkDriverTest, FailedOpenShowsThePortsReasonBelowTheBoxText)
         fake = p.get();
         return p;
     };
-    s.notifyWithLine = [&shown](const QString& text, const QString& line) { shown.emplace_back(text, line); };
+    s.notifyWithLine = [&shown](LinkMessage message, const QString& line) { shown.emplace_back(message, line); };
     s.clock = clock;
     s.settlePasses = 3;
     LinkDriver own(LinkProfile::FrontPanel(), s);

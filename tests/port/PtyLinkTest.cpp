@@ -2,7 +2,9 @@
 // the simulator's receiver model pumped in-process on the other.
 #include "AppSettings.h"
 #include "LinkDriver.h"
+#include "LinkMessages.h"
 #include "ModelPump.h"
+#include "PanelWindow.h"
 #include "PtyEndpoint.h"
 #include "ReceiverModel.h"
 
@@ -36,9 +38,11 @@ double CpuSeconds()
 
 class PtyLinkTest : public ::testing::Test {
 protected:
+    // The settings record that main would own, fresh for each test.
+    Settings AppSettings;
+
     void SetUp() override
     {
-        AppSettings.setDefaults();
         ASSERT_TRUE(dir.isValid());
         attach(std::make_unique<ReceiverModel>());
     }
@@ -64,9 +68,10 @@ protected:
     void makeDriver(LinkProfile profile)
     {
         LinkServices given;
-        given.notify = [this](const QString& text) { notes.push_back(text); };
+        given.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
         given.settlePasses = 10;
-        driver = std::make_unique<LinkDriver>(std::move(profile), LinkServices::defaults(dir.path(), given));
+        driver = std::make_unique<LinkDriver>(std::move(profile),
+                                              LinkServices::defaults(dir.path(), WithSettings(AppSettings, given)));
         QObject::connect(
             driver.get(), &LinkDriver::replyReceived,
             [this](const std::string& command, const std::string& reply) { replies.emplace_back(command, reply); });

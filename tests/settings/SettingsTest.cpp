@@ -174,16 +174,16 @@ TEST_F(SettingsFile, PathThatIsAFolderGivesDefaults)
     ExpectDefaults(s);
 }
 
-TEST_F(SettingsFile, DefaultArgumentIsTheGlobalRecord)
+// The program's record is loaded once over whatever it held and saved as loaded.
+TEST_F(SettingsFile, LoadReplacesTheWholeRecordAndSaveWritesIt)
 {
     WriteBytes(path, "ComPort=7\r\n");
-    AppSettings = Scribbled();
-    LoadSettings(path);
+    Settings AppSettings = Scribbled();
+    LoadSettings(path, AppSettings);
     EXPECT_EQ(AppSettings.ComPort, "7");
     EXPECT_EQ(AppSettings.WinMode, "1");
-    ASSERT_TRUE(SaveSettings(path));
+    ASSERT_TRUE(SaveSettings(path, AppSettings));
     EXPECT_EQ(SplitCrLf(ReadBytes(path))[0], "ComPort=7");
-    AppSettings.setDefaults();
 }
 
 TEST_F(SettingsFile, OnlyWinModeLineGivesDefaultsElsewhereAndSavesAll23Lines)

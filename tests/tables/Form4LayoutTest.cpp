@@ -1,5 +1,6 @@
 // The tables window as it opens: where everything sits, what it says, the lists, the
 // menus, the load state, and what closing leaves behind.
+#include "AppSettings.h"
 #include "CaptionFrame.h"
 #include "MenuCaption.h"
 #include "TablesFixture.h"
@@ -283,7 +284,7 @@ TEST_F(TablesTest, OpensTheSavedPortAndStartsTheTablesCycle)
         return p;
     };
     s.clock = clock;
-    window = new Form4(s, settingsPath());
+    window = new Form4(AppSettings, s, settingsPath());
     EXPECT_TRUE(port->opened);
     EXPECT_EQ(port->number, 2);
     EXPECT_EQ(port->settings, "57600,N,8,1");
@@ -326,7 +327,7 @@ TEST_F(TablesTest, PresetButtonsShowTheLoadedTitles)
         std::ofstream out(settingsPath(), std::ios::binary);
         out << "WinMode=4\r\npm_2=Home|145.0\r\nps_9=Far away|430\r\npm_5=Solo\r\nps_0=|\r\n";
     }
-    LoadSettings(settingsPath());
+    LoadSettings(settingsPath(), AppSettings);
     AppSettings.ComPort.clear();
     open();
     EXPECT_EQ(find<QPushButton>("Command1_2")->text(), QStringLiteral("Home"));

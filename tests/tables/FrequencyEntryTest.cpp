@@ -1,5 +1,6 @@
 // Typing a frequency: focus, the select-all click, Enter and what it queues, and the
 // polled frequency held back while a box is being edited.
+#include "AppSettings.h"
 #include "TablesFixture.h"
 
 #include <QLineEdit>

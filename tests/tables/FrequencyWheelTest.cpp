@@ -1,6 +1,7 @@
 // The wheel over a digit of a frequency box tunes that side by one step of the digit per
 // notch, with the line Enter sends; notches that come before the line went out move that
 // line on instead of queuing more.
+#include "AppSettings.h"
 #include "FrequencyBox.h"
 #include "TablesFixture.h"
 

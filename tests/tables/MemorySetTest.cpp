@@ -20,16 +20,12 @@ namespace {
 
 class MemorySetTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        AppSettings.setDefaults();
-        MemIndex = 0;
-    }
+    // The settings record that main would own, fresh for each test.
+    Settings AppSettings;
 
     MemorySet& openDialog(int index)
     {
-        MemIndex = index;
-        dialog = std::make_unique<MemorySet>();
+        dialog = std::make_unique<MemorySet>(AppSettings, index);
         dialog->show();
         dialog->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
@@ -103,7 +99,7 @@ TEST_F(MemorySetTest, LayoutCaptionsAndFocus)
     EXPECT_LE((dialog->geometry().center() - centre).manhattanLength(), 10);
 }
 
-TEST_F(MemorySetTest, ShowsTheSlotOfMemIndex)
+TEST_F(MemorySetTest, ShowsTheSlotItIsGiven)
 {
     AppSettings.ps[4].set("Marine 16", "156.800");
     const std::tuple<int, const char*, const char*> cases[] = {

@@ -1,4 +1,5 @@
 // Preset buttons: recall, and editing through the memory setting dialog.
+#include "AppSettings.h"
 #include "MemorySet.h"
 #include "TablesFixture.h"
 
@@ -128,7 +129,6 @@ TEST_F(Presets, CancelChangesNothingAndUnticksBothBoxes)
         press(d, "cmdCancel");
     });
     EXPECT_TRUE(dialogSeen);
-    EXPECT_EQ(MemIndex, 2);
     EXPECT_EQ(shownTitle, QStringLiteral("P3"));
     EXPECT_EQ(shownFrequency, QStringLiteral("145.0"));
     EXPECT_EQ(AppSettings.pm[2].title(), "P3");
@@ -169,7 +169,7 @@ TEST_F(Presets, OkStoresRecaptionsAndTheNextClickRecalls)
 
     // The edit reaches the file when the window closes.
     window->close();
-    LoadSettings(settingsPath());
+    LoadSettings(settingsPath(), AppSettings);
     EXPECT_EQ(AppSettings.ps[2].title(), "Airport");
     EXPECT_EQ(AppSettings.ps[2].frequency(), "118.1");
 }

@@ -4,6 +4,7 @@
 #include "AppSettings.h"
 #include "FakePort.h"
 #include "Form4.h"
+#include "LinkMessages.h"
 #include "TypeText.h"
 
 #include <QApplication>
@@ -19,11 +20,12 @@
 
 class TablesTest : public ::testing::Test {
 protected:
+    // The settings record that main would own, fresh for each test.
+    Settings AppSettings;
+
     void SetUp() override
     {
-        AppSettings.setDefaults();
         AppSettings.ComPort = "1";
-        MemIndex = 0;
         ASSERT_TRUE(dir.isValid());
     }
 
@@ -39,10 +41,10 @@ protected:
             port = p.get();
             return p;
         };
-        s.notify = [this](const QString& text) { notes.push_back(text); };
+        s.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
         s.clock = clock;
         s.settlePasses = 3;
-        window = new Form4(s, settingsPath());
+        window = new Form4(AppSettings, s, settingsPath());
         window->driver().Timer1().stop();
         window->driver().Timer2().stop();
         return *window;

@@ -2,6 +2,7 @@
 // the other end, the window's own timers and the real event loop.
 #include "AppSettings.h"
 #include "Form4.h"
+#include "LinkMessages.h"
 #include "ModelPump.h"
 #include "PtyEndpoint.h"
 #include "ReceiverModel.h"
@@ -37,9 +38,11 @@ int SelectedRow(QListWidget* list)
 
 class TablesPty : public ::testing::Test {
 protected:
+    // The settings record that main would own, fresh for each test.
+    Settings AppSettings;
+
     void SetUp() override
     {
-        AppSettings.setDefaults();
         AppSettings.ComPort = "1";
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(pty.isOpen()) << pty.error();
@@ -66,8 +69,8 @@ protected:
         s.squelchType = "SQ";
 
         LinkServices given;
-        given.notify = [this](const QString& text) { notes.push_back(text); };
-        window = new Form4(LinkServices::defaults(dir.path(), given),
+        given.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
+        window = new Form4(AppSettings, LinkServices::defaults(dir.path(), given),
                            dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString());
         window->show();
     }

@@ -2,7 +2,6 @@
 
 #include "LineLogFeed.h"
 
-#include "AppSettings.h"
 #ifdef Q_OS_WIN
 #include "QueuedWin32SerialPort.h"
 #else
@@ -32,13 +31,24 @@ LinkServices LinkServices::defaults(const QString& settingsFolder, LinkServices 
         given.makePort = [settingsFolder] { return std::make_unique<SerialPort>(settingsFolder); };
 #endif
     if (!given.notify)
-        given.notify = [](const QString& text) { std::fprintf(stderr, "vqr30-panel: %s\n", qPrintable(text)); };
+        given.notify = [](LinkMessage message) {
+            std::fputs(message == LinkMessage::NoPort ? "vqr30-panel: no port is chosen\n"
+                                                      : "vqr30-panel: the port cannot be used\n",
+                       stderr);
+        };
     if (!given.notifyWithLine)
-        given.notifyWithLine = [notify = given.notify](const QString& text, const QString& line) {
+        given.notifyWithLine = [notify = given.notify](LinkMessage message, const QString& line) {
             if (!line.isEmpty())
                 std::fprintf(stderr, "vqr30-panel: %s\n", qPrintable(line));
-            notify(text);
+            notify(message);
         };
+    if (!given.portChoice || !given.setPortChoice) {
+        auto own = std::make_shared<std::string>();
+        given.portChoice = [own] { return *own; };
+        given.setPortChoice = [own](const std::string& comPort) { *own = comPort; };
+    }
+    if (!given.frequencyPolling)
+        given.frequencyPolling = [] { return true; };
     if (!given.dismiss)
         given.dismiss = [] {};
     if (!given.lineLog)
@@ -60,8 +70,8 @@ LinkDriver::LinkDriver(LinkProfile profile, LinkServices services, QObject* pare
 {
     port_ = services_.makePort();
     engine_ = std::make_unique<LinkEngine>(std::move(profile), *port_, *services_.clock);
-    engine_->isPortChosen = [] { return PortChosen(AppSettings.ComPort); };
-    engine_->isFrequencyPolling = [] { return FrequencyPollingOn(AppSettings.FrqPoling); };
+    engine_->isPortChosen = [this] { return PortChosen(services_.portChoice()); };
+    engine_->isFrequencyPolling = [this] { return services_.frequencyPolling(); };
     engine_->onNoPort = [this] { noPort(); };
     engine_->onReply = [this](const std::string& command, const std::string& reply) {
         emit replyReceived(command, reply);
@@ -109,16 +119,16 @@ void LinkDriver::comClick(int index)
         OpenPort(index);
 }
 
-void LinkDriver::notify(const QString& text)
+void LinkDriver::notify(LinkMessage message)
 {
     NestedLoop loop(*this);
-    services_.notify(text);
+    services_.notify(message);
 }
 
-void LinkDriver::notifyWithLine(const QString& text, const QString& line)
+void LinkDriver::notifyWithLine(LinkMessage message, const QString& line)
 {
     NestedLoop loop(*this);
-    services_.notifyWithLine(text, line);
+    services_.notifyWithLine(message, line);
 }
 
 void LinkDriver::resetLink()
@@ -162,8 +172,8 @@ void LinkDriver::OpenPort(int n)
     }
     // Forget the port before the box: ticks still running behind it (after a vanished
     // device) then stay quiet instead of stacking the no-port message on top.
-    AppSettings.ComPort.clear();
-    notifyWithLine(QString::fromUtf8(kPortUnusableMessage), QString::fromStdString(port_->openFailure()));
+    services_.setPortChoice(std::string());
+    notifyWithLine(LinkMessage::PortUnusable, QString::fromStdString(port_->openFailure()));
     if (call != openCalls_)
         return;  // closed, or another port picked, behind the box
     comClick(0);
@@ -183,7 +193,7 @@ void LinkDriver::startLink(int n)
 {
     timer1_.start(engine_->profile().tickPeriodMs);
     timer2_.start(kPollPeriodMs);
-    AppSettings.ComPort = std::to_string(n);
+    services_.setPortChoice(std::to_string(n));
     emit portOpened(n);
 }
 
@@ -252,13 +262,13 @@ void LinkDriver::noPort()
             return;
         noPortShown_ = true;
     }
-    notify(QString::fromUtf8(kNoPortMessage));
+    notify(LinkMessage::NoPort);
 }
 
 void LinkDriver::loadPort()
 {
     const int n =
-        static_cast<int>(std::clamp<long long>(RoundHalfEven(NumberValue(AppSettings.ComPort)), INT_MIN, INT_MAX));
+        static_cast<int>(std::clamp<long long>(RoundHalfEven(NumberValue(services_.portChoice())), INT_MIN, INT_MAX));
     if (n < 1 || n != services_.stillWaitingFor) {
         comClick(n);
         return;

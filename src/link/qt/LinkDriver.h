@@ -15,21 +15,22 @@
 #include <memory>
 #include <string>
 
-inline constexpr const char* kProgramTitle = "VARIMO VQ-R30 Control Panel";
-inline constexpr const char* kPortUnusableMessage = "このポートは使用できません。";
-inline constexpr const char* kNoPortMessage =
-    "Please set COM-PORT No. by menu of Settings. SettingsメニューでMKC-3のポート番号を選択して下さい。";
+// What the driver has to tell the user; the windows word it.
+enum class LinkMessage {
+    PortUnusable,  // the picked port does not open
+    NoPort,        // a command waits and no port is chosen
+};
 
 // What a driver needs from the outside world; tests replace each piece.
 struct LinkServices {
     // Makes the window's port; default: the real serial port of the settings folder.
     std::function<std::unique_ptr<SerialPortControl>()> makePort;
-    // Shows one of the two messages (the windows give a modal box; without one the
-    // text goes to stderr).
-    std::function<void(const QString& text)> notify;
+    // Shows one of the messages (the windows give a modal box; without one a line goes to
+    // stderr).
+    std::function<void(LinkMessage message)> notify;
     // Shows a message with an informative line below it (a port's failure reason). A
-    // caller that sets only notify gets the main text through it.
-    std::function<void(const QString& text, const QString& line)> notifyWithLine;
+    // caller that sets only notify gets the message through it.
+    std::function<void(LinkMessage message, const QString& line)> notifyWithLine;
     // Closes the message that notify or notifyWithLine shows, if one is still open: what
     // it said no longer holds. Default: nothing, as the stderr lines need no closing.
     std::function<void()> dismiss;
@@ -43,6 +44,12 @@ struct LinkServices {
     // The port whose vanished device the window this one replaces was waiting for, 0 for
     // none: the load step waits for it too rather than calling it unusable.
     int stillWaitingFor = 0;
+    // The saved port choice (ComPort): read at load and before each tick, written when a
+    // port opens and when one fails. Default: a choice of the driver's own, none at first.
+    std::function<std::string()> portChoice;
+    std::function<void(const std::string& comPort)> setPortChoice;
+    // Whether the poll cycle reads both sides' frequencies. Default: it does.
+    std::function<bool()> frequencyPolling;
 
     // Fills every empty piece with its default. settingsFolder holds the COMn links.
     static LinkServices defaults(const QString& settingsFolder, LinkServices given);
@@ -128,8 +135,8 @@ private:
     void resumeLink();
     void resumeAfterBox();
     void noPort();
-    void notify(const QString& text);
-    void notifyWithLine(const QString& text, const QString& line);
+    void notify(LinkMessage message);
+    void notifyWithLine(LinkMessage message, const QString& line);
 
     // Counts the nested loops the driver is inside; emits settled() at the last exit.
     class NestedLoop {

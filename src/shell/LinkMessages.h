@@ -2,10 +2,14 @@
 // The link's messages as the windows show them: a modal box with an OK button and the
 // program's title, with an informative line below where there is one.
 #include "LinkDriver.h"
+#include "ProgramTexts.h"
 
 #include <QString>
 
 class QWidget;
+
+// The words of a message of the link.
+QString LinkMessageText(LinkMessage message);
 
 void ShowLinkMessage(const QString& text);
 // The line also goes to stderr.

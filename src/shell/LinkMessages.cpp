@@ -44,6 +44,11 @@ void ShowPortFailureIn(const QString& text, const QString& line, const ShownBox&
 
 }  // namespace
 
+QString LinkMessageText(LinkMessage message)
+{
+    return QString::fromUtf8(message == LinkMessage::NoPort ? kNoPortMessage : kPortUnusableMessage);
+}
+
 void ShowLinkMessage(const QString& text) { ShowLinkMessageIn(text, nullptr); }
 
 void ShowPortFailure(const QString& text, const QString& line) { ShowPortFailureIn(text, line, nullptr); }
@@ -53,14 +58,14 @@ LinkServices WithMessageBoxes(LinkServices given)
     auto shown = std::make_shared<QPointer<QMessageBox>>();
     if (!given.notifyWithLine) {
         if (given.notify)
-            given.notifyWithLine = [notify = given.notify](const QString& text, const QString&) { notify(text); };
+            given.notifyWithLine = [notify = given.notify](LinkMessage message, const QString&) { notify(message); };
         else
-            given.notifyWithLine = [shown](const QString& text, const QString& line) {
-                ShowPortFailureIn(text, line, shown);
+            given.notifyWithLine = [shown](LinkMessage message, const QString& line) {
+                ShowPortFailureIn(LinkMessageText(message), line, shown);
             };
     }
     if (!given.notify)
-        given.notify = [shown](const QString& text) { ShowLinkMessageIn(text, shown); };
+        given.notify = [shown](LinkMessage message) { ShowLinkMessageIn(LinkMessageText(message), shown); };
     if (!given.dismiss)
         given.dismiss = [shown] {
             if (*shown)

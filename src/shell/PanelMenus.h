@@ -4,7 +4,7 @@
 // port devices and the presets in and out, and Help with "Version" and "Line log". Alt
 // and the letter marked in a caption opens a menu, F10 the menu bar. Object names are the same in both windows; the
 // caption of the port submenu differs and is passed in. The port entries act through the window's link driver and their
-// check marks follow its port pick.
+// check marks follow its port pick. "Version" opens the about box over the window.
 #include "PresetTransfer.h"
 
 #include <QObject>
@@ -19,6 +19,7 @@ class LinkDriver;
 class QAction;
 class QMainWindow;
 class QMenu;
+struct Settings;
 
 enum class PanelWindowKind { FrontPanel, Tables };
 
@@ -26,11 +27,12 @@ class PanelMenus : public QObject {
     Q_OBJECT
 public:
     // self: the window the menus belong to; its own switch entry is disabled.
+    // settings: the record whose polling switch and presets the entries change.
     // settingsPath: the settings file, whose folder holds the COMn links.
-    PanelMenus(QMainWindow* window, LinkDriver& driver, PanelWindowKind self, const QString& portMenuCaption,
-               const std::string& settingsPath);
+    PanelMenus(QMainWindow* window, LinkDriver& driver, ::Settings& settings, PanelWindowKind self,
+               const QString& portMenuCaption, const std::string& settingsPath);
 
-    // "Freq. Read suspend": the check mark shows while FrqPoling is 0.
+    // "Freq. Read suspend": the check mark shows while the polling switch is suspended.
     void syncPollingMark();
     // "Network control (rigctl, port N)": usable once the program hands it a server.
     void showNetworkControl(bool on, int port);
@@ -58,8 +60,7 @@ public:
 signals:
     // The other panel window was asked for: 1 front panel, 2 tables window.
     void switchRequested(int mode);
-    void versionRequested();
-    // Imported presets are in AppSettings and in the file: preset captions follow.
+    // Imported presets are in the settings and in the file: preset captions follow.
     void presetsImported();
     // The user turned the network control server on or off.
     void networkControlToggled(bool on);
@@ -75,6 +76,7 @@ private:
 
     QMainWindow* window_;
     LinkDriver& driver_;
+    ::Settings& settings_;
     std::string settingsPath_;
     QString folder_;
     QPointer<LineLogWindow> lineLogWindow_;

@@ -3,10 +3,11 @@
 #include "AppSettings.h"
 #include "LineLogWindow.h"
 #include "LinkDriver.h"
+#include "PollingSwitch.h"
 #include "PortDevices.h"
 #include "PortLinks.h"
 #include "PresetTransfer.h"
-#include "TextValue.h"
+#include "frmAbout.h"
 
 #include <QFileInfo>
 
@@ -33,9 +34,9 @@ QMenu* NamedMenu(QMenu* menu, const QString& name)
 
 }  // namespace
 
-PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, PanelWindowKind self, const QString& portMenuCaption,
-                       const std::string& settingsPath)
-    : QObject(window), window_(window), driver_(driver), settingsPath_(settingsPath),
+PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, ::Settings& settings, PanelWindowKind self,
+                       const QString& portMenuCaption, const std::string& settingsPath)
+    : QObject(window), window_(window), driver_(driver), settings_(settings), settingsPath_(settingsPath),
       folder_(QFileInfo(QString::fromStdString(settingsPath)).absolutePath())
 {
     QMenuBar* bar = window->menuBar();
@@ -67,10 +68,10 @@ PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, PanelWindowKind 
     PortDevices->setVisible(false);
 #endif
     ExportPresets = Named(Settings->addAction(QStringLiteral("&Export presets…")), QStringLiteral("ExportPresets"));
-    connect(ExportPresets, &QAction::triggered, this, [this] { exportPresets(window_, presetDialogs); });
+    connect(ExportPresets, &QAction::triggered, this, [this] { exportPresets(window_, settings_, presetDialogs); });
     ImportPresets = Named(Settings->addAction(QStringLiteral("&Import presets…")), QStringLiteral("ImportPresets"));
     connect(ImportPresets, &QAction::triggered, this, [this] {
-        if (importPresets(window_, settingsPath_, presetDialogs))
+        if (importPresets(window_, settings_, settingsPath_, presetDialogs))
             emit presetsImported();
     });
     Settings->addSeparator();
@@ -86,7 +87,7 @@ PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, PanelWindowKind 
 
     Help = NamedMenu(bar->addMenu(QStringLiteral("&Help")), QStringLiteral("Help"));
     Version = Named(Help->addAction(QStringLiteral("&Version")), QStringLiteral("Version"));
-    connect(Version, &QAction::triggered, this, &PanelMenus::versionRequested);
+    connect(Version, &QAction::triggered, this, [this] { frmAbout(window_).exec(); });
     LineLog = Named(Help->addAction(QStringLiteral("&Line log")), QStringLiteral("LineLog"));
     connect(LineLog, &QAction::triggered, this, &PanelMenus::LineLog_Click);
 
@@ -149,10 +150,13 @@ void PanelMenus::showNetworkControl(bool on, int port)
     NetworkControl->setEnabled(true);
 }
 
-void PanelMenus::syncPollingMark() { Poling->setChecked(NumberValue(AppSettings.FrqPoling) == 0); }
+void PanelMenus::syncPollingMark()
+{
+    Poling->setChecked(PollingSwitchOf(settings_.FrqPoling) == PollingSwitch::Suspended);
+}
 
 void PanelMenus::Poling_Click()
 {
-    AppSettings.FrqPoling.assign(1, NumberValue(AppSettings.FrqPoling) == 0 ? '1' : '0');
+    settings_.FrqPoling = ToggledPolling(settings_.FrqPoling);
     syncPollingMark();
 }

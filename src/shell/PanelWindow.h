@@ -1,0 +1,48 @@
+#pragma once
+// What each of the two panel windows is to the program: a main window with its link
+// driver, its menu bar and its close steps, which asks to be replaced by the other one.
+// The window switcher knows the windows by this alone.
+#include "LinkDriver.h"
+#include "PanelMenus.h"
+
+#include <QMainWindow>
+
+#include <string>
+
+struct Settings;
+
+// given, with the port choice and the frequency-polling switch read from and written to
+// settings, whatever it held for them.
+LinkServices WithSettings(Settings& settings, LinkServices given);
+
+class PanelWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    LinkDriver& driver() { return *driver_; }
+    Settings& settings() { return settings_; }
+    PanelMenus* menus() const { return menus_; }
+
+    // Port closed, timers stopped, settings written: what closing the window does.
+    void closeSteps();
+
+signals:
+    // The user asked for the other panel window: 1 front panel, 2 tables window.
+    void switchRequested(int mode);
+
+protected:
+    // services: pieces given by the caller (tests); the rest are the program's defaults,
+    // with message boxes for the link's messages. settingsPath: the file that the close
+    // steps write; its folder holds the COMn links.
+    PanelWindow(Settings& settings, LinkProfile profile, LinkServices services, std::string settingsPath,
+                QWidget* parent, Qt::WindowFlags flags = {});
+
+    // The menu bar and the port's state in the title.
+    void addMenus(PanelWindowKind self, const QString& portMenuCaption);
+
+    void closeEvent(QCloseEvent* event) override;
+
+    Settings& settings_;
+    const std::string settingsPath_;
+    LinkDriver* driver_ = nullptr;  // a child of the window
+    PanelMenus* menus_ = nullptr;
+};
