@@ -6,7 +6,9 @@
 # Targets: those named by vq_add_fuzz in fuzz/CMakeLists.txt, e.g. settings_fuzz (load,
 # save, load the settings file) and tick_fuzz (queue, polls and link tick against a plain
 # line-by-line reference model), chirp_fuzz (preset import of any CSV), rigctl_fuzz
-# (network requests through the parser, the answer forms and a session). CMake builds them with clang++-14 (-DVQ_FUZZ=ON:
+# (network requests through the parser, the answer forms and a session), rfc2217_fuzz
+# (the Telnet / COM-PORT-OPTION reader against any server bytes). CMake builds them
+# with clang++-14 (-DVQ_FUZZ=ON:
 # -fsanitize=fuzzer,address,undefined over the engine) in build-fuzz/ (or
 # $VQ_FUZZ_BUILD). Each run starts from a scratch copy of its seed corpus
 # in fuzz/corpus-run/, so the committed corpus under fuzz/corpus/ does not grow; crash
