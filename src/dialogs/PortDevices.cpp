@@ -1,5 +1,7 @@
 #include "PortDevices.h"
 
+#include "NetworkPortDialog.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -8,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -15,7 +18,7 @@
 
 namespace {
 
-enum Column { kPort, kNow, kDevice, kColumns };
+enum Column { kPort, kNow, kDevice, kNetwork, kColumns };
 
 }  // namespace
 
@@ -24,6 +27,10 @@ PortDevices::PortDevices(QString folder, QList<PortDevice> devices, QWidget* par
 {
     setObjectName(QStringLiteral("PortDevices"));
     setWindowTitle(QStringLiteral("Port devices"));
+    askNetwork = [this](int number, const std::optional<NetworkPortAddress>& current) {
+        NetworkPortDialog dialog(number, current, this);
+        return dialog.exec() == QDialog::Accepted ? std::optional(dialog.address()) : std::nullopt;
+    };
 
     auto* intro = new QLabel(QStringLiteral("Choose the serial device each COM port opens. OK writes the links "
                                             "COM1 … COM16 in %1.")
@@ -33,13 +40,15 @@ PortDevices::PortDevices(QString folder, QList<PortDevice> devices, QWidget* par
 
     table_ = new QTableWidget(kPortLinkCount, kColumns, this);
     table_->setObjectName(QStringLiteral("portTable"));
-    table_->setHorizontalHeaderLabels({QStringLiteral("Port"), QStringLiteral("Now"), QStringLiteral("Device")});
+    table_->setHorizontalHeaderLabels(
+        {QStringLiteral("Port"), QStringLiteral("Now"), QStringLiteral("Device"), QStringLiteral("Network")});
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->horizontalHeader()->setSectionResizeMode(kPort, QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setSectionResizeMode(kNow, QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setSectionResizeMode(kDevice, QHeaderView::Stretch);
+    table_->horizontalHeader()->setSectionResizeMode(kNetwork, QHeaderView::ResizeToContents);
 
     failures_ = new QLabel(this);
     failures_->setObjectName(QStringLiteral("failures"));
@@ -78,6 +87,8 @@ void PortDevices::fillRows()
             now = QStringLiteral("%1 (missing)").arg(link.target);
         else if (link.state == PortLinkState::NotALink)
             now = QStringLiteral("a file, not a link");
+        if (!link.network.isEmpty())
+            now = QStringLiteral("%1 (network)").arg(link.network);
         table_->setItem(row, kNow, new QTableWidgetItem(now));
         table_->item(row, kNow)->setToolTip(PortLinkTip(link));
 
@@ -103,6 +114,10 @@ void PortDevices::fillRows()
                 }
                 combo->setCurrentIndex(at);
             }
+            if (!link.network.isEmpty()) {
+                combo->addItem(QStringLiteral("%1 (network)").arg(link.network), link.network);
+                combo->setCurrentIndex(combo->count() - 1);
+            }
         }
         // Device names are long: the whole label in the list and as the tip.
         for (int i = 0; i < combo->count(); ++i)
@@ -111,7 +126,31 @@ void PortDevices::fillRows()
         combo->setToolTip(combo->currentText());
         connect(combo, &QComboBox::currentTextChanged, combo, &QComboBox::setToolTip);
         table_->setCellWidget(row, kDevice, combo);
+
+        auto* network = new QPushButton(QStringLiteral("Network…"), table_);
+        network->setObjectName(QStringLiteral("network_COM%1").arg(link.number));
+        network->setToolTip(QStringLiteral("COM%1 leads to a serial server on the network (ser2net)").arg(link.number));
+        network->setEnabled(combo->isEnabled());
+        connect(network, &QPushButton::clicked, this,
+                [this, combo, number = link.number] { pickNetwork(combo, number); });
+        table_->setCellWidget(row, kNetwork, network);
     }
+}
+
+void PortDevices::pickNetwork(QComboBox* combo, int number)
+{
+    const auto current = ParseNetworkPortAddress(combo->currentData().toString().toStdString());
+    const std::optional<NetworkPortAddress> address = askNetwork(number, current);
+    if (!address)
+        return;
+    const QString text = QString::fromStdString(NetworkPortText(*address));
+    int at = combo->findData(text);
+    if (at < 0) {
+        combo->addItem(QStringLiteral("%1 (network)").arg(text), text);
+        at = combo->count() - 1;
+        combo->setItemData(at, combo->itemText(at), Qt::ToolTipRole);
+    }
+    combo->setCurrentIndex(at);
 }
 
 QComboBox* PortDevices::chooser(int number) const
@@ -127,7 +166,9 @@ QList<PortLinkChange> PortDevices::changes() const
     for (const PortLink& link : links_) {
         if (link.state == PortLinkState::NotALink)
             continue;
-        const QString now = link.state == PortLinkState::Default ? QString() : link.target;
+        QString now = link.state == PortLinkState::Default ? QString() : link.target;
+        if (!link.network.isEmpty())
+            now = link.network;
         const QString chosen = chooser(link.number)->currentData().toString();
         if (chosen != now)
             list << PortLinkChange{link.number, chosen};

@@ -1,10 +1,15 @@
 #pragma once
 // "Port devices…": which serial device each of COM1 to COM16 opens. OK points the COMn
-// links of the settings folder at the devices chosen; Cancel changes nothing.
+// links of the settings folder at the devices chosen (or, for "Network…", writes where
+// the port leads into [ports] of vqr30-panel.conf); Cancel changes nothing.
+#include "NetworkPortAddress.h"
 #include "PortLinks.h"
 
 #include <QDialog>
 #include <QList>
+
+#include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -25,8 +30,14 @@ public:
 
     void accept() override;
 
+    // Asks where COMn leads over the network, given where it leads now; nothing when the
+    // user cancels. Default: the "Network…" dialog.
+    std::function<std::optional<NetworkPortAddress>(int number, const std::optional<NetworkPortAddress>& current)>
+        askNetwork;
+
 private:
     void fillRows();
+    void pickNetwork(QComboBox* combo, int number);
 
     QString folder_;
     QList<PortDevice> devices_;

@@ -21,6 +21,10 @@ public:
     // Where the open port leads, "…/COM3 → /dev/pts/4" or "/dev/ttyUSB2"; empty when
     // not known.
     virtual std::string openedDevice() const { return {}; }
+    // Gives up an open() that is still under way further down the stack (a network port
+    // running events while it connects): that open() fails. Nothing for a port that
+    // opens at once.
+    virtual void cancelOpen() {}
 
     // The device went away while open (cable pulled, pty hung up). The port has
     // already closed itself when this runs.

@@ -5,7 +5,7 @@
 #ifdef Q_OS_WIN
 #include "QueuedWin32SerialPort.h"
 #else
-#include "SerialPort.h"
+#include "LocalOrNetworkPort.h"
 #endif
 #include "SettingsFolderQt.h"
 #include "SteadyClock.h"
@@ -28,7 +28,7 @@ LinkServices LinkServices::defaults(const QString& settingsFolder, LinkServices 
         given.makePort = [] { return std::make_unique<QueuedWin32SerialPort>(); };
 #else
     if (!given.makePort)
-        given.makePort = [settingsFolder] { return std::make_unique<SerialPort>(settingsFolder); };
+        given.makePort = [settingsFolder] { return std::make_unique<LocalOrNetworkPort>(settingsFolder); };
 #endif
     if (!given.notify)
         given.notify = [](LinkMessage message) {
@@ -165,11 +165,15 @@ void LinkDriver::OpenPort(int n)
         engine_->reset();
     }
     portLost_ = false;
+    // A connection still being made to the port picked before is given up.
+    port_->cancelOpen();
 
     if (openDevice(n)) {
         startLink(n);
         return;
     }
+    if (call != openCalls_)
+        return;  // closed, or another port picked, while this one was being opened
     // Forget the port before the box: ticks still running behind it (after a vanished
     // device) then stay quiet instead of stacking the no-port message on top.
     services_.setPortChoice(std::string());
@@ -186,6 +190,8 @@ bool LinkDriver::openDevice(int n)
     port_->setInputLen(0);
     port_->setDTREnable(true);
     port_->setRTSEnable(true);
+    // A network port runs events while it connects.
+    NestedLoop loop(*this);
     return port_->open();
 }
 
@@ -292,6 +298,8 @@ void LinkDriver::shutdown()
     stopWaiting();
     if (port_->isOpen())
         closePort();
+    else
+        port_->cancelOpen();  // a connection still being made
     timer1_.stop();
     timer2_.stop();
 }

@@ -1,5 +1,7 @@
 #include "PortLinks.h"
 
+#include "NetworkPortConfig.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +83,7 @@ PortLink ReadPortLink(const QString& folder, int number)
 {
     PortLink link;
     link.number = number;
+    link.network = ReadNetworkPort(folder, number).text;
     const QString path = linkPath(folder, number);
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
@@ -109,6 +112,11 @@ QList<PortLink> ReadPortLinks(const QString& folder)
 QString PortLinkTip(const PortLink& link)
 {
     const QString name = QStringLiteral("COM%1").arg(link.number);
+    if (!link.network.isEmpty()) {
+        if (!ParseNetworkPortAddress(link.network.toStdString()))
+            return QStringLiteral("%1: \"%2\" in [ports] is no network address").arg(name, link.network);
+        return QStringLiteral("%1 → %2 (network)").arg(name, link.network);
+    }
     switch (link.state) {
     case PortLinkState::Default:
         return QStringLiteral("%1 → %2 (default)").arg(name, link.target);
@@ -167,8 +175,23 @@ QList<PortDevice> PresentPortDevices(const QString& byIdFolder)
 QStringList ApplyPortLinks(const QString& folder, const QList<PortLinkChange>& changes)
 {
     QStringList failures;
-    for (const PortLinkChange& change : changes)
+    for (const PortLinkChange& change : changes) {
+        const bool network = IsNetworkPortText(change.target);
+        if (network && !ParseNetworkPortAddress(change.target.toStdString())) {
+            failures << QStringLiteral("COM%1: \"%2\" is no network address").arg(change.number).arg(change.target);
+            continue;
+        }
+        if (change.number >= 1 && change.number <= kPortLinkCount) {
+            if (const QString failure = WriteNetworkPort(folder, change.number, network ? change.target : QString());
+                !failure.isEmpty()) {
+                failures << failure;
+                continue;
+            }
+        }
+        if (network)
+            continue;  // the link stays for when the entry goes
         if (const QString failure = applyOne(folder, change); !failure.isEmpty())
             failures << failure;
+    }
     return failures;
 }

@@ -22,6 +22,9 @@ struct PortLink {
     PortLinkState state = PortLinkState::Default;
     // Linked, Missing: the link's text. Default: /dev/ttyUSB<n-1>. NotALink: the COMn path.
     QString target;
+    // COMn's entry in [ports] of vqr30-panel.conf, "rfc2217://shack-pi:2217"; when there
+    // is one, the port leads there and the link is not used.
+    QString network;
 };
 
 PortLink ReadPortLink(const QString& folder, int number);
@@ -29,7 +32,8 @@ PortLink ReadPortLink(const QString& folder, int number);
 QList<PortLink> ReadPortLinks(const QString& folder);
 
 // "COM3 → /dev/serial/by-id/usb-FTDI_…", "COM3 → /dev/ttyUSB2 (default)",
-// "COM3: device missing (/dev/serial/by-id/…)", "COM5 → …/COM5 (not a link)".
+// "COM3: device missing (/dev/serial/by-id/…)", "COM5 → …/COM5 (not a link)",
+// "COM6 → rfc2217://shack-pi:2217 (network)".
 QString PortLinkTip(const PortLink& link);
 QString PortLinkTip(const QString& folder, int number);
 
@@ -54,10 +58,12 @@ QString StableDeviceName(const QString& systemLocation, const QString& byIdFolde
 
 struct PortLinkChange {
     int number = 0;
-    QString target;  // absolute device path; empty removes the link
+    // Absolute device path; empty removes the link; a network address ("tcp://…") is
+    // written into [ports] and leaves the link as it is.
+    QString target;
 };
 
-// Writes or removes the links; the folder is made when a link needs it. A replaced link is
-// swapped in by a rename, so COMn never goes missing on the way. Returns one line per
+// Writes or removes the links (a device or none also removes COMn's [ports] entry); the folder is made when a link
+// needs it. A replaced link is swapped in by a rename, so COMn never goes missing on the way. Returns one line per
 // change that failed; the others are done.
 QStringList ApplyPortLinks(const QString& folder, const QList<PortLinkChange>& changes);

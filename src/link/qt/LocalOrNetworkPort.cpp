@@ -1,0 +1,75 @@
+#include "LocalOrNetworkPort.h"
+
+#include "NetworkPortConfig.h"
+
+#include <utility>
+
+LocalOrNetworkPort::LocalOrNetworkPort(QString settingsFolder, int connectTimeoutMs)
+    : folder_(std::move(settingsFolder)), local_(folder_), network_(connectTimeoutMs)
+{
+    // Either side tells of its own loss; the port has already closed itself then.
+    local_.onVanished = [this] {
+        if (onVanished)
+            onVanished();
+    };
+    network_.onVanished = local_.onVanished;
+}
+
+LocalOrNetworkPort::~LocalOrNetworkPort() { onVanished = nullptr; }
+
+void LocalOrNetworkPort::setCommPort(int number)
+{
+    number_ = number;
+    local_.setCommPort(number);
+    network_.setCommPort(number);
+}
+
+bool LocalOrNetworkPort::setSettings(const std::string& text)
+{
+    network_.setSettings(text);
+    return local_.setSettings(text);
+}
+
+void LocalOrNetworkPort::setInputLen(int length)
+{
+    local_.setInputLen(length);
+    network_.setInputLen(length);
+}
+
+void LocalOrNetworkPort::setDTREnable(bool on)
+{
+    local_.setDTREnable(on);
+    network_.setDTREnable(on);
+}
+
+void LocalOrNetworkPort::setRTSEnable(bool on)
+{
+    local_.setRTSEnable(on);
+    network_.setRTSEnable(on);
+}
+
+bool LocalOrNetworkPort::open()
+{
+    failure_.clear();
+    const NetworkPortEntry entry = ReadNetworkPort(folder_, number_);
+    if (!entry.present()) {
+        network_.close();
+        active_ = &local_;
+        return local_.open();
+    }
+    local_.close();
+    active_ = &network_;
+    if (!entry.address) {
+        network_.close();
+        failure_ = BadNetworkEntryLine(number_, folder_, entry.text).toStdString();
+        return false;
+    }
+    network_.setAddress(*entry.address);
+    return network_.open();
+}
+
+void LocalOrNetworkPort::close()
+{
+    local_.close();
+    network_.close();
+}

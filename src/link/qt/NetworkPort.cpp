@@ -1,0 +1,244 @@
+#include "NetworkPort.h"
+
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QTimer>
+
+#include <utility>
+
+NetworkProblem ClassifyNetworkFailure(QAbstractSocket::SocketError error)
+{
+    switch (error) {
+    case QAbstractSocket::HostNotFoundError:
+        return NetworkProblem::NotFound;
+    case QAbstractSocket::ConnectionRefusedError:
+        return NetworkProblem::Refused;
+    case QAbstractSocket::SocketTimeoutError:
+        return NetworkProblem::NoAnswer;
+    default:
+        return NetworkProblem::Other;
+    }
+}
+
+QString NetworkFailureLine(int n, const NetworkPortAddress& address, NetworkProblem problem, int timeoutMs,
+                           const QString& detail)
+{
+    const QString host = QString::fromStdString(address.host);
+    const QString port = QStringLiteral("COM%1 (%2): ").arg(n).arg(QString::fromStdString(NetworkPortText(address)));
+    switch (problem) {
+    case NetworkProblem::NotFound:
+        return port + QStringLiteral("host %1 not found; check the name.").arg(host);
+    case NetworkProblem::Refused:
+        return port
+            + QStringLiteral("%1 refused TCP port %2; is the serial server running there, on that port?")
+                  .arg(host)
+                  .arg(address.port);
+    case NetworkProblem::NoAnswer:
+        return port
+            + QStringLiteral("no answer from %1 on TCP port %2 within %3 s.")
+                  .arg(host)
+                  .arg(address.port)
+                  .arg((timeoutMs + 999) / 1000);
+    case NetworkProblem::Other:
+        break;
+    }
+    return port + (detail.isEmpty() ? QStringLiteral("cannot be reached.") : detail);
+}
+
+NetworkPort::NetworkPort(int connectTimeoutMs) : timeoutMs_(connectTimeoutMs)
+{
+    // What the link has not taken stays in the kernel, and TCP slows the server down.
+    socket_.setReadBufferSize(kMaxWaiting);
+    QObject::connect(&socket_, &QTcpSocket::readyRead, &socket_, [this] { pump(); });
+    QObject::connect(&socket_, &QTcpSocket::disconnected, &socket_, [this] { dropped(); });
+    QObject::connect(&socket_, &QTcpSocket::errorOccurred, &socket_, [this](QAbstractSocket::SocketError) {
+        if (open_)
+            dropped();
+    });
+}
+
+NetworkPort::~NetworkPort()
+{
+    *alive_ = false;
+    onVanished = nullptr;
+    if (connecting_)
+        connecting_->quit();
+    socket_.disconnect();
+    socket_.abort();
+}
+
+bool NetworkPort::isOpen() const { return open_ && socket_.state() == QAbstractSocket::ConnectedState; }
+
+void NetworkPort::pump()
+{
+    if (!open_)
+        return;
+    while (static_cast<qsizetype>(waiting_.size()) < kMaxWaiting && socket_.bytesAvailable() > 0) {
+        const QByteArray wire = socket_.read(kMaxWaiting - static_cast<qsizetype>(waiting_.size()));
+        if (telnet_) {
+            waiting_ += telnet_->decode(std::string_view(wire.constData(), static_cast<size_t>(wire.size())));
+            send(telnet_->takeReplies());
+        } else {
+            waiting_.append(wire.constData(), static_cast<size_t>(wire.size()));
+        }
+    }
+}
+
+void NetworkPort::send(const std::string& wire)
+{
+    if (!wire.empty())
+        socket_.write(wire.data(), static_cast<qint64>(wire.size()));
+}
+
+int NetworkPort::bytesWaiting()
+{
+    if (!isOpen())
+        return 0;
+    pump();
+    return static_cast<int>(waiting_.size());
+}
+
+std::string NetworkPort::readAll()
+{
+    if (!isOpen())
+        return {};
+    pump();
+    std::string out;
+    if (inputLen_ > 0 && static_cast<size_t>(inputLen_) < waiting_.size()) {
+        out = waiting_.substr(0, static_cast<size_t>(inputLen_));
+        waiting_.erase(0, static_cast<size_t>(inputLen_));
+    } else {
+        out.swap(waiting_);
+    }
+    pump();
+    return out;
+}
+
+void NetworkPort::write(const std::string& bytes)
+{
+    if (!isOpen())
+        return;
+    send(telnet_ ? telnet_->encode(bytes) : bytes);
+    socket_.flush();
+}
+
+bool NetworkPort::setSettings(const std::string& text)
+{
+    line_ = ParseLineSettings(text);
+    return line_.has_value();
+}
+
+void NetworkPort::setDTREnable(bool on)
+{
+    dtr_ = on;
+    if (isOpen() && telnet_)
+        send(telnet_->setDtr(on));
+}
+
+void NetworkPort::setRTSEnable(bool on)
+{
+    rts_ = on;
+    if (isOpen() && telnet_)
+        send(telnet_->setRts(on));
+}
+
+bool NetworkPort::open()
+{
+    failure_.clear();
+    if (connecting_) {
+        failure_ = NetworkFailureLine(number_, address_, NetworkProblem::Other, timeoutMs_,
+                                      QStringLiteral("still connecting."))
+                       .toStdString();
+        return false;
+    }
+    if (open_)
+        close();
+    opened_.clear();
+    if (!line_ || address_.host.empty())
+        return false;
+
+    const unsigned generation = ++generation_;
+    vanishPending_ = false;
+    waiting_.clear();
+    telnet_.reset();
+    socket_.abort();
+
+    // Connecting takes a while over a network: events run meanwhile (the window repaints,
+    // may even close), as in the pause before a port is opened.
+    const std::shared_ptr<bool> alive = alive_;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&socket_, &QTcpSocket::connected, &loop, &QEventLoop::quit);
+    QObject::connect(&socket_, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
+    connecting_ = &loop;
+    socket_.connectToHost(QString::fromStdString(address_.host), static_cast<quint16>(address_.port));
+    timer.start(timeoutMs_);
+    if (socket_.state() != QAbstractSocket::ConnectedState && socket_.state() != QAbstractSocket::UnconnectedState)
+        loop.exec();
+    if (!*alive)
+        return false;  // the port itself is gone: nothing of it may be touched
+    connecting_ = nullptr;
+
+    if (generation != generation_) {
+        failure_ = NetworkFailureLine(number_, address_, NetworkProblem::Other, timeoutMs_,
+                                      QStringLiteral("given up before the connection stood."))
+                       .toStdString();
+        return false;
+    }
+    if (socket_.state() != QAbstractSocket::ConnectedState) {
+        const bool timedOut = !timer.isActive();
+        const NetworkProblem problem = timedOut ? NetworkProblem::NoAnswer : ClassifyNetworkFailure(socket_.error());
+        failure_ = NetworkFailureLine(number_, address_, problem, timeoutMs_, socket_.errorString()).toStdString();
+        socket_.abort();
+        return false;
+    }
+    socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    open_ = true;
+    if (address_.protocol == NetworkPortAddress::Protocol::Rfc2217) {
+        telnet_ = std::make_unique<Rfc2217Client>(*line_, dtr_, rts_);
+        send(telnet_->greeting());
+    }
+    opened_ = NetworkPortText(address_);
+    pump();
+    return true;
+}
+
+void NetworkPort::close()
+{
+    ++generation_;
+    vanishPending_ = false;
+    open_ = false;
+    if (connecting_)
+        connecting_->quit();
+    socket_.abort();
+    telnet_.reset();
+    waiting_.clear();
+}
+
+void NetworkPort::cancelOpen()
+{
+    if (connecting_)
+        close();
+}
+
+void NetworkPort::dropped()
+{
+    if (!open_ || vanishPending_)
+        return;
+    // Told from inside the socket's own handling: the close runs from the event loop.
+    vanishPending_ = true;
+    const unsigned generation = generation_;
+    QMetaObject::invokeMethod(
+        &socket_, [this, generation] { closeVanished(generation); }, Qt::QueuedConnection);
+}
+
+void NetworkPort::closeVanished(unsigned generation)
+{
+    if (generation != generation_ || !open_)
+        return;
+    close();
+    if (onVanished)
+        onVanished();
+}

@@ -1,0 +1,88 @@
+#pragma once
+// A COM port that leads over the network to a serial server (ser2net and the like): raw
+// TCP, or Telnet with the COM-PORT-OPTION (RFC 2217) that also sets the remote line up.
+#include "LineSettings.h"
+#include "NetworkPortAddress.h"
+#include "Rfc2217Client.h"
+#include "SerialPortControl.h"
+
+#include <QAbstractSocket>
+#include <QString>
+#include <QTcpSocket>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class QEventLoop;
+
+enum class NetworkProblem { NotFound, Refused, NoAnswer, Other };
+
+// "COM3 (rfc2217://shack-pi:2217): shack-pi is not known; check the name." — detail is
+// Qt's own text, used for Other.
+QString NetworkFailureLine(int n, const NetworkPortAddress& address, NetworkProblem problem, int timeoutMs,
+                           const QString& detail);
+NetworkProblem ClassifyNetworkFailure(QAbstractSocket::SocketError error);
+
+class NetworkPort : public SerialPortControl {
+public:
+    // How long open() waits for the connection to stand.
+    static constexpr int DefaultConnectTimeoutMs = 4000;
+    // Bytes read and not yet taken by the link, at most; beyond it the socket is left to
+    // hold them and the server is slowed down by TCP itself.
+    static constexpr qsizetype kMaxWaiting = 64 * 1024;
+
+    explicit NetworkPort(int connectTimeoutMs = DefaultConnectTimeoutMs);
+    ~NetworkPort() override;
+
+    void setAddress(const NetworkPortAddress& address) { address_ = address; }
+    const NetworkPortAddress& address() const { return address_; }
+
+    bool isOpen() const override;
+    int bytesWaiting() override;
+    std::string readAll() override;
+    void write(const std::string& bytes) override;
+
+    void setCommPort(int number) override { number_ = number; }
+    int commPort() const override { return number_; }
+    bool setSettings(const std::string& text) override;
+    void setInputLen(int length) override { inputLen_ = length; }
+    void setDTREnable(bool on) override;
+    void setRTSEnable(bool on) override;
+    // Connects, running events meanwhile so that the window stays alive; fails after the
+    // timeout, on a name that does not resolve and on a refusal. An open() while another
+    // is still connecting fails at once (the reconnect timer then just tries later).
+    bool open() override;
+    // Also gives up a connection being made.
+    void close() override;
+    void cancelOpen() override;
+    std::string openFailure() const override { return failure_; }
+    std::string openedDevice() const override { return opened_; }
+
+    // The Telnet side, null for raw TCP or while closed; for tests.
+    const Rfc2217Client* telnet() const { return telnet_.get(); }
+
+private:
+    void pump();
+    void send(const std::string& wire);
+    void dropped();
+    void closeVanished(unsigned generation);
+
+    int timeoutMs_;
+    NetworkPortAddress address_;
+    QTcpSocket socket_;
+    std::unique_ptr<Rfc2217Client> telnet_;
+    std::string waiting_;
+    int number_ = 0;
+    std::optional<LineSettings> line_;
+    int inputLen_ = 0;
+    bool dtr_ = false;
+    bool rts_ = false;
+    bool open_ = false;
+    unsigned generation_ = 0;
+    bool vanishPending_ = false;
+    QEventLoop* connecting_ = nullptr;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::string failure_;
+    std::string opened_;
+};

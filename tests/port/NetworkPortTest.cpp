@@ -1,0 +1,316 @@
+// The network port on loopback: the lines a failed open gives, RFC 2217 against a small
+// Telnet server of the test's own, raw TCP, a dropped connection, a server that floods,
+// and a window that closes while the port still connects.
+#include "NetworkPort.h"
+#include "LocalOrNetworkPort.h"
+#include "NetworkPortConfig.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace telnet;
+
+std::string B(std::initializer_list<int> bytes)
+{
+    std::string out;
+    for (const int b : bytes)
+        out += static_cast<char>(b);
+    return out;
+}
+
+NetworkPortAddress At(const char* host, int port, NetworkPortAddress::Protocol protocol)
+{
+    NetworkPortAddress a;
+    a.host = host;
+    a.port = port;
+    a.protocol = protocol;
+    return a;
+}
+
+void Configure(NetworkPort& port, const NetworkPortAddress& address)
+{
+    port.setCommPort(3);
+    port.setAddress(address);
+    port.setSettings("57600,N,8,1");
+    port.setDTREnable(true);
+    port.setRTSEnable(true);
+}
+
+TEST(NetworkFailureLineTest, NamesPortAddressAndCause)
+{
+    const NetworkPortAddress a = At("shack-pi", 2217, NetworkPortAddress::Protocol::Rfc2217);
+    const struct {
+        NetworkProblem problem;
+        const char* line;
+    } cases[] = {
+        {NetworkProblem::NotFound, "COM3 (rfc2217://shack-pi:2217): host shack-pi not found; check the name."},
+        {NetworkProblem::Refused,
+         "COM3 (rfc2217://shack-pi:2217): shack-pi refused TCP port 2217; is the serial server running there, on "
+         "that port?"},
+        {NetworkProblem::NoAnswer,
+         "COM3 (rfc2217://shack-pi:2217): no answer from shack-pi on TCP port 2217 within 4 s."},
+        {NetworkProblem::Other, "COM3 (rfc2217://shack-pi:2217): Network unreachable"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NetworkFailureLine(3, a, c.problem, 4000, QStringLiteral("Network unreachable")).toStdString(),
+                  c.line);
+    EXPECT_EQ(ClassifyNetworkFailure(QAbstractSocket::HostNotFoundError), NetworkProblem::NotFound);
+    EXPECT_EQ(ClassifyNetworkFailure(QAbstractSocket::ConnectionRefusedError), NetworkProblem::Refused);
+    EXPECT_EQ(ClassifyNetworkFailure(QAbstractSocket::SocketTimeoutError), NetworkProblem::NoAnswer);
+    EXPECT_EQ(ClassifyNetworkFailure(QAbstractSocket::NetworkError), NetworkProblem::Other);
+}
+
+// A TCP port on loopback where nobody listens.
+int FreePort()
+{
+    QTcpServer server;
+    EXPECT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    return server.serverPort();
+}
+
+// A listener whose queue is full: a further connection gets no answer at all.
+class DeafListener {
+public:
+    DeafListener()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd_, 0);
+        socklen_t size = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size);
+        port_ = ntohs(a.sin_port);
+        // Fill the queue; nobody ever accepts.
+        for (int i = 0; i < 4; ++i) {
+            auto* s = new QTcpSocket(&owner_);
+            s->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port_));
+            s->waitForConnected(200);
+        }
+    }
+    ~DeafListener() { ::close(fd_); }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    QObject owner_;
+};
+
+TEST(NetworkPortTest, FailedOpensSayWhy)
+{
+    NetworkPort port(300);
+    Configure(port, At("127.0.0.1", FreePort(), NetworkPortAddress::Protocol::RawTcp));
+    EXPECT_FALSE(port.open());
+    EXPECT_NE(port.openFailure().find("refused TCP port"), std::string::npos) << port.openFailure();
+    EXPECT_FALSE(port.isOpen());
+
+    Configure(port, At("no-such-host.invalid", 2217, NetworkPortAddress::Protocol::Rfc2217));
+    EXPECT_FALSE(port.open());
+    EXPECT_EQ(port.openFailure(),
+              "COM3 (rfc2217://no-such-host.invalid:2217): host no-such-host.invalid not found; check the name.");
+
+    DeafListener deaf;
+    Configure(port, At("127.0.0.1", deaf.port(), NetworkPortAddress::Protocol::RawTcp));
+    // Events run while the port waits: the window would repaint.
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    EXPECT_FALSE(port.open());
+    EXPECT_NE(port.openFailure().find("no answer from 127.0.0.1"), std::string::npos) << port.openFailure();
+    EXPECT_GE(ticks, 5);
+}
+
+TEST(NetworkPortTest, ClosingOrDestroyingThePortWhileItConnectsIsSafe)
+{
+    DeafListener deaf;
+    auto port = std::make_unique<NetworkPort>(5000);
+    Configure(*port, At("127.0.0.1", deaf.port(), NetworkPortAddress::Protocol::RawTcp));
+    QTimer::singleShot(50, [&] { port->close(); });
+    EXPECT_FALSE(port->open());
+    EXPECT_NE(port->openFailure().find("given up"), std::string::npos) << port->openFailure();
+
+    // A second open while one still connects fails at once, and the first goes on.
+    bool innerResult = true;
+    QTimer::singleShot(30, [&] { innerResult = port->open(); });
+    // The window closes meanwhile and takes the port along: open() returns without
+    // touching what is gone.
+    QTimer::singleShot(80, [&] { port.reset(); });
+    NetworkPort* const raw = port.get();
+    EXPECT_FALSE(raw->open());
+    EXPECT_FALSE(innerResult);
+    EXPECT_EQ(port, nullptr);
+}
+
+// A Telnet server as ser2net would be: it takes COM-PORT-OPTION and keeps what it was sent.
+class TelnetServer {
+public:
+    explicit TelnetServer(std::string hello = {}) : hello_(std::move(hello))
+    {
+        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            peer_ = server_.nextPendingConnection();
+            QObject::connect(peer_, &QTcpSocket::readyRead, [this] { received_ += peer_->readAll().toStdString(); });
+            peer_->write(hello_.data(), static_cast<qint64>(hello_.size()));
+        });
+    }
+    int port() const { return server_.serverPort(); }
+    QTcpSocket* peer() const { return peer_; }
+    const std::string& received() const { return received_; }
+    void send(const std::string& bytes) { peer_->write(bytes.data(), static_cast<qint64>(bytes.size())); }
+
+private:
+    QTcpServer server_;
+    QTcpSocket* peer_ = nullptr;
+    std::string hello_;
+    std::string received_;
+};
+
+TEST(NetworkPortTest, Rfc2217SetsTheLineUpAndCarriesDataBothWays)
+{
+    TelnetServer server(B({IAC, DO, COM_PORT, IAC, WILL, BINARY, IAC, DO, BINARY, IAC, WILL, ECHO}));
+    NetworkPort port;
+    Configure(port, At("127.0.0.1", server.port(), NetworkPortAddress::Protocol::Rfc2217));
+    ASSERT_TRUE(port.open()) << port.openFailure();
+    EXPECT_EQ(port.openedDevice(), "rfc2217://127.0.0.1:" + std::to_string(server.port()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return port.bytesWaiting() >= 0 && port.telnet()->lineSettingsSent(); }, 3000));
+    port.write(B({'F', 'A', 0xFF, '\r'}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.received().find("FA") != std::string::npos; }, 3000));
+    const std::string& got = server.received();
+    EXPECT_NE(got.find(B({IAC, WILL, COM_PORT})), std::string::npos);
+    EXPECT_NE(got.find(B({IAC, SB, COM_PORT, SET_BAUDRATE, 0, 0, 0xE1, 0, IAC, SE})), std::string::npos);
+    EXPECT_NE(got.find(B({IAC, SB, COM_PORT, SET_CONTROL, CONTROL_DTR_ON, IAC, SE})), std::string::npos);
+    EXPECT_NE(got.find(B({IAC, DONT, ECHO})), std::string::npos);
+    EXPECT_NE(got.find(B({'F', 'A', 0xFF, 0xFF, '\r'})), std::string::npos);
+
+    // The server's notifications and doubled IAC: the link reads the data alone.
+    server.send(B({IAC, SB, COM_PORT, 107, 0x30, IAC, SE, 'F', 'A', ' ', '1', IAC, IAC, '\r'}));
+    std::string read;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            read += port.readAll();
+            return read.size() >= 6;
+        },
+        3000));
+    EXPECT_EQ(read, B({'F', 'A', ' ', '1', 0xFF, '\r'}));
+}
+
+TEST(NetworkPortTest, RawTcpIsBytesAsTheyAre)
+{
+    TelnetServer server;
+    NetworkPort port;
+    Configure(port, At("127.0.0.1", server.port(), NetworkPortAddress::Protocol::RawTcp));
+    ASSERT_TRUE(port.open());
+    EXPECT_EQ(port.telnet(), nullptr);
+    port.write(B({'R', 'X', 0xFF, '\r'}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.received().size() >= 4; }, 3000));
+    EXPECT_EQ(server.received(), B({'R', 'X', 0xFF, '\r'}));
+    server.send(B({0xFF, 0xFB, 1}));
+    std::string read;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            read += port.readAll();
+            return read.size() >= 3;
+        },
+        3000));
+    EXPECT_EQ(read, B({0xFF, 0xFB, 1}));
+}
+
+TEST(NetworkPortTest, ADroppedConnectionIsAPulledCableToldOnce)
+{
+    TelnetServer server;
+    NetworkPort port;
+    Configure(port, At("127.0.0.1", server.port(), NetworkPortAddress::Protocol::Rfc2217));
+    int vanished = 0;
+    port.onVanished = [&] {
+        ++vanished;
+        EXPECT_FALSE(port.isOpen());
+    };
+    ASSERT_TRUE(port.open());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.peer() != nullptr; }, 3000));
+    server.peer()->abort();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vanished > 0; }, 3000));
+    QTest::qWait(50);
+    EXPECT_EQ(vanished, 1);
+    EXPECT_EQ(port.readAll(), "");
+    port.write("FA\r");  // into a closed port: nothing
+    EXPECT_EQ(port.bytesWaiting(), 0);
+}
+
+TEST(NetworkPortTest, AFloodWithoutLineEndStaysBoundedAndArrivesWhole)
+{
+    TelnetServer server;
+    NetworkPort port;
+    Configure(port, At("127.0.0.1", server.port(), NetworkPortAddress::Protocol::Rfc2217));
+    ASSERT_TRUE(port.open());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.peer() != nullptr; }, 3000));
+    const std::string megabyte(1 << 20, 'x');
+    server.send(megabyte);
+    size_t total = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            EXPECT_LE(port.bytesWaiting(), NetworkPort::kMaxWaiting);
+            total += port.readAll().size();
+            return total >= megabyte.size();
+        },
+        10000));
+    EXPECT_EQ(total, megabyte.size());
+    EXPECT_TRUE(port.isOpen());
+}
+
+// The window's port: a [ports] entry leads to the network, otherwise the device rule.
+TEST(LocalOrNetworkPortTest, TheEntryOfThePortDecidesWhereItLeads)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    TelnetServer server;
+    LocalOrNetworkPort port(folder.path(), 1000);
+    port.setSettings("57600,N,8,1");
+    const QString address = QStringLiteral("tcp://127.0.0.1:%1").arg(server.port());
+    ASSERT_TRUE(WriteNetworkPort(folder.path(), 3, address).isEmpty());
+    ASSERT_TRUE(WriteNetworkPort(folder.path(), 4, QStringLiteral("mast-box:3001")).isEmpty());
+
+    port.setCommPort(3);
+    ASSERT_TRUE(port.open()) << port.openFailure();
+    EXPECT_TRUE(port.leadsOverNetwork());
+    EXPECT_EQ(port.openedDevice(), address.toStdString());
+    port.write("FA\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.received() == "FA\r"; }, 3000));
+
+    // A dropped connection is told through the window's port.
+    int vanished = 0;
+    port.onVanished = [&] { ++vanished; };
+    server.peer()->abort();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vanished == 1; }, 3000));
+    EXPECT_FALSE(port.isOpen());
+
+    port.setCommPort(4);
+    EXPECT_FALSE(port.open());
+    EXPECT_EQ(port.openFailure(), BadNetworkEntryLine(4, folder.path(), QStringLiteral("mast-box:3001")).toStdString());
+
+    // No entry: the device as always, with the device's own line.
+    port.setCommPort(5);
+    EXPECT_FALSE(port.open());
+    EXPECT_FALSE(port.leadsOverNetwork());
+    EXPECT_NE(port.openFailure().find("COM5 (/dev/ttyUSB4)"), std::string::npos) << port.openFailure();
+}
+
+}  // namespace
