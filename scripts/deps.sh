@@ -12,7 +12,7 @@ case "${1:-run}" in
     test) PKGS="$PKGS
 libgtest-dev libgmock-dev libbenchmark-dev
 clang-14 clang-format-14 libclang-rt-14-dev
-libhamlib-utils locales
+libhamlib-utils ser2net locales
 xvfb xauth xdotool x11-utils libx11-dev libxtst-dev imagemagick
 desktop-file-utils appstream dpkg-dev file lintian" ;;
     windows) PKGS="$PKGS

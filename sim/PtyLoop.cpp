@@ -55,6 +55,10 @@ bool InstallSignalHandlers()
     return true;
 }
 
+int SignalPipeFd() { return gSignalPipe[0]; }
+
+bool SignalCaught() { return gSignal != 0; }
+
 PtyLoop::PtyLoop(const SimOptions& opt, PtyEndpoint& pty, unsigned long seed)
     : opt_(opt), pty_(pty), model_(opt.faults), noise_(opt.noiseRate, seed)
 {

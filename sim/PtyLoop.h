@@ -15,6 +15,9 @@
 
 // SIGINT, SIGTERM and SIGHUP end the loop; SIGPIPE is ignored. False if that failed.
 bool InstallSignalHandlers();
+// For other loops: the pipe a caught signal writes to, and whether one came.
+int SignalPipeFd();
+bool SignalCaught();
 
 class PtyLoop {
 public:

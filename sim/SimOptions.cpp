@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <getopt.h>
+#include <string>
 
 namespace {
 
@@ -44,6 +46,14 @@ Options:
                     pseudo-terminal, until interrupted; the link stays (pointing
                     nowhere, the panel cannot open it) until the simulator ends.
   --seed S          seed of the noise generator (default: random; printed at start)
+  --tcp PORT        listen on TCP port PORT instead of making a pseudo-terminal:
+                    one panel at a time connects to it as to a network serial
+                    server (raw bytes); no link is made
+  --rfc2217         with --tcp: speak Telnet with the COM-PORT-OPTION (RFC 2217), as
+                    ser2net's telnet(rfc2217) does; the line settings the panel asks
+                    for are acknowledged and printed
+  --bind ADDR       with --tcp: the address to listen on (default 127.0.0.1; 0.0.0.0
+                    for every network of this machine)
   --help            show this text and exit
   --version         show the version and exit
 
@@ -83,94 +93,158 @@ std::optional<int> ParseSimOptions(int argc, char** argv, SimOptions& opt)
         std::fprintf(stderr, "vqr30-sim: %s (see --help)\n", msg.c_str());
         return 2;
     };
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        std::string value;
-        bool hasValue = false;
-        size_t eq = arg.find('=');
-        if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-            arg = arg.substr(0, eq);
-            hasValue = true;
-        }
-        auto needValue = [&](std::string& v) {
-            if (hasValue) {
-                v = value;
-                return true;
-            }
-            if (i + 1 >= argc)
-                return false;
-            v = argv[++i];
-            return true;
-        };
-        auto flag = [&](bool& target) {
-            if (hasValue)
-                return false;
-            target = true;
-            return true;
-        };
-        std::string v;
-        long n = 0;
-        if (arg == "--help" || arg == "-h") {
+    enum : int {
+        kPort = 256,
+        kDir,
+        kDelay,
+        kNoise,
+        kHangupAfter,
+        kSeed,
+        kQuiet,
+        kMonoStamps,
+        kNoEcho,
+        kNoReply,
+        kCrOnly,
+        kNg,
+        kStay,
+        kVersion,
+        kTcp,
+        kRfc2217,
+        kBind,
+    };
+    static const option kOptions[] = {
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, kVersion},
+        {"port", required_argument, nullptr, kPort},
+        {"dir", required_argument, nullptr, kDir},
+        {"delay", required_argument, nullptr, kDelay},
+        {"noise", required_argument, nullptr, kNoise},
+        {"hangup-after", required_argument, nullptr, kHangupAfter},
+        {"seed", required_argument, nullptr, kSeed},
+        {"quiet", no_argument, nullptr, kQuiet},
+        {"mono-stamps", no_argument, nullptr, kMonoStamps},
+        {"no-echo", no_argument, nullptr, kNoEcho},
+        {"no-reply", no_argument, nullptr, kNoReply},
+        {"cr-only", no_argument, nullptr, kCrOnly},
+        {"ng", no_argument, nullptr, kNg},
+        {"stay", no_argument, nullptr, kStay},
+        {"tcp", required_argument, nullptr, kTcp},
+        {"rfc2217", no_argument, nullptr, kRfc2217},
+        {"bind", required_argument, nullptr, kBind},
+        {nullptr, 0, nullptr, 0},
+    };
+    // Our own messages, in the form the simulator always used.
+    opterr = 0;
+    optind = 1;
+    long n = 0;
+    for (;;) {
+        const int previous = optind;
+        const int c = getopt_long(argc, argv, ":h", kOptions, nullptr);
+        if (c == -1)
+            break;
+        const std::string v = optarg ? optarg : "";
+        switch (c) {
+        case 'h':
             std::fputs(kUsage, stdout);
             return 0;
-        } else if (arg == "--version") {
+        case kVersion:
             std::puts("vqr30-sim " VQ_VERSION);
             return 0;
-        } else if (arg == "--port") {
-            if (!needValue(v) || !parseLong(v.c_str(), 1, 255, n))
+        case kPort:
+            if (!parseLong(v.c_str(), 1, 255, n))
                 return fail("--port needs a number 1..255");
             opt.port = static_cast<int>(n);
-        } else if (arg == "--dir") {
-            if (!needValue(v) || v.empty())
+            break;
+        case kDir:
+            if (v.empty())
                 return fail("--dir needs a folder");
             opt.dir = v;
-        } else if (arg == "--delay") {
-            if (!needValue(v) || !parseLong(v.c_str(), 0, 3'600'000, n))
+            break;
+        case kDelay:
+            if (!parseLong(v.c_str(), 0, 3'600'000, n))
                 return fail("--delay needs milliseconds 0..3600000");
             opt.delayMs = static_cast<int>(n);
-        } else if (arg == "--noise") {
+            break;
+        case kNoise: {
             char* end = nullptr;
-            if (!needValue(v) || v.empty())
+            if (v.empty())
                 return fail("--noise needs a rate in bytes per second");
-            double r = std::strtod(v.c_str(), &end);
+            const double r = std::strtod(v.c_str(), &end);
             if (*end != '\0' || !(r >= 0) || r > 100000)
                 return fail("--noise needs a rate 0..100000 bytes per second");
             opt.noiseRate = r;
-        } else if (arg == "--hangup-after") {
-            if (!needValue(v) || !parseLong(v.c_str(), 1, LONG_MAX, n))
+            break;
+        }
+        case kHangupAfter:
+            if (!parseLong(v.c_str(), 1, LONG_MAX, n))
                 return fail("--hangup-after needs a number of commands, 1 or more");
             opt.hangupAfter = n;
-        } else if (arg == "--seed") {
-            if (!needValue(v) || !parseLong(v.c_str(), 0, LONG_MAX, n))
+            break;
+        case kSeed:
+            if (!parseLong(v.c_str(), 0, LONG_MAX, n))
                 return fail("--seed needs a number");
             opt.seed = static_cast<unsigned long>(n);
-        } else if (arg == "--quiet") {
-            if (!flag(opt.quiet))
-                return fail("--quiet takes no value");
-        } else if (arg == "--mono-stamps") {
-            if (!flag(opt.monoStamps))
-                return fail("--mono-stamps takes no value");
-        } else if (arg == "--no-echo") {
-            if (!flag(opt.faults.noEcho))
-                return fail("--no-echo takes no value");
-        } else if (arg == "--no-reply") {
-            if (!flag(opt.faults.noReply))
-                return fail("--no-reply takes no value");
-        } else if (arg == "--cr-only") {
-            if (!flag(opt.faults.crOnly))
-                return fail("--cr-only takes no value");
-        } else if (arg == "--ng") {
-            if (!flag(opt.faults.ngSettings))
-                return fail("--ng takes no value");
-        } else if (arg == "--stay") {
-            if (!flag(opt.stay))
-                return fail("--stay takes no value");
-        } else {
+            break;
+        case kTcp:
+            if (!parseLong(v.c_str(), 1, 65535, n))
+                return fail("--tcp needs a TCP port 1..65535");
+            opt.tcpPort = static_cast<int>(n);
+            break;
+        case kBind:
+            if (v.empty())
+                return fail("--bind needs an address");
+            opt.bindAddress = v;
+            break;
+        case kQuiet:
+            opt.quiet = true;
+            break;
+        case kMonoStamps:
+            opt.monoStamps = true;
+            break;
+        case kNoEcho:
+            opt.faults.noEcho = true;
+            break;
+        case kNoReply:
+            opt.faults.noReply = true;
+            break;
+        case kCrOnly:
+            opt.faults.crOnly = true;
+            break;
+        case kNg:
+            opt.faults.ngSettings = true;
+            break;
+        case kStay:
+            opt.stay = true;
+            break;
+        case kRfc2217:
+            opt.rfc2217 = true;
+            break;
+        case ':':
+            return fail(std::string(argv[previous]) + " needs a value");
+        default: {
+            // getopt_long has no word for which it was: the argument itself tells.
+            std::string arg = previous < argc ? argv[previous] : "?";
+            const size_t eq = arg.find('=');
+            if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+                const std::string name = arg.substr(0, eq);
+                for (const option& o : kOptions)
+                    if (o.name && name == std::string("--") + o.name && o.has_arg == no_argument)
+                        return fail(name + " takes no value");
+                arg = name;
+            }
             return fail("unknown option " + arg);
         }
+        }
     }
+    if (optind < argc)
+        return fail(std::string("unknown option ") + argv[optind]);
     if (opt.stay && opt.hangupAfter == 0)
         return fail("--stay only goes with --hangup-after");
+    if (opt.rfc2217 && opt.tcpPort == 0)
+        return fail("--rfc2217 only goes with --tcp");
+    if (!opt.bindAddress.empty() && opt.tcpPort == 0)
+        return fail("--bind only goes with --tcp");
+    if (opt.tcpPort != 0 && (opt.hangupAfter != 0 || opt.noiseRate > 0))
+        return fail("--hangup-after and --noise go with the pseudo-terminal, not with --tcp");
     return std::nullopt;
 }

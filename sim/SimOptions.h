@@ -16,6 +16,9 @@ struct SimOptions {
     long hangupAfter = 0;  // 0: never
     bool stay = false;
     std::optional<unsigned long> seed;
+    int tcpPort = 0;  // 0: a pseudo-terminal
+    bool rfc2217 = false;
+    std::string bindAddress;  // empty: loopback
 };
 
 // Reads argv into opt. Returns nothing to go on, otherwise the exit status: 0 after

@@ -1,10 +1,12 @@
-// vqr30-sim: a simulated VQ-R30 on a pseudo-terminal, reachable as <dir>/COM<n>.
+// vqr30-sim: a simulated VQ-R30 on a pseudo-terminal, reachable as <dir>/COM<n>, or on
+// a TCP port (--tcp, TcpLoop.cpp).
 // SimOptions.cpp holds the options and --help, PtyLoop.cpp the poll() loop and
 // FaultInjection.cpp the noise and the hang-up.
 #include "PtyEndpoint.h"
 #include "PtyLoop.h"
 #include "SettingsFolder.h"
 #include "SimOptions.h"
+#include "TcpLoop.h"
 
 #include <climits>
 #include <cstdio>
@@ -41,6 +43,18 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "vqr30-sim: %s (see --dir)\n", problem.c_str());
             return 1;
         }
+    }
+    if (opt.tcpPort != 0) {
+        if (!InstallSignalHandlers())
+            return 1;
+        TcpLoop loop(opt);
+        if (!loop.listen()) {
+            std::fprintf(stderr, "vqr30-sim: %s\n", loop.error().c_str());
+            return 1;
+        }
+        std::printf("vqr30-sim: listening on %s (%s)\n", loop.where().c_str(), opt.rfc2217 ? "rfc2217" : "raw tcp");
+        std::fflush(stdout);
+        return loop.run();
     }
     unsigned long seed = opt.seed ? *opt.seed : static_cast<unsigned long>(std::random_device{}());
 

@@ -4,7 +4,8 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "vqr30-sim --help exited with ${rc}: ${err}")
 endif()
 foreach(opt "--port N" "--dir D" "--quiet" "--mono-stamps" "--no-echo" "--no-reply" "--delay MS" "--cr-only" "--ng"
-            "--noise RATE" "--hangup-after N" "--stay" "--seed S" "--help" "--version")
+            "--noise RATE" "--hangup-after N" "--stay" "--seed S" "--help" "--version"
+            "--tcp PORT" "--rfc2217" "--bind ADDR")
   string(FIND "${out}" "${opt}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "vqr30-sim --help does not list ${opt}:\n${out}")
