@@ -276,6 +276,30 @@ TEST(NetworkPortTest, AFloodWithoutLineEndStaysBoundedAndArrivesWhole)
     EXPECT_TRUE(port.isOpen());
 }
 
+// Servers that misbehave: Telnet junk, a cut subnegotiation, endless IAC, then a close
+// at once. The port reads what data there is, then is a pulled cable, told once.
+TEST(NetworkPortTest, ABadServerThatClosesAtOnceIsAPulledCable)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket* peer = server.nextPendingConnection();
+        std::string junk = B({IAC, 7, IAC, SE, IAC, SB, COM_PORT, 107}) + B({IAC, WILL, 200, 'o', 'k'});
+        junk += std::string(4096, char(IAC));
+        peer->write(junk.data(), static_cast<qint64>(junk.size()));
+        peer->disconnectFromHost();
+    });
+    NetworkPort port;
+    Configure(port, At("127.0.0.1", server.serverPort(), NetworkPortAddress::Protocol::Rfc2217));
+    int vanished = 0;
+    port.onVanished = [&] { ++vanished; };
+    const bool opened = port.open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened || vanished > 0; }, 3000));
+    QTest::qWait(50);
+    EXPECT_EQ(vanished, opened ? 1 : 0);
+    EXPECT_FALSE(port.isOpen());
+}
+
 // The window's port: a [ports] entry leads to the network, otherwise the device rule.
 TEST(LocalOrNetworkPortTest, TheEntryOfThePortDecidesWhereItLeads)
 {
