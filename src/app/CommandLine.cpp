@@ -106,6 +106,9 @@ QString UsageText(const QString& settingsFolder)
     const QString portDevices =
         QStringLiteral("  Windows names the COM ports itself, so the menu has no Port devices... there;\n"
                        "  the port menu's tool tips say which ports the system has.\n");
+    const QString networkPorts =
+        QStringLiteral("  A COM port over the network (ser2net on a board beside the receiver) is not\n"
+                       "  offered on Windows yet.\n");
 #else
     const QString none = QStringLiteral("(none: neither XDG_CONFIG_HOME nor a home folder is known)");
     const QString rule =
@@ -122,6 +125,12 @@ QString UsageText(const QString& settingsFolder)
     const QString portDevices =
         QStringLiteral("  Settings > Port devices... lists COM1 to COM16 with the device each opens and\n"
                        "  writes or removes the COMn links for the serial devices present.\n");
+    const QString networkPorts =
+        QStringLiteral("  A COM port can lead to a serial server on another machine (ser2net beside the\n"
+                       "  receiver): Port devices... > Network... (host, TCP port, RFC 2217 or raw TCP),\n"
+                       "  kept in [ports] of vqr30-panel.conf as COM3=rfc2217://shack-pi:2217 or\n"
+                       "  COM4=tcp://mast-box:3001. Such a port opens that, not the device; a dropped\n"
+                       "  connection is waited for as a pulled cable.\n");
 #endif
     const QString folder = settingsFolder.isEmpty() ? none : QDir::toNativeSeparators(settingsFolder);
     return QStringLiteral(
@@ -142,7 +151,8 @@ QString UsageText(const QString& settingsFolder)
                "\n"
                "Files:\n"
                "  r30rmtpad.ini      port, polling, last window and the twenty presets\n"
-               "  vqr30-panel.conf   what the program adds: [rigctl] for network control\n"
+               "  vqr30-panel.conf   what the program adds: [rigctl] for network control, [ports]\n"
+               "                     for COM ports over the network\n"
                "%3"
                "  vqr30-panel.lock   there while the program runs\n"
                "\n"
@@ -156,6 +166,9 @@ QString UsageText(const QString& settingsFolder)
                "\n"
                "Port devices:\n"
                "%5"
+               "\n"
+               "The receiver at the antenna (network serial ports):\n"
+               "%6"
                "\n"
                "Network control:\n"
                "  Settings > Network control serves Hamlib's rigctld protocol (Hamlib model 2,\n"
@@ -177,7 +190,7 @@ QString UsageText(const QString& settingsFolder)
                "Simulator:\n"
                "  vqr30-sim puts a simulated receiver on a pseudo-terminal and links it as COMn\n"
                "  in the settings folder (vqr30-sim --port 1); see vqr30-sim --help.\n")
-        .arg(folder, rule, comFiles, ports, portDevices);
+        .arg(folder, rule, comFiles, ports, portDevices, networkPorts);
 }
 
 int AnswerCommandLine(const CommandLineRequest& request, int argc, char** argv)
