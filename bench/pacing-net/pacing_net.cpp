@@ -90,7 +90,8 @@ int main(int argc, char** argv)
                 rfc2217 ? "rfc2217" : "raw tcp", n, ideal);
     std::printf("%8s %10s %10s %8s %9s %12s\n", "rtt ms", "median ms", "ratio", "worst", "given up", "cpu ms/s");
     for (const int rtt : rtts) {
-        LoadSettings(settingsPath);
+        Settings settings;
+        LoadSettings(settingsPath, settings);
         DelayRelay relay(simPort, rtt / 2);
         WriteNetworkPort(dir.path(), 3,
                          QStringLiteral("%1://127.0.0.1:%2").arg(rfc2217 ? "rfc2217" : "tcp").arg(relay.port()));
@@ -99,7 +100,7 @@ int main(int argc, char** argv)
         services.notify = [](const QString& text) {
             std::fprintf(stderr, "vq-pacing-net: message: %s\n", qPrintable(text));
         };
-        QPointer<Form4> form = new Form4(std::move(services), settingsPath);
+        QPointer<Form4> form = new Form4(settings, std::move(services), settingsPath);
         LinkEngine& engine = form->driver().engine();
         int replies = 0;
         int givenUp = 0;

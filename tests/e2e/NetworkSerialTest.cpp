@@ -10,6 +10,7 @@
 #include "Form4.h"
 #include "LocalOrNetworkPort.h"
 #include "NetworkPortConfig.h"
+#include "ProgramTexts.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -128,7 +129,7 @@ protected:
         for (int i = 0; i < 10; ++i)
             text += "pm_" + std::to_string(i) + "=Tower " + std::to_string(i) + "|118." + std::to_string(i) + "\r\n";
         std::ofstream(settingsPath, std::ios::binary) << text;
-        LoadSettings(settingsPath);
+        LoadSettings(settingsPath, AppSettings);
         tcpPort = FreeTcpPort();
         ASSERT_NE(tcpPort, 0);
         const bool rfc2217 = server() == Server::Ser2netRfc2217 || server() == Server::SimRfc2217;
@@ -209,7 +210,7 @@ protected:
             reasons.push_back(line);
         };
         services.settlePasses = 10;
-        auto* w = new Window(std::move(services), settingsPath);
+        auto* w = new Window(AppSettings, std::move(services), settingsPath);
         window = w;
         driver = &w->driver();
         w->show();
@@ -239,6 +240,8 @@ protected:
                                kDeadlineMs);
     }
 
+    // The settings record that main would own, fresh for each test.
+    Settings AppSettings;
     QTemporaryDir dir;
     QString folder;
     std::string settingsPath;
@@ -355,7 +358,8 @@ TEST(NetworkSerialFailure, AnOpenThatFailsSaysWhereAndWhy)
     ASSERT_TRUE(dir.isValid());
     const std::string settingsPath = SettingsPath(dir.path().toStdString());
     std::ofstream(settingsPath, std::ios::binary) << "ComPort=3\r\nFrqPoling=1\r\nWinMode=1\r\n";
-    LoadSettings(settingsPath);
+    Settings settings;
+    LoadSettings(settingsPath, settings);
     const int port = FreeTcpPort();
     ASSERT_TRUE(WriteNetworkPort(dir.path(), 3, QStringLiteral("rfc2217://127.0.0.1:%1").arg(port)).isEmpty());
     std::vector<QString> notes, reasons;
@@ -367,7 +371,7 @@ TEST(NetworkSerialFailure, AnOpenThatFailsSaysWhereAndWhy)
         reasons.push_back(line);
     };
     services.settlePasses = 10;
-    auto form = std::make_unique<Form1>(std::move(services), settingsPath);
+    auto form = std::make_unique<Form1>(settings, std::move(services), settingsPath);
     ASSERT_EQ(notes, std::vector<QString>{QString::fromUtf8(kPortUnusableMessage)});
     ASSERT_EQ(reasons.size(), 1u);
     EXPECT_EQ(reasons[0],
