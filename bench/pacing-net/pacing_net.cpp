@@ -12,6 +12,7 @@
 #include "Commands.h"
 #include "DelayRelay.h"
 #include "Form4.h"
+#include "LinkMessages.h"
 #include "LocalOrNetworkPort.h"
 #include "NetworkPortConfig.h"
 
@@ -97,8 +98,8 @@ int main(int argc, char** argv)
                          QStringLiteral("%1://127.0.0.1:%2").arg(rfc2217 ? "rfc2217" : "tcp").arg(relay.port()));
         LinkServices services;
         services.makePort = [folder = dir.path()] { return std::make_unique<LocalOrNetworkPort>(folder); };
-        services.notify = [](const QString& text) {
-            std::fprintf(stderr, "vq-pacing-net: message: %s\n", qPrintable(text));
+        services.notify = [](LinkMessage message) {
+            std::fprintf(stderr, "vq-pacing-net: message: %s\n", qPrintable(LinkMessageText(message)));
         };
         QPointer<Form4> form = new Form4(settings, std::move(services), settingsPath);
         LinkEngine& engine = form->driver().engine();

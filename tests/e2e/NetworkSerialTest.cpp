@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "Form1.h"
 #include "Form4.h"
+#include "LinkMessages.h"
 #include "LocalOrNetworkPort.h"
 #include "NetworkPortConfig.h"
 #include "ProgramTexts.h"
@@ -204,9 +205,9 @@ protected:
     {
         LinkServices services;
         services.makePort = [f = folder] { return std::make_unique<LocalOrNetworkPort>(f, 2000); };
-        services.notify = [this](const QString& text) { notes.push_back(text); };
-        services.notifyWithLine = [this](const QString& text, const QString& line) {
-            notes.push_back(text);
+        services.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
+        services.notifyWithLine = [this](LinkMessage message, const QString& line) {
+            notes.push_back(LinkMessageText(message));
             reasons.push_back(line);
         };
         services.settlePasses = 10;
@@ -365,9 +366,9 @@ TEST(NetworkSerialFailure, AnOpenThatFailsSaysWhereAndWhy)
     std::vector<QString> notes, reasons;
     LinkServices services;
     services.makePort = [f = dir.path()] { return std::make_unique<LocalOrNetworkPort>(f, 2000); };
-    services.notify = [&](const QString& text) { notes.push_back(text); };
-    services.notifyWithLine = [&](const QString& text, const QString& line) {
-        notes.push_back(text);
+    services.notify = [&](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
+    services.notifyWithLine = [&](LinkMessage message, const QString& line) {
+        notes.push_back(LinkMessageText(message));
         reasons.push_back(line);
     };
     services.settlePasses = 10;
