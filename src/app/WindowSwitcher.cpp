@@ -97,6 +97,9 @@ void WindowSwitcher::open(const Next& next)
     current_ = window;
     currentRaw_ = window;
     window->show();
+    // The old window is gone by now, and with it the program's activation: ask for it, so
+    // that the user's next keys and clicks go to the new window as they did to the old.
+    window->activateWindow();
 }
 
 void WindowSwitcher::attachNetwork(PanelWindow& window)

@@ -1,5 +1,7 @@
 #include "FrequencyBox.h"
 
+#include <utility>
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QToolTip>
@@ -64,6 +66,10 @@ void FrequencyBox::focusInEvent(QFocusEvent* event)
     if (MovesBetweenControls(event->reason()) || !keptFocus_)
         emit focusGained();
     keptFocus_ = false;
+    // X may deliver the click's release before the activation that brings the focus: the
+    // release counts once the focus is here.
+    if (std::exchange(releasedBeforeFocus_, false) && event->reason() == Qt::ActiveWindowFocusReason)
+        emit mouseReleased();
 }
 
 void FrequencyBox::focusOutEvent(QFocusEvent* event)
@@ -77,6 +83,10 @@ void FrequencyBox::focusOutEvent(QFocusEvent* event)
 void FrequencyBox::mouseReleaseEvent(QMouseEvent* event)
 {
     QLineEdit::mouseReleaseEvent(event);
+    if (!hasFocus() && window()->focusWidget() == this) {
+        releasedBeforeFocus_ = true;
+        return;
+    }
     emit mouseReleased();
 }
 

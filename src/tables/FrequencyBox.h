@@ -49,6 +49,7 @@ protected:
 
 private:
     bool keptFocus_ = false;  // lost the focus only to another window or a menu
+    bool releasedBeforeFocus_ = false;
     bool marked_ = false;
     QTimer markTimer_;
     // A high-resolution wheel sends fractions of a notch (120 eighths of a degree): they

@@ -8,6 +8,10 @@
 #include "LinkMessages.h"
 #include "MenuCaption.h"
 
+#ifdef _WIN32
+#include "Win32SerialPort.h"
+#endif
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -22,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <memory>
@@ -162,6 +167,24 @@ TEST_P(PanelMenusTest, SuspendMarkShowsWhileFrqPolingIsZeroAndTheEntryFlipsIt)
     }
 }
 
+#ifdef _WIN32
+// Windows names its ports itself: each COM entry says whether the system has that port.
+TEST_P(PanelMenusTest, PortEntriesSayWhetherWindowsHasTheirPort)
+{
+    open();
+    std::vector<int> present;
+    for (const ComPortEntry& port : ListComPorts())
+        present.push_back(port.number);
+    for (int n = 1; n <= 16; ++n) {
+        QAction* com = action(QStringLiteral("COM_%1").arg(n));
+        const bool has = std::find(present.begin(), present.end(), n) != present.end();
+        EXPECT_EQ(com->toolTip(), QStringLiteral("COM%1: %2").arg(n).arg(has ? "present" : "not present"));
+        EXPECT_EQ(com->statusTip(), com->toolTip());
+        EXPECT_EQ(com->text(), QStringLiteral("COM%1").arg(n)) << "captions stay as they are";
+    }
+    EXPECT_FALSE(action(QStringLiteral("PortDevices"))->isVisible()) << "no links to keep on Windows";
+}
+#else
 // Each COM entry says which device it stands for, read afresh when the menu opens.
 TEST_P(PanelMenusTest, PortEntriesNameTheirDevice)
 {
@@ -196,6 +219,7 @@ TEST_P(PanelMenusTest, PortMenuShowsTheTipNamingTheDevice)
     QToolTip::hideText();
     menu->close();
 }
+#endif
 
 // Import through the menu: the presets land in the settings and the file, and the
 // tables window's buttons show the new titles at once.

@@ -167,6 +167,23 @@ TEST_F(FrequencyEntry, ClickIntoInactiveWindowStartsTheEditing)
     EXPECT_EQ(box(0)->selectedText(), box(0)->text()) << "the first click selects everything";
 }
 
+// X can deliver the click's release before the activation that brings the focus.
+TEST_F(FrequencyEntry, ClickWhoseReleaseComesBeforeTheActivationSelectsAll)
+{
+    prepare();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    box(0)->setFocus(Qt::MouseFocusReason);
+    QTest::mouseRelease(box(0), Qt::LeftButton, {}, box(0)->rect().center());
+    ASSERT_FALSE(box(0)->hasFocus());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(box(0)->hasFocus());
+    EXPECT_EQ(box(0)->selectedText(), box(0)->text()) << "the first click selects everything";
+}
+
 TEST_F(FrequencyEntry, DisabledBoxTakesNoFocus)
 {
     openShown();
