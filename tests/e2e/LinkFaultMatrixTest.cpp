@@ -108,12 +108,12 @@ const LinkFault kLinkFaults[] = {
          ASSERT_TRUE(
              QTest::qWaitFor([&] { return t.receiver->hungUp() && !t.form->driver().port().isOpen(); }, kDeadlineMs));
          EXPECT_EQ(t.shown(0), QStringLiteral("."));
-         QTest::qWait(600);
+         QTest::qWait(600);  // observation window: the polls ask for no port
          EXPECT_TRUE(t.notes.empty());
          for (int i = 0; i < 3; ++i)
              t.form->driver().addCommand("VA~MUTE0");
          EXPECT_TRUE(QTest::qWaitFor([&] { return !t.notes.empty(); }, kDeadlineMs));
-         QTest::qWait(600);
+         QTest::qWait(600);  // observation window: the message comes once
          EXPECT_EQ(t.notes, std::vector<QString>{QString::fromUtf8(kNoPortMessage)});
          t.notes.clear();
      },
@@ -138,7 +138,7 @@ TEST_P(LinkFaultMatrix, WindowStaysResponsiveAndLinkRecovers)
     fault.during(*this);
     // A fault phase of at least a second says something about the timers.
     if (watch->elapsedMs() < 1000)
-        QTest::qWait(static_cast<int>(1000 - watch->elapsedMs()));
+        QTest::qWait(static_cast<int>(1000 - watch->elapsedMs()));  // observation window
     const double expectedTicks = watch->elapsedMs() / 50.0;
     EXPECT_GE(watch->ticks(), expectedTicks / 3) << "link ticks over " << watch->elapsedMs() << " ms";
     EXPECT_LT(watch->longestGapMs(), 1500) << "the event loop was held up";

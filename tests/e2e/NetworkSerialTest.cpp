@@ -327,7 +327,7 @@ TEST_P(Ser2netRestart, PollingResumesByItselfWhenSer2netIsBack)
     ser2net.stop();
     ASSERT_TRUE(QTest::qWaitFor([&] { return driver->waitingFor() == 3; }, kDeadlineMs));
     EXPECT_FALSE(driver->port().isOpen());
-    QTest::qWait(2500);  // a few refused tries
+    QTest::qWait(2500);  // observation window: a few refused tries leave the port closed
     EXPECT_FALSE(driver->port().isOpen());
 
     ASSERT_TRUE(startSer2net());

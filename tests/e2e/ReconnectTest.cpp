@@ -119,7 +119,7 @@ TEST_F(Reconnect, PortOpensAgainByItselfWhenTheReceiverComesBack)
     pullTheCable();
 
     // Two seconds without the receiver, then it is back on the same link.
-    QTest::qWait(2000);
+    QTest::qWait(2000);  // observation window: the port stays closed while the receiver is away
     EXPECT_FALSE(form->driver().port().isOpen());
     expectPollsResumeWhenTheReceiverIsBack();
     if (HasFatalFailure())
@@ -145,7 +145,7 @@ TEST_F(Reconnect, APickOfAnotherPortDuringTheWaitWins)
 
     // The first receiver comes back: the window stays with the port the user picked.
     ASSERT_TRUE(startSimulator(3));
-    QTest::qWait(2500);
+    QTest::qWait(2500);  // observation window: the window does not go back to the first port
     EXPECT_EQ(form->driver().port().commPort(), 4);
     EXPECT_EQ(AppSettings.ComPort, "4");
     EXPECT_TRUE(form->driver().port().isOpen());
@@ -376,7 +376,7 @@ TEST_P(ReconnectAcrossASwitch, PollsResumeWithinThreeSecondsWithNoInput)
     EXPECT_EQ(AppSettings.ComPort, "3");
     QObject::connect(driver, &LinkDriver::replyReceived, window, [this] { ++replies; });
 
-    QTest::qWait(1500);
+    QTest::qWait(1500);  // observation window: the receiver stays away, and no box comes
     expectPollsResumeWhenTheReceiverIsBack();
     if (HasFatalFailure())
         return;

@@ -103,7 +103,7 @@ TEST_P(SimProcessFaults, FrontPanelKeepsTickingAndShowsTheReceiverAgain)
     QObject::connect(&form->driver(), &LinkDriver::replyReceived, form, [&replies] { ++replies; });
 
     // A few seconds under the fault, on the front panel's 200 ms tick.
-    QTest::qWait(3000);
+    QTest::qWait(3000);  // observation window: the link keeps ticking and answering
     EXPECT_GE(replies, 2) << "the link stalled";
     EXPECT_GE(watch->ticks(), 3000 / 200 / 3);
     EXPECT_LT(watch->longestGapMs(), 1500);

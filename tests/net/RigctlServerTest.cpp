@@ -93,7 +93,7 @@ TEST_F(RigctlServerTest, RequestSplitAcrossWritesIsOneLine)
     ASSERT_TRUE(c.connected());
     c.send("F 4305");
     ASSERT_TRUE(c.socket.waitForBytesWritten(kDeadlineMs));
-    QTest::qWait(0);
+    QTest::qWait(0);  // one pass of the event loop, so that the first half is read on its own
     c.send("00000\r\nf\n");
     EXPECT_TRUE(c.waitFor("RPRT 0\n430500000\n")) << c.got.constData();
 }
@@ -256,7 +256,7 @@ TEST_F(RigctlServerTest, ConnectDisconnectStormLeavesNothingBehind)
             clients.push_back(std::make_unique<Client>(port));
             clients.back()->send("f\nm\n");
         }
-        QTest::qWait(0);
+        QTest::qWait(0);  // one pass of the event loop: the server takes the connections in
         for (std::size_t i = 0; i < clients.size(); i += 2)
             clients[i]->socket.abort();
         clients.clear();

@@ -248,7 +248,7 @@ TEST(NetworkPortTest, ADroppedConnectionIsAPulledCableToldOnce)
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.peer() != nullptr; }, 3000));
     server.peer()->abort();
     ASSERT_TRUE(QTest::qWaitFor([&] { return vanished > 0; }, 3000));
-    QTest::qWait(50);
+    QTest::qWait(50);  // observation window: the loss is told once
     EXPECT_EQ(vanished, 1);
     EXPECT_EQ(port.readAll(), "");
     port.write("FA\r");  // into a closed port: nothing
@@ -295,7 +295,7 @@ TEST(NetworkPortTest, ABadServerThatClosesAtOnceIsAPulledCable)
     port.onVanished = [&] { ++vanished; };
     const bool opened = port.open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opened || vanished > 0; }, 3000));
-    QTest::qWait(50);
+    QTest::qWait(50);  // observation window: the loss is told once at most
     EXPECT_EQ(vanished, opened ? 1 : 0);
     EXPECT_FALSE(port.isOpen());
 }

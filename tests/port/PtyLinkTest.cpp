@@ -150,7 +150,7 @@ TEST_F(PtyLinkTest, HangUpClosesPortStaysIdleAndPickingThePortAgainWorks)
     QElapsedTimer wall;
     const double cpu0 = CpuSeconds();
     wall.start();
-    QTest::qWait(1000);
+    QTest::qWait(1000);  // observation window: a second of waiting for the device
     const double cpu = CpuSeconds() - cpu0;
     const double seconds = static_cast<double>(wall.elapsed()) / 1000.0;
     probe.stop();
@@ -162,7 +162,7 @@ TEST_F(PtyLinkTest, HangUpClosesPortStaysIdleAndPickingThePortAgainWorks)
     driver->addCommand("VA~KEY5");
     driver->addCommand("VA~KEY6");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !notes.empty(); }, kDeadlineMs));
-    QTest::qWait(500);
+    QTest::qWait(500);  // observation window: no second message comes
     EXPECT_EQ(notes, std::vector<QString>{QString::fromUtf8(kNoPortMessage)});
 
     auto again = std::make_unique<ReceiverModel>();

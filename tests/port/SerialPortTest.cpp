@@ -169,7 +169,7 @@ TEST_F(SerialPortPty, HangUpClosesThePortOnceAndReportsIt)
     pty.hangUp();
     ASSERT_TRUE(QTest::qWaitFor([&] { return vanished > 0; }, 5000));
     EXPECT_FALSE(port.isOpen());
-    QTest::qWait(100);  // errors still queued must not report it twice
+    QTest::qWait(100);  // observation window: errors still queued must not report it twice
     EXPECT_EQ(vanished, 1);
 }
 
