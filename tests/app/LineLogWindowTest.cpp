@@ -3,7 +3,7 @@
 // one window per panel window on the program's one log.
 #include "LineLogWindow.h"
 #include "AppSettings.h"
-#include "FakePort.h"
+#include "FakePortServices.h"
 #include "Form1.h"
 #include "Form4.h"
 #include "LinkMessages.h"
@@ -218,11 +218,7 @@ TEST_P(LineLogMenu, HelpOpensOneWindowOnTheSharedLog)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     auto shared = std::make_shared<LineLog>();
-    LinkServices s;
-    s.makePort = [] { return std::make_unique<FakeSerialPort>(); };
-    s.notify = [](LinkMessage) {};
-    s.clock = std::make_shared<FakeClock>();
-    s.settlePasses = 1;
+    LinkServices s = FakePortServices(nullptr, std::make_shared<FakeClock>(), 1);
     s.lineLog = shared;
     const std::string path = dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString();
     std::unique_ptr<QMainWindow> window;

@@ -2,7 +2,7 @@
 // choice in vqr30-panel.conf, stays as it is across window switches, and unticks itself
 // when the port is taken.
 #include "AppSettings.h"
-#include "FakePort.h"
+#include "FakePortServices.h"
 #include "LinkMessages.h"
 #include "MenuCaption.h"
 #include "NetworkControl.h"
@@ -49,11 +49,7 @@ protected:
             conf.setValue(QStringLiteral("rigctl/port"), port);
         }
         network = std::make_unique<NetworkControl>(dir.path());
-        LinkServices s;
-        s.makePort = [] { return std::make_unique<FakeSerialPort>(); };
-        s.notify = [](LinkMessage) {};
-        s.clock = std::make_shared<FakeClock>();
-        s.settlePasses = 2;
+        const LinkServices s = FakePortServices(nullptr, std::make_shared<FakeClock>(), 2);
         switcher = std::make_unique<WindowSwitcher>(AppSettings, settingsPath, s, network.get());
         switcher->SwitchWindow(window);
     }

@@ -3,7 +3,7 @@
 // reply, its "NG", or the link giving it up.
 #include "RigLinkBackend.h"
 #include "AppSettings.h"
-#include "FakePort.h"
+#include "FakePortServices.h"
 #include "LinkDriver.h"
 #include "LinkMessages.h"
 #include "PanelWindow.h"
@@ -34,14 +34,7 @@ protected:
 
     std::unique_ptr<LinkDriver> makeDriver()
     {
-        LinkServices s;
-        s.makePort = [this] {
-            auto p = std::make_unique<FakeSerialPort>();
-            port = p.get();
-            return p;
-        };
-        s.notify = [](LinkMessage) {};
-        s.clock = clock;
+        const LinkServices s = FakePortServices(port, clock, LinkServices{}.settlePasses);
         auto d = std::make_unique<LinkDriver>(LinkProfile::FrontPanel(), WithSettings(AppSettings, s));
         d->comClick(3);
         return d;

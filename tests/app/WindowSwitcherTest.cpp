@@ -2,7 +2,7 @@
 #include "LinkMessages.h"
 
 #include "AppSettings.h"
-#include "FakePort.h"
+#include "FakePortServices.h"
 #include "Form1.h"
 #include "Form4.h"
 
@@ -32,15 +32,9 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         settingsPath = dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString();
-        LinkServices s;
-        s.makePort = [this] {
-            auto p = std::make_unique<FakeSerialPort>();
-            ports.push_back(p.get());
-            return p;
-        };
+        LinkServices s =
+            FakePortServices([this](FakeSerialPort& p) { ports.push_back(&p); }, std::make_shared<FakeClock>(), 2);
         s.notify = [this](LinkMessage message) { messages.push_back(LinkMessageText(message)); };
-        s.clock = std::make_shared<FakeClock>();
-        s.settlePasses = 2;
         switcher = std::make_unique<WindowSwitcher>(AppSettings, settingsPath, s);
     }
 

@@ -2,7 +2,7 @@
 // A front panel window on a fake port and clock, with the pointer driven through the
 // window as a user would: events go to whatever control lies under the pointer.
 #include "AppSettings.h"
-#include "FakePort.h"
+#include "FakePortServices.h"
 #include "Form1.h"
 #include "LinkMessages.h"
 
@@ -32,16 +32,13 @@ protected:
 
     LinkServices services()
     {
-        LinkServices s;
-        s.makePort = [this] {
-            auto p = std::make_unique<FakeSerialPort>();
-            p->openFails = portFails;
-            port = p.get();
-            return p;
-        };
+        LinkServices s = FakePortServices(
+            [this](FakeSerialPort& p) {
+                p.openFails = portFails;
+                port = &p;
+            },
+            clock, 2);
         s.notify = [this](LinkMessage message) { messages.push_back(LinkMessageText(message)); };
-        s.clock = clock;
-        s.settlePasses = 2;
         return s;
     }
 

@@ -2,7 +2,7 @@
 // A tables window on a fake port and a fake clock. Its timers are stopped: the tests run
 // the link ticks by hand and read what the window queued.
 #include "AppSettings.h"
-#include "FakePort.h"
+#include "FakePortServices.h"
 #include "Form4.h"
 #include "LinkMessages.h"
 #include "TypeText.h"
@@ -35,15 +35,8 @@ protected:
 
     Form4& open()
     {
-        LinkServices s;
-        s.makePort = [this] {
-            auto p = std::make_unique<FakeSerialPort>();
-            port = p.get();
-            return p;
-        };
+        LinkServices s = FakePortServices(port, clock, 3);
         s.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
-        s.clock = clock;
-        s.settlePasses = 3;
         window = new Form4(AppSettings, s, settingsPath());
         window->driver().Timer1().stop();
         window->driver().Timer2().stop();

@@ -1,6 +1,6 @@
 // A link driver on a fake port records what happens on the line in the log it is given.
 #include "AppSettings.h"
-#include "FakePort.h"
+#include "FakePortServices.h"
 #include "LineLog.h"
 #include "LinkDriver.h"
 #include "LinkMessages.h"
@@ -24,15 +24,7 @@ protected:
 
     void SetUp() override
     {
-        LinkServices s;
-        s.makePort = [this] {
-            auto p = std::make_unique<FakeSerialPort>();
-            port = p.get();
-            return p;
-        };
-        s.notify = [](LinkMessage) {};
-        s.clock = clock;
-        s.settlePasses = 1;
+        LinkServices s = FakePortServices(port, clock, 1);
         s.lineLog = log;
         driver = std::make_unique<LinkDriver>(LinkProfile::FrontPanel(), WithSettings(AppSettings, s));
     }

@@ -2,7 +2,7 @@
 // pick and what it announces, the load step and a vanished device.
 #include "LinkDriver.h"
 #include "AppSettings.h"
-#include "FakePort.h"
+#include "FakePortServices.h"
 #include "PanelWindow.h"
 
 #include <QCoreApplication>
@@ -23,20 +23,13 @@ protected:
 
     void make(LinkProfile profile = LinkProfile::FrontPanel())
     {
-        LinkServices s;
-        s.makePort = [this] {
-            auto p = std::make_unique<FakeSerialPort>();
-            port = p.get();
-            return p;
-        };
+        LinkServices s = FakePortServices(port, clock, 3);
         s.notify = [this](LinkMessage message) {
             notes.push_back(message);
             if (duringNotify)
                 duringNotify();
         };
         s.dismiss = [this] { ++dismissals; };
-        s.clock = clock;
-        s.settlePasses = 3;
         s.stillWaitingFor = handedOverWait;
         driver = std::make_unique<LinkDriver>(std::move(profile), WithSettings(AppSettings, s));
         QObject::connect(driver.get(), &LinkDriver::portChoiceChanged, [this](int n) { choice = n; });

@@ -1,0 +1,32 @@
+#pragma once
+// The link's services for a window or driver under test: each port it makes is a fresh
+// FakeSerialPort, handed to the test as it is made; the clock is the test's, the pause
+// before a port opens again is a few passes, and messages go nowhere until the test says.
+#include "FakePort.h"
+#include "LinkDriver.h"
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+inline LinkServices FakePortServices(std::function<void(FakeSerialPort&)> made, std::shared_ptr<Clock> clock,
+                                     int settlePasses)
+{
+    LinkServices s;
+    s.makePort = [made = std::move(made)] {
+        auto p = std::make_unique<FakeSerialPort>();
+        if (made)
+            made(*p);
+        return p;
+    };
+    s.notify = [](LinkMessage) {};
+    s.clock = std::move(clock);
+    s.settlePasses = settlePasses;
+    return s;
+}
+
+// The usual case: `port` is the newest port made.
+inline LinkServices FakePortServices(FakeSerialPort*& port, std::shared_ptr<Clock> clock, int settlePasses)
+{
+    return FakePortServices([&port](FakeSerialPort& p) { port = &p; }, std::move(clock), settlePasses);
+}
