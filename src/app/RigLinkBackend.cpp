@@ -25,6 +25,9 @@ void RigLinkBackend::attach(LinkDriver* driver)
             [this](const std::string& command) { finishFirst(command, RigOutcome::TimedOut, {}); });
     // A reset drops what the link had queued: those requests are not coming back.
     connect(driver_, &LinkDriver::linkReset, this, &RigLinkBackend::failIssued);
+    // A pulled cable: nothing waiting can reach the receiver now, and a client asking
+    // just before the pull must not wait out its patience for it.
+    connect(driver_, &LinkDriver::portVanished, this, [this] { timeOutWhere([](const Pending&) { return true; }); });
     connect(driver_, &QObject::destroyed, this, &RigLinkBackend::detach);
     driver_->setNetworkSource([this] { return take(); });
 }

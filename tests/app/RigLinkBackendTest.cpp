@@ -151,6 +151,21 @@ TEST_F(RigLinkBackendTest, GivenUpCommandAndClosedPortAnswerTimedOut)
     EXPECT_EQ(outcomes.back(), RigOutcome::TimedOut) << "no port: answered at once";
 }
 
+// A client that asked just before the cable was pulled: its request had not reached the
+// wire yet, and waited out its patience though no port was left to take it.
+TEST_F(RigLinkBackendTest, RequestsWaitingWhenThePortVanishesAreAnsweredAtOnce)
+{
+    backend.attach(driver.get());
+    std::optional<RigOutcome> onWire, notYetSent;
+    backend.setLevel(0, RigLevel::Squelch, 0.5, [&](RigOutcome o) { onWire = o; });
+    driver->engine().tick();
+    ASSERT_EQ(port->lines().back(), "VA~SQL004");
+    backend.getLevel(1, RigLevel::Volume, [&](RigOutcome o, double) { notYetSent = o; });
+    port->vanish();
+    EXPECT_EQ(onWire, RigOutcome::TimedOut);
+    EXPECT_EQ(notYetSent, RigOutcome::TimedOut);
+}
+
 // A window switch: the request waits while no window is there, then goes through the
 // next window's link, again if the window went with its line on the wire.
 TEST_F(RigLinkBackendTest, RequestsWaitForTheNextWindowsLink)
