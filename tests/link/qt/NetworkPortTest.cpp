@@ -2,6 +2,7 @@
 // Telnet server of the test's own, raw TCP, a dropped connection, a server that floods,
 // and a window that closes while the port still connects.
 #include "NetworkPort.h"
+#include "Bytes.h"
 #include "LocalOrNetworkPort.h"
 #include "NetworkPortConfig.h"
 
@@ -25,14 +26,6 @@
 namespace {
 
 using namespace telnet;
-
-std::string B(std::initializer_list<int> bytes)
-{
-    std::string out;
-    for (const int b : bytes)
-        out += static_cast<char>(b);
-    return out;
-}
 
 NetworkPortAddress At(const char* host, int port, NetworkPortAddress::Protocol protocol)
 {
@@ -186,23 +179,23 @@ private:
 
 TEST(NetworkPortTest, Rfc2217SetsTheLineUpAndCarriesDataBothWays)
 {
-    TelnetServer server(B({IAC, DO, COM_PORT, IAC, WILL, BINARY, IAC, DO, BINARY, IAC, WILL, ECHO}));
+    TelnetServer server(Bytes({IAC, DO, COM_PORT, IAC, WILL, BINARY, IAC, DO, BINARY, IAC, WILL, ECHO}));
     NetworkPort port;
     Configure(port, At("127.0.0.1", server.port(), NetworkPortAddress::Protocol::Rfc2217));
     ASSERT_TRUE(port.open()) << port.openFailure();
     EXPECT_EQ(port.openedDevice(), "rfc2217://127.0.0.1:" + std::to_string(server.port()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return port.bytesWaiting() >= 0 && port.telnet()->lineSettingsSent(); }, 3000));
-    port.write(B({'F', 'A', 0xFF, '\r'}));
+    port.write(Bytes({'F', 'A', 0xFF, '\r'}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.received().find("FA") != std::string::npos; }, 3000));
     const std::string& got = server.received();
-    EXPECT_NE(got.find(B({IAC, WILL, COM_PORT})), std::string::npos);
-    EXPECT_NE(got.find(B({IAC, SB, COM_PORT, SET_BAUDRATE, 0, 0, 0xE1, 0, IAC, SE})), std::string::npos);
-    EXPECT_NE(got.find(B({IAC, SB, COM_PORT, SET_CONTROL, CONTROL_DTR_ON, IAC, SE})), std::string::npos);
-    EXPECT_NE(got.find(B({IAC, DONT, ECHO})), std::string::npos);
-    EXPECT_NE(got.find(B({'F', 'A', 0xFF, 0xFF, '\r'})), std::string::npos);
+    EXPECT_NE(got.find(Bytes({IAC, WILL, COM_PORT})), std::string::npos);
+    EXPECT_NE(got.find(Bytes({IAC, SB, COM_PORT, SET_BAUDRATE, 0, 0, 0xE1, 0, IAC, SE})), std::string::npos);
+    EXPECT_NE(got.find(Bytes({IAC, SB, COM_PORT, SET_CONTROL, CONTROL_DTR_ON, IAC, SE})), std::string::npos);
+    EXPECT_NE(got.find(Bytes({IAC, DONT, ECHO})), std::string::npos);
+    EXPECT_NE(got.find(Bytes({'F', 'A', 0xFF, 0xFF, '\r'})), std::string::npos);
 
     // The server's notifications and doubled IAC: the link reads the data alone.
-    server.send(B({IAC, SB, COM_PORT, 107, 0x30, IAC, SE, 'F', 'A', ' ', '1', IAC, IAC, '\r'}));
+    server.send(Bytes({IAC, SB, COM_PORT, 107, 0x30, IAC, SE, 'F', 'A', ' ', '1', IAC, IAC, '\r'}));
     std::string read;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -210,7 +203,7 @@ TEST(NetworkPortTest, Rfc2217SetsTheLineUpAndCarriesDataBothWays)
             return read.size() >= 6;
         },
         3000));
-    EXPECT_EQ(read, B({'F', 'A', ' ', '1', 0xFF, '\r'}));
+    EXPECT_EQ(read, Bytes({'F', 'A', ' ', '1', 0xFF, '\r'}));
 }
 
 TEST(NetworkPortTest, RawTcpIsBytesAsTheyAre)
@@ -220,10 +213,10 @@ TEST(NetworkPortTest, RawTcpIsBytesAsTheyAre)
     Configure(port, At("127.0.0.1", server.port(), NetworkPortAddress::Protocol::RawTcp));
     ASSERT_TRUE(port.open());
     EXPECT_EQ(port.telnet(), nullptr);
-    port.write(B({'R', 'X', 0xFF, '\r'}));
+    port.write(Bytes({'R', 'X', 0xFF, '\r'}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.received().size() >= 4; }, 3000));
-    EXPECT_EQ(server.received(), B({'R', 'X', 0xFF, '\r'}));
-    server.send(B({0xFF, 0xFB, 1}));
+    EXPECT_EQ(server.received(), Bytes({'R', 'X', 0xFF, '\r'}));
+    server.send(Bytes({0xFF, 0xFB, 1}));
     std::string read;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -231,7 +224,7 @@ TEST(NetworkPortTest, RawTcpIsBytesAsTheyAre)
             return read.size() >= 3;
         },
         3000));
-    EXPECT_EQ(read, B({0xFF, 0xFB, 1}));
+    EXPECT_EQ(read, Bytes({0xFF, 0xFB, 1}));
 }
 
 TEST(NetworkPortTest, ADroppedConnectionIsAPulledCableToldOnce)
@@ -284,7 +277,7 @@ TEST(NetworkPortTest, ABadServerThatClosesAtOnceIsAPulledCable)
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     QObject::connect(&server, &QTcpServer::newConnection, [&] {
         QTcpSocket* peer = server.nextPendingConnection();
-        std::string junk = B({IAC, 7, IAC, SE, IAC, SB, COM_PORT, 107}) + B({IAC, WILL, 200, 'o', 'k'});
+        std::string junk = Bytes({IAC, 7, IAC, SE, IAC, SB, COM_PORT, 107}) + Bytes({IAC, WILL, 200, 'o', 'k'});
         junk += std::string(4096, char(IAC));
         peer->write(junk.data(), static_cast<qint64>(junk.size()));
         peer->disconnectFromHost();
