@@ -12,6 +12,7 @@
 #include "LocalOrNetworkPort.h"
 #include "NetworkPortConfig.h"
 #include "ProgramTexts.h"
+#include "TestProcess.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -34,9 +35,6 @@
 #include <string>
 #include <vector>
 
-#include <csignal>
-#include <sys/prctl.h>
-
 namespace {
 
 constexpr int kDeadlineMs = 8000;
@@ -53,7 +51,7 @@ public:
         output_.clear();
         process_ = std::make_unique<QProcess>();
         process_->setProcessChannelMode(QProcess::MergedChannels);
-        process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        e2e::DiesWithTheTest(*process_);
         QObject::connect(process_.get(), &QProcess::readyRead,
                          [this] { output_ += QString::fromUtf8(process_->readAll()); });
         process_->start(program, arguments);
@@ -64,12 +62,7 @@ public:
     {
         if (!process_)
             return;
-        if (process_->state() != QProcess::NotRunning) {
-            process_->terminate();
-            if (!process_->waitForFinished(3000))
-                process_->kill();
-            process_->waitForFinished(3000);
-        }
+        e2e::EndProcess(*process_);
         output_ += QString::fromUtf8(process_->readAll());
         process_.reset();
     }

@@ -1,15 +1,14 @@
 #pragma once
 // The vqr30-sim program as a process: started on COM<port> in a folder, its link waited
 // for, ended with SIGTERM (SIGKILL if it lingers), or killed outright.
+#include "TestProcess.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
 
 #include <memory>
-
-#include <csignal>
-#include <sys/prctl.h>
 
 namespace e2e {
 
@@ -29,9 +28,7 @@ public:
         process_->setProgram(QStringLiteral(VQ_SIM_EXE));
         process_->setArguments(QStringList{"--dir", folder_, "--port", QString::number(port_), "--quiet"} + options);
         process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // A test that crashes takes its simulator along: left running, it would hold the
-        // test's output open and CTest would wait out the whole timeout.
-        process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        DiesWithTheTest(*process_);
         process_->start();
         if (!process_->waitForStarted(5000))
             return false;
@@ -43,12 +40,7 @@ public:
     {
         if (!process_)
             return;
-        if (process_->state() != QProcess::NotRunning) {
-            process_->terminate();
-            if (!process_->waitForFinished(3000))
-                process_->kill();
-            process_->waitForFinished(3000);
-        }
+        EndProcess(*process_);
         process_.reset();
     }
 
