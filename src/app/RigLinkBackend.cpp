@@ -10,7 +10,7 @@
 
 RigLinkBackend::RigLinkBackend(QObject* parent) : QObject(parent)
 {
-    patience_.setInterval(250);
+    patience_.setInterval(PatienceCheck);
     connect(&patience_, &QTimer::timeout, this, &RigLinkBackend::checkPatience);
 }
 

@@ -38,9 +38,10 @@ public:
     // and its read-back, still goes out within 8 s.
     static constexpr std::size_t MaxWaiting = 4;
     // A request not answered by then (a silent receiver, a crowd ahead of it) is answered
-    // as timed out: before the usual client gives up on its own and reads this answer as
-    // the next one's.
-    static constexpr std::chrono::seconds Patience{10};
+    // as timed out, at the latest one check later: before the usual client gives up on its
+    // own (Hamlib's NET rigctl after 10 s) and reads this late answer as the next one's.
+    static constexpr std::chrono::seconds Patience{9};
+    static constexpr std::chrono::milliseconds PatienceCheck{250};
 
     explicit RigLinkBackend(QObject* parent = nullptr);
 
@@ -56,8 +57,8 @@ public:
     void setLevel(int side, RigLevel level, double fraction, Done done) override;
     bool powered() const override;
 
-    // Answers the requests waiting longer than Patience; a timer calls it four times a
-    // second while any waits.
+    // Answers the requests waiting longer than Patience; a timer calls it every
+    // PatienceCheck while any waits.
     void checkPatience();
     // Where the backend reads the time; default: the steady clock.
     void setClock(std::function<Clock::time_point()> now) { now_ = std::move(now); }

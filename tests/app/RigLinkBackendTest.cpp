@@ -7,6 +7,10 @@
 #include "LinkDriver.h"
 #include "LinkMessages.h"
 #include "PanelWindow.h"
+#include "RigctlRun.h"
+
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +241,26 @@ TEST_F(RigLinkBackendTest, ARequestWaitingLongerThanItsPatienceIsAnsweredTimedOu
     pollStep();
     answer("VA~SQL1", "4");
     EXPECT_EQ(next, RigOutcome::Ok);
+}
+
+// A client whose request waits out the patience must get its RPRT -5 before it gives up
+// by itself: a late answer is read as the answer to its next request. The limit is the
+// installed Hamlib's own: the NET rigctl model's default timeout.
+TEST(RigLinkBackendPatience, EndsBeforeHamlibsNetRigctlClientGivesUp)
+{
+    if (RigctlProgram().isEmpty())
+        GTEST_SKIP() << "rigctl not installed (Debian package libhamlib-utils)";
+    QProcess rigctl;
+    rigctl.setStandardInputFile(QProcess::nullDevice());  // else it goes on to read commands
+    rigctl.start(RigctlProgram(), {"-m", "2", "-L"});
+    ASSERT_TRUE(rigctl.waitForFinished(10000));
+    const QString options = QString::fromLocal8Bit(rigctl.readAllStandardOutput());
+    // timeout: "Timeout in ms"
+    //         Default: 0, Value: 10000
+    const auto m = QRegularExpression(R"((?:^|\n)timeout:[^\n]*\n[^\n]*Value: (\d+))").match(options);
+    ASSERT_TRUE(m.hasMatch()) << options.toStdString();
+    const std::chrono::milliseconds clientGivesUp{m.captured(1).toLongLong()};
+    EXPECT_LT(RigLinkBackend::Patience + RigLinkBackend::PatienceCheck, clientGivesUp);
 }
 
 // A client asks whether the receiver is on: only while a window's port is open to it.
