@@ -107,8 +107,11 @@ QString UsageText(const QString& settingsFolder)
         QStringLiteral("  Windows names the COM ports itself, so the menu has no Port devices... there;\n"
                        "  the port menu's tool tips say which ports the system has.\n");
     const QString networkPorts =
-        QStringLiteral("  A COM port over the network (ser2net on a board beside the receiver) is not\n"
-                       "  offered on Windows yet.\n");
+        QStringLiteral("  A COM port can lead to a serial server on another machine (ser2net beside the\n"
+                       "  receiver): write it into [ports] of vqr30-panel.conf in the settings folder as\n"
+                       "  COM3=rfc2217://shack-pi:2217 or COM4=tcp://mast-box:3001. Such a port opens\n"
+                       "  that, not the system's COM port; its tool tip in the port menu says where it\n"
+                       "  leads, and a dropped connection is waited for as a pulled cable.\n");
 #else
     const QString none = QStringLiteral("(none: neither XDG_CONFIG_HOME nor a home folder is known)");
     const QString rule =

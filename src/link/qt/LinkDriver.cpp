@@ -2,11 +2,7 @@
 
 #include "LineLogFeed.h"
 
-#ifdef Q_OS_WIN
-#include "QueuedWin32SerialPort.h"
-#else
 #include "LocalOrNetworkPort.h"
-#endif
 #include "SettingsFolderQt.h"
 #include "SteadyClock.h"
 #include "TextValue.h"
@@ -22,14 +18,8 @@
 
 LinkServices LinkServices::defaults(const QString& settingsFolder, LinkServices given)
 {
-#ifdef Q_OS_WIN
-    Q_UNUSED(settingsFolder);  // Windows opens COMn itself, no links in a folder
-    if (!given.makePort)
-        given.makePort = [] { return std::make_unique<QueuedWin32SerialPort>(); };
-#else
     if (!given.makePort)
         given.makePort = [settingsFolder] { return std::make_unique<LocalOrNetworkPort>(settingsFolder); };
-#endif
     if (!given.notify)
         given.notify = [](LinkMessage message) {
             std::fputs(message == LinkMessage::NoPort ? "vqr30-panel: no port is chosen\n"

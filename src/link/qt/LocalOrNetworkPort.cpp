@@ -2,17 +2,37 @@
 
 #include "NetworkPortConfig.h"
 
+#ifdef Q_OS_WIN
+#include "QueuedWin32SerialPort.h"
+#else
+#include "SerialPort.h"
+#endif
+
 #include <utility>
 
-LocalOrNetworkPort::LocalOrNetworkPort(QString settingsFolder, int connectTimeoutMs)
-    : folder_(std::move(settingsFolder)), local_(folder_), network_(connectTimeoutMs)
+namespace {
+
+std::unique_ptr<SerialPortControl> LocalPort([[maybe_unused]] const QString& settingsFolder)
 {
+#ifdef Q_OS_WIN
+    return std::make_unique<QueuedWin32SerialPort>();  // Windows opens COMn itself, no links
+#else
+    return std::make_unique<SerialPort>(settingsFolder);
+#endif
+}
+
+}  // namespace
+
+LocalOrNetworkPort::LocalOrNetworkPort(QString settingsFolder, int connectTimeoutMs)
+    : folder_(std::move(settingsFolder)), local_(LocalPort(folder_)), network_(connectTimeoutMs)
+{
+    active_ = local_.get();
     // Either side tells of its own loss; the port has already closed itself then.
-    local_.onVanished = [this] {
+    local_->onVanished = [this] {
         if (onVanished)
             onVanished();
     };
-    network_.onVanished = local_.onVanished;
+    network_.onVanished = local_->onVanished;
 }
 
 LocalOrNetworkPort::~LocalOrNetworkPort() { onVanished = nullptr; }
@@ -20,31 +40,31 @@ LocalOrNetworkPort::~LocalOrNetworkPort() { onVanished = nullptr; }
 void LocalOrNetworkPort::setCommPort(int number)
 {
     number_ = number;
-    local_.setCommPort(number);
+    local_->setCommPort(number);
     network_.setCommPort(number);
 }
 
 bool LocalOrNetworkPort::setSettings(const std::string& text)
 {
     network_.setSettings(text);
-    return local_.setSettings(text);
+    return local_->setSettings(text);
 }
 
 void LocalOrNetworkPort::setInputLen(int length)
 {
-    local_.setInputLen(length);
+    local_->setInputLen(length);
     network_.setInputLen(length);
 }
 
 void LocalOrNetworkPort::setDTREnable(bool on)
 {
-    local_.setDTREnable(on);
+    local_->setDTREnable(on);
     network_.setDTREnable(on);
 }
 
 void LocalOrNetworkPort::setRTSEnable(bool on)
 {
-    local_.setRTSEnable(on);
+    local_->setRTSEnable(on);
     network_.setRTSEnable(on);
 }
 
@@ -54,10 +74,10 @@ bool LocalOrNetworkPort::open()
     const NetworkPortEntry entry = ReadNetworkPort(folder_, number_);
     if (!entry.present()) {
         network_.close();
-        active_ = &local_;
-        return local_.open();
+        active_ = local_.get();
+        return local_->open();
     }
-    local_.close();
+    local_->close();
     active_ = &network_;
     if (!entry.address) {
         network_.close();
@@ -70,6 +90,6 @@ bool LocalOrNetworkPort::open()
 
 void LocalOrNetworkPort::close()
 {
-    local_.close();
+    local_->close();
     network_.close();
 }

@@ -1,10 +1,11 @@
 #pragma once
-// The port a window opens off Windows: COMn's entry in [ports] of vqr30-panel.conf when
-// there is one (a network serial server), otherwise the device as always.
+// The port a window opens: COMn's entry in [ports] of vqr30-panel.conf when there is one
+// (a network serial server), otherwise the device as always (the system's COMn on Windows).
 #include "NetworkPort.h"
-#include "SerialPort.h"
 
 #include <QString>
+
+#include <memory>
 
 class LocalOrNetworkPort : public SerialPortControl {
 public:
@@ -34,9 +35,9 @@ public:
 
 private:
     QString folder_;
-    SerialPort local_;
+    std::unique_ptr<SerialPortControl> local_;
     NetworkPort network_;
-    SerialPortControl* active_ = &local_;
+    SerialPortControl* active_ = nullptr;
     int number_ = 0;
     std::string failure_;
 };

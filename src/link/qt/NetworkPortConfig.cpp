@@ -54,3 +54,11 @@ QString BadNetworkEntryLine(int number, const QString& settingsFolder, const QSt
         .arg(number)
         .arg(PanelConfigFile(settingsFolder), text);
 }
+
+QString NetworkPortTip(int number, const QString& text)
+{
+    const QString name = QStringLiteral("COM%1").arg(number);
+    if (!ParseNetworkPortAddress(text.toStdString()))
+        return QStringLiteral("%1: \"%2\" in [ports] is no network address").arg(name, text);
+    return QStringLiteral("%1 → %2 (network)").arg(name, text);
+}

@@ -28,3 +28,7 @@ bool IsNetworkPortText(const QString& text);
 // "COM3 (…/vqr30-panel.conf): "shack-pi" in [ports] is no address; write
 // rfc2217://host:port or tcp://host:port."
 QString BadNetworkEntryLine(int number, const QString& settingsFolder, const QString& text);
+
+// The port menu's tip for COMn's entry: "COM6 → rfc2217://shack-pi:2217 (network)", or
+// that the text is no address.
+QString NetworkPortTip(int number, const QString& text);

@@ -112,11 +112,8 @@ QList<PortLink> ReadPortLinks(const QString& folder)
 QString PortLinkTip(const PortLink& link)
 {
     const QString name = QStringLiteral("COM%1").arg(link.number);
-    if (!link.network.isEmpty()) {
-        if (!ParseNetworkPortAddress(link.network.toStdString()))
-            return QStringLiteral("%1: \"%2\" in [ports] is no network address").arg(name, link.network);
-        return QStringLiteral("%1 → %2 (network)").arg(name, link.network);
-    }
+    if (!link.network.isEmpty())
+        return NetworkPortTip(link.number, link.network);
     switch (link.state) {
     case PortLinkState::Default:
         return QStringLiteral("%1 → %2 (default)").arg(name, link.target);

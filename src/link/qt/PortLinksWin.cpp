@@ -1,8 +1,9 @@
 // On Windows a port number is the system's own COMn: there are no links to keep. What the
 // port menu tells is whether COMn is present, read from the registry's list of serial
-// devices that Windows keeps.
+// devices that Windows keeps, or where it leads when [ports] gives it a network address.
 #include "PortLinks.h"
 
+#include "NetworkPortConfig.h"
 #include "Win32SerialPort.h"
 
 #include <algorithm>
@@ -14,31 +15,34 @@ bool Present(const std::vector<ComPortEntry>& ports, int number)
     return std::any_of(ports.begin(), ports.end(), [number](const ComPortEntry& p) { return p.number == number; });
 }
 
-PortLink LinkOf(const std::vector<ComPortEntry>& ports, int number)
+PortLink LinkOf(const QString& folder, const std::vector<ComPortEntry>& ports, int number)
 {
     PortLink link;
     link.number = number;
     link.target = QStringLiteral("COM%1").arg(number);
     link.state = Present(ports, number) ? PortLinkState::Linked : PortLinkState::Missing;
+    link.network = ReadNetworkPort(folder, number).text;
     return link;
 }
 
 }  // namespace
 
-PortLink ReadPortLink(const QString&, int number) { return LinkOf(ListComPorts(), number); }
+PortLink ReadPortLink(const QString& folder, int number) { return LinkOf(folder, ListComPorts(), number); }
 
-QList<PortLink> ReadPortLinks(const QString&)
+QList<PortLink> ReadPortLinks(const QString& folder)
 {
     const std::vector<ComPortEntry> ports = ListComPorts();  // one registry read for all
     QList<PortLink> links;
     for (int n = 1; n <= kPortLinkCount; ++n)
-        links << LinkOf(ports, n);
+        links << LinkOf(folder, ports, n);
     return links;
 }
 
 QString PortLinkTip(const PortLink& link)
 {
     const QString name = QStringLiteral("COM%1").arg(link.number);
+    if (!link.network.isEmpty())
+        return NetworkPortTip(link.number, link.network);
     return link.state == PortLinkState::Linked ? QStringLiteral("%1: present").arg(name)
                                                : QStringLiteral("%1: not present").arg(name);
 }
@@ -64,10 +68,25 @@ QList<PortDevice> PresentPortDevices(const QString&)
     return devices;
 }
 
-QStringList ApplyPortLinks(const QString&, const QList<PortLinkChange>& changes)
+// A network address or none writes or removes COMn's [ports] entry; a device is not ours
+// to assign.
+QStringList ApplyPortLinks(const QString& folder, const QList<PortLinkChange>& changes)
 {
     QStringList failures;
-    for (const PortLinkChange& change : changes)
-        failures << QStringLiteral("COM%1: Windows names its ports itself (Device Manager)").arg(change.number);
+    for (const PortLinkChange& change : changes) {
+        if (change.number < 1 || change.number > kPortLinkCount)
+            continue;
+        const bool network = IsNetworkPortText(change.target);
+        if (!network && !change.target.isEmpty()) {
+            failures << QStringLiteral("COM%1: Windows names its ports itself (Device Manager)").arg(change.number);
+            continue;
+        }
+        if (network && !ParseNetworkPortAddress(change.target.toStdString())) {
+            failures << QStringLiteral("COM%1: \"%2\" is no network address").arg(change.number).arg(change.target);
+            continue;
+        }
+        if (const QString failure = WriteNetworkPort(folder, change.number, change.target); !failure.isEmpty())
+            failures << failure;
+    }
     return failures;
 }

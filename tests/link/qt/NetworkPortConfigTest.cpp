@@ -32,6 +32,7 @@ protected:
     QString folder;
 };
 
+#ifndef Q_OS_WIN
 TEST_F(NetworkPortConfigTest, HandWrittenEntriesAreReadAndShownInTheTips)
 {
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/ttyUSB7"), com(3)));
@@ -82,6 +83,33 @@ TEST_F(NetworkPortConfigTest, ApplyWritesEntriesKeepsLinksAndOtherGroups)
     EXPECT_TRUE(failures[0].startsWith(QStringLiteral("COM5:")));
     EXPECT_FALSE(ReadNetworkPort(folder, 5).present());
 }
+
+#else
+// Windows has no links: a port's tip says where its entry leads, or whether the system
+// has that COM port, and only network entries are written.
+TEST_F(NetworkPortConfigTest, EntriesLeadTheWindowsPortsToTheNetwork)
+{
+    writeConf("[rigctl]\nport=4533\n\n[ports]\nCOM3=rfc2217://shack-pi:2217\nCOM5=shack-pi:2217\n");
+    EXPECT_EQ(PortLinkTip(folder, 3), QStringLiteral("COM3 → rfc2217://shack-pi:2217 (network)"));
+    EXPECT_EQ(PortLinkTip(folder, 5), QStringLiteral("COM5: \"shack-pi:2217\" in [ports] is no network address"));
+    EXPECT_TRUE(PortLinkTip(folder, 6).startsWith(QStringLiteral("COM6: "))) << PortLinkTip(folder, 6).toStdString();
+    EXPECT_EQ(ReadPortLinks(folder)[2].network, QStringLiteral("rfc2217://shack-pi:2217"));
+
+    EXPECT_TRUE(ApplyPortLinks(folder, {{4, QStringLiteral("tcp://[::1]:3001")}, {3, QString()}}).isEmpty());
+    EXPECT_EQ(ReadNetworkPort(folder, 4).text, QStringLiteral("tcp://[::1]:3001"));
+    EXPECT_FALSE(ReadNetworkPort(folder, 3).present());
+    const QSettings conf(PanelConfigFile(folder), QSettings::IniFormat);
+    EXPECT_EQ(conf.value(QStringLiteral("rigctl/port")).toString(), QStringLiteral("4533"));
+
+    const QStringList failures =
+        ApplyPortLinks(folder, {{6, QStringLiteral("C:/devices/COM9")}, {7, QStringLiteral("tcp://shack pi:1")}});
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_TRUE(failures[0].contains(QStringLiteral("Windows names its ports itself"))) << failures[0].toStdString();
+    EXPECT_TRUE(failures[1].startsWith(QStringLiteral("COM7:"))) << failures[1].toStdString();
+    EXPECT_FALSE(ReadNetworkPort(folder, 6).present());
+    EXPECT_FALSE(ReadNetworkPort(folder, 7).present());
+}
+#endif
 
 TEST_F(NetworkPortConfigTest, NoFileIsNoEntryAndRemovingMakesNoFile)
 {

@@ -19,9 +19,11 @@
 #include <memory>
 #include <string>
 
+#ifndef Q_OS_WIN
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -77,7 +79,9 @@ int FreePort()
     return server.serverPort();
 }
 
-// A listener whose queue is full: a further connection gets no answer at all.
+#ifndef Q_OS_WIN
+// A listener whose queue is full: a further connection gets no answer at all (Linux; a
+// Windows host refuses such a connection instead).
 class DeafListener {
 public:
     DeafListener()
@@ -119,7 +123,11 @@ TEST(NetworkPortTest, FailedOpensSayWhy)
     EXPECT_FALSE(port.open());
     EXPECT_EQ(port.openFailure(),
               "COM3 (rfc2217://no-such-host.invalid:2217): host no-such-host.invalid not found; check the name.");
+}
 
+TEST(NetworkPortTest, AServerThatNeverAnswersIsGivenUpWhileTheWindowRuns)
+{
+    NetworkPort port(300);
     DeafListener deaf;
     Configure(port, At("127.0.0.1", deaf.port(), NetworkPortAddress::Protocol::RawTcp));
     // Events run while the port waits: the window would repaint.
@@ -152,6 +160,7 @@ TEST(NetworkPortTest, ClosingOrDestroyingThePortWhileItConnectsIsSafe)
     EXPECT_FALSE(innerResult);
     EXPECT_EQ(port, nullptr);
 }
+#endif
 
 // A Telnet server as ser2net would be: it takes COM-PORT-OPTION and keeps what it was sent.
 class TelnetServer {
@@ -327,7 +336,11 @@ TEST(LocalOrNetworkPortTest, TheEntryOfThePortDecidesWhereItLeads)
     port.setCommPort(5);
     EXPECT_FALSE(port.open());
     EXPECT_FALSE(port.leadsOverNetwork());
+#ifdef Q_OS_WIN
+    EXPECT_EQ(port.openFailure().rfind("COM5", 0), 0u) << port.openFailure();
+#else
     EXPECT_NE(port.openFailure().find("COM5 (/dev/ttyUSB4)"), std::string::npos) << port.openFailure();
+#endif
 }
 
 }  // namespace
