@@ -4,7 +4,8 @@
 # COM1 leading to the simulator's pseudo-terminal. It checks that both sides are polled, a
 # preset click sends its exact line, the titles show, and closing the window writes the
 # 23-line file byte for byte; COM1 with a [ports] entry polls the simulator's RFC 2217
-# server instead; then the installer installs silently and the installed program starts. Screenshots of both windows go to docs/screenshots/windows-*.png.
+# server instead; then the installer installs silently and the installed program starts.
+# Screenshots of both windows go to docs/screenshots/windows-*.png.
 #   scripts/windows/e2e.sh        (after scripts/windows/build.sh)
 set -eu
 cd "$(dirname "$0")/../.."
@@ -50,8 +51,8 @@ wait_for() {  # tenths of a second, command...
     done
 }
 
-received_since() {  # line count, fixed text
-    tail -n +"$(($1 + 1))" "$simlog" | grep -qF "< $2"
+received_since() {  # line count, fixed text[, log]
+    tail -n +"$(($1 + 1))" "${3:-$simlog}" | grep -qF "< $2"
 }
 
 window_of() {
@@ -181,14 +182,11 @@ settings 4
 start_program network.log
 wait_for 300 window_of '^VQ-R30$' || fail "the window did not open for the network port"
 network=$(window_of '^VQ-R30$')
-simlog_wire=$simlog
-simlog=$netlog
-wait_for 150 received_since 0 "VA~FR0" || fail "MAIN is not polled over the network"
-wait_for 150 received_since 0 "VA~FR1" || fail "SUB is not polled over the network"
+wait_for 150 received_since 0 "VA~FR0" "$netlog" || fail "MAIN is not polled over the network"
+wait_for 150 received_since 0 "VA~FR1" "$netlog" || fail "SUB is not polled over the network"
 grep -q '57600' "$netlog" || fail "the line settings were not asked for over RFC 2217"
 echo "e2e.sh: both sides polled through COM1 = rfc2217://127.0.0.1:$netport"
 close_and_check "$network"
-simlog=$simlog_wire
 rm "$app/vqr30-panel.conf"
 
 # ---- Logging off saves: the file, removed while the program runs, is written again ----

@@ -68,25 +68,10 @@ QList<PortDevice> PresentPortDevices(const QString&)
     return devices;
 }
 
-// A network address or none writes or removes COMn's [ports] entry; a device is not ours
-// to assign.
-QStringList ApplyPortLinks(const QString& folder, const QList<PortLinkChange>& changes)
+QStringList ApplyPortLinks(const QString&, const QList<PortLinkChange>& changes)
 {
     QStringList failures;
-    for (const PortLinkChange& change : changes) {
-        if (change.number < 1 || change.number > kPortLinkCount)
-            continue;
-        const bool network = IsNetworkPortText(change.target);
-        if (!network && !change.target.isEmpty()) {
-            failures << QStringLiteral("COM%1: Windows names its ports itself (Device Manager)").arg(change.number);
-            continue;
-        }
-        if (network && !ParseNetworkPortAddress(change.target.toStdString())) {
-            failures << QStringLiteral("COM%1: \"%2\" is no network address").arg(change.number).arg(change.target);
-            continue;
-        }
-        if (const QString failure = WriteNetworkPort(folder, change.number, change.target); !failure.isEmpty())
-            failures << failure;
-    }
+    for (const PortLinkChange& change : changes)
+        failures << QStringLiteral("COM%1: Windows names its ports itself (Device Manager)").arg(change.number);
     return failures;
 }

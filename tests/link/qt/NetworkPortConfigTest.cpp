@@ -86,7 +86,7 @@ TEST_F(NetworkPortConfigTest, ApplyWritesEntriesKeepsLinksAndOtherGroups)
 
 #else
 // Windows has no links: a port's tip says where its entry leads, or whether the system
-// has that COM port, and only network entries are written.
+// has that COM port. The entries are written by hand there (no Port devices dialog).
 TEST_F(NetworkPortConfigTest, EntriesLeadTheWindowsPortsToTheNetwork)
 {
     writeConf("[rigctl]\nport=4533\n\n[ports]\nCOM3=rfc2217://shack-pi:2217\nCOM5=shack-pi:2217\n");
@@ -94,20 +94,6 @@ TEST_F(NetworkPortConfigTest, EntriesLeadTheWindowsPortsToTheNetwork)
     EXPECT_EQ(PortLinkTip(folder, 5), QStringLiteral("COM5: \"shack-pi:2217\" in [ports] is no network address"));
     EXPECT_TRUE(PortLinkTip(folder, 6).startsWith(QStringLiteral("COM6: "))) << PortLinkTip(folder, 6).toStdString();
     EXPECT_EQ(ReadPortLinks(folder)[2].network, QStringLiteral("rfc2217://shack-pi:2217"));
-
-    EXPECT_TRUE(ApplyPortLinks(folder, {{4, QStringLiteral("tcp://[::1]:3001")}, {3, QString()}}).isEmpty());
-    EXPECT_EQ(ReadNetworkPort(folder, 4).text, QStringLiteral("tcp://[::1]:3001"));
-    EXPECT_FALSE(ReadNetworkPort(folder, 3).present());
-    const QSettings conf(PanelConfigFile(folder), QSettings::IniFormat);
-    EXPECT_EQ(conf.value(QStringLiteral("rigctl/port")).toString(), QStringLiteral("4533"));
-
-    const QStringList failures =
-        ApplyPortLinks(folder, {{6, QStringLiteral("C:/devices/COM9")}, {7, QStringLiteral("tcp://shack pi:1")}});
-    ASSERT_EQ(failures.size(), 2);
-    EXPECT_TRUE(failures[0].contains(QStringLiteral("Windows names its ports itself"))) << failures[0].toStdString();
-    EXPECT_TRUE(failures[1].startsWith(QStringLiteral("COM7:"))) << failures[1].toStdString();
-    EXPECT_FALSE(ReadNetworkPort(folder, 6).present());
-    EXPECT_FALSE(ReadNetworkPort(folder, 7).present());
 }
 #endif
 
