@@ -6,7 +6,10 @@
 #include <QFileInfo>
 #include <QMetaObject>
 
+#include <cerrno>
 #include <utility>
+
+#include <sys/file.h>
 
 QString PortDevicePath(int n, const QString& programFolder)
 {
@@ -117,7 +120,11 @@ bool SerialPort::open()
     opened_.clear();
     if (!line_ || path.isEmpty())
         return false;
-    port_.setPortName(path);
+    path_ = path;
+    // QSerialPort names its lock file after what it opens: the device, not the link, so
+    // that two links to one device (two copies of the program) collide on it.
+    const QString device = QFileInfo(path).canonicalFilePath();
+    port_.setPortName(device.isEmpty() ? path : device);
     port_.setBaudRate(line_->baudRate);
     port_.setParity(ToQt(line_->parity));
     port_.setDataBits(static_cast<QSerialPort::DataBits>(line_->dataBits));
@@ -128,6 +135,13 @@ bool SerialPort::open()
     ++generation_;
     if (!port_.open(QIODevice::ReadWrite)) {
         failure_ = DescribePortFailure(number_, path, port_.error(), port_.errorString()).toStdString();
+        return false;
+    }
+    // Programs that lock by flock alone (picocom, minicom) hold the device itself. A
+    // device that takes no flock at all is not held by anyone that way.
+    if (::flock(static_cast<int>(port_.handle()), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        port_.close();
+        failure_ = PortFailureLine(number_, LookAtPortDevice(path), PortProblem::InUse, {}).toStdString();
         return false;
     }
     // A pseudo-terminal refuses the modem lines (ENOTTY); the line still works, so the

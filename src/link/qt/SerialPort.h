@@ -41,7 +41,7 @@ public:
     std::string openedDevice() const override { return opened_; }
 
     // The device last tried by open().
-    QString devicePath() const { return port_.portName(); }
+    QString devicePath() const { return path_; }
     // Text of the last error QSerialPort reported, for tests and diagnostics.
     QString lastError() const { return lastError_; }
 
@@ -50,6 +50,7 @@ private:
     void closeVanished(unsigned generation);
 
     QString folder_;
+    QString path_;
     QSerialPort port_;
     int number_ = 0;
     std::optional<LineSettings> line_;
