@@ -29,4 +29,8 @@ public:
     // The device went away while open (cable pulled, pty hung up). The port has
     // already closed itself when this runs.
     std::function<void()> onVanished;
+    // What the user should know of the port besides an open that fails, one English line
+    // (a server that speaks Telnet on a raw port; another device holding a vanished
+    // port's name); an empty line when it holds no more.
+    std::function<void(const std::string& line)> onNotice;
 };

@@ -77,6 +77,7 @@ LinkDriver::LinkDriver(LinkProfile profile, LinkServices services, QObject* pare
         emit portVanished();
         startWaiting(port_->commPort());
     };
+    port_->onNotice = [this](const std::string& line) { emit portNotice(QString::fromStdString(line)); };
     connect(&reconnect_, &QTimer::timeout, this, &LinkDriver::tryReconnect);
     connect(this, &LinkDriver::settled, this, [this] {
         if (resumePending_)
@@ -96,6 +97,7 @@ LinkDriver::LinkDriver(LinkProfile profile, LinkServices services, QObject* pare
 LinkDriver::~LinkDriver()
 {
     port_->onVanished = nullptr;
+    port_->onNotice = nullptr;
     // Nothing is told any more: the listeners may be gone before their driver.
     blockSignals(true);
     shutdown();

@@ -121,6 +121,9 @@ signals:
     // After the device of port n vanished, the driver tries to open it again about once a
     // second until it opens or another pick comes: n while it waits, 0 once it stops.
     void waitingForPort(int n);
+    // What the port has to tell beyond a failed open (see SerialPortControl::onNotice);
+    // an empty line when it holds no more.
+    void portNotice(const QString& line);
     // The last nested loop of the driver has returned.
     void settled();
 

@@ -33,9 +33,18 @@ LocalOrNetworkPort::LocalOrNetworkPort(QString settingsFolder, int connectTimeou
             onVanished();
     };
     network_.onVanished = local_->onVanished;
+    local_->onNotice = [this](const std::string& line) {
+        if (onNotice)
+            onNotice(line);
+    };
+    network_.onNotice = local_->onNotice;
 }
 
-LocalOrNetworkPort::~LocalOrNetworkPort() { onVanished = nullptr; }
+LocalOrNetworkPort::~LocalOrNetworkPort()
+{
+    onVanished = nullptr;
+    onNotice = nullptr;
+}
 
 void LocalOrNetworkPort::setCommPort(int number)
 {
