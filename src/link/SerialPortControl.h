@@ -26,6 +26,11 @@ public:
     // opens at once.
     virtual void cancelOpen() {}
 
+    // Opens again after the device vanished, and only the device that vanished: a port
+    // that can tell devices apart (a USB serial adapter by its identity) opens no other
+    // that now holds the name, and tells which in onNotice. Default: open().
+    virtual bool reopenVanished() { return open(); }
+
     // The device went away while open (cable pulled, pty hung up). The port has
     // already closed itself when this runs.
     std::function<void()> onVanished;

@@ -175,7 +175,7 @@ void LinkDriver::OpenPort(int n)
     comClick(0);
 }
 
-bool LinkDriver::openDevice(int n)
+bool LinkDriver::openDevice(int n, bool sameDevice)
 {
     port_->setCommPort(n);
     port_->setSettings("57600,N,8,1");
@@ -184,7 +184,7 @@ bool LinkDriver::openDevice(int n)
     port_->setRTSEnable(true);
     // A network port runs events while it connects.
     NestedLoop loop(*this);
-    return port_->open();
+    return sameDevice ? port_->reopenVanished() : port_->open();
 }
 
 void LinkDriver::startLink(int n)
@@ -217,7 +217,7 @@ void LinkDriver::stopWaiting()
 
 void LinkDriver::tryReconnect()
 {
-    if (waitingFor_ == 0 || resumePending_ || port_->isOpen() || !openDevice(waitingFor_))
+    if (waitingFor_ == 0 || resumePending_ || port_->isOpen() || !openDevice(waitingFor_, true))
         return;
     if (!inNestedLoop()) {
         resumeLink();

@@ -130,7 +130,8 @@ signals:
 private:
     void resetLink();
     void closePort();
-    bool openDevice(int n);
+    // sameDevice: only the device that vanished from port n.
+    bool openDevice(int n, bool sameDevice = false);
     void startLink(int n);
     void startWaiting(int n);
     void stopWaiting();

@@ -67,6 +67,7 @@ SerialPort::SerialPort(QString programFolder) : folder_(std::move(programFolder)
 SerialPort::~SerialPort()
 {
     onVanished = nullptr;
+    onNotice = nullptr;
     port_.close();
 }
 
@@ -118,6 +119,7 @@ bool SerialPort::open()
     const QString path = PortDevicePath(number_, folder_);
     failure_.clear();
     opened_.clear();
+    setNotice({});
     if (!line_ || path.isEmpty())
         return false;
     path_ = path;
@@ -152,7 +154,37 @@ bool SerialPort::open()
     if (!port_.isOpen())
         return false;
     opened_ = PortDeviceLabel(LookAtPortDevice(path)).toStdString();
+    identity_ = ReadUsbIdentity(port_.portName().toStdString(), sysfsRoot_);
     return true;
+}
+
+bool SerialPort::reopenVanished()
+{
+    const QString device = QFileInfo(PortDevicePath(number_, folder_)).canonicalFilePath();
+    // Nothing at the name: the open fails as it would. Something there that is not the
+    // adapter that vanished is left alone, not even opened: its modem lines may reset it.
+    if (identity_ && !device.isEmpty()) {
+        const std::optional<UsbIdentity> now = ReadUsbIdentity(device.toStdString(), sysfsRoot_);
+        if (!now || !now->sameDevice(*identity_)) {
+            const QString holder =
+                now ? QString::fromStdString(now->describe()) : QStringLiteral("no USB serial adapter");
+            const QString line =
+                OtherDeviceLine(number_, device, holder, QString::fromStdString(identity_->describe()));
+            failure_ = line.toStdString();
+            setNotice(failure_);
+            return false;
+        }
+    }
+    return open();
+}
+
+void SerialPort::setNotice(const std::string& line)
+{
+    if (line == notice_)
+        return;
+    notice_ = line;
+    if (onNotice)
+        onNotice(notice_);
 }
 
 void SerialPort::close()
