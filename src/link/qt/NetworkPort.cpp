@@ -109,8 +109,7 @@ void NetworkPort::pump()
 void NetworkPort::speakTelnet()
 {
     // Its negotiation would spoil the receiver's lines. Read as Telnet, the connection
-    // works as rfc2217:// would; the user is told to say so, as the line is set up only
-    // where the server takes the COM-PORT-OPTION.
+    // works as rfc2217:// would; the entry is still wrong, and the user is told so.
     telnet_ = std::make_unique<Rfc2217Client>(*line_, dtr_, rts_);
     send(telnet_->greeting());
     setNotice(TelnetOnRawPortLine(number_, address_).toStdString());
