@@ -28,6 +28,8 @@ const char* LineKindName(LineKind kind)
         return "waiting over";
     case LineKind::Network:
         return "network";
+    case LineKind::PortNotice:
+        return "port notice";
     }
     return "?";
 }

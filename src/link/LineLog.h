@@ -21,6 +21,7 @@ enum class LineKind {
     Waiting,       // waiting for a vanished port to come back; text: the port
     WaitOver,      // the waiting ended (the port is back, or another was picked)
     Network,       // a request of a network client
+    PortNotice,    // what the port tells besides its failures (a Telnet server on a raw port)
 };
 
 // A short lower-case name of the kind, as the log shows it.
