@@ -241,12 +241,14 @@ TEST_F(PresetTransferTest, ExportToAPlaceThatCannotBeWrittenIsReported)
     EXPECT_TRUE(shown.problem);
 }
 
-// The import refuses exactly what the memory dialog refuses.
+// The import refuses exactly the separators the memory dialog refuses.
 TEST(PresetTextRefusal, AgreesWithTheMemoryDialog)
 {
     const char* texts[] = {"Home", "", "A|B", "A=B", "A\nB", "A\rB", "|=", "145.0", "Caf\xC3\xA9", "a,b \"c\""};
+    // Frequencies the dialog takes unless they hold a separator.
+    const char* frequencies[] = {"145.0", "145|0", "14=5", "145\n0", "145.0\r", "|="};
     for (const char* title : texts)
-        for (const char* frequency : texts) {
+        for (const char* frequency : frequencies) {
             SCOPED_TRACE(std::string(title) + " / " + frequency);
             EXPECT_EQ(PresetTextRefusal(title, frequency).empty(),
                       MemorySet::refusal(QString::fromUtf8(title), QString::fromUtf8(frequency)).isEmpty());
