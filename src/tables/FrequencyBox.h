@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <optional>
+
 // Focus that only follows the window being (de)activated or a menu popping up is no
 // move from one control to another: the box that had the focus gets it back.
 inline bool MovesBetweenControls(Qt::FocusReason reason)
@@ -41,6 +43,7 @@ signals:
     void wheelTurned(int character, int notches);
 
 protected:
+    void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -53,7 +56,11 @@ private:
     bool marked_ = false;
     QTimer markTimer_;
     // A high-resolution wheel sends fractions of a notch (120 eighths of a degree): they
-    // add up while the pointer stays over one character.
+    // add up while the pointer stays over one digit.
     int wheelEighths_ = 0;
-    int wheelCharacter_ = -1;
+    // The digit the wheel turns, as its distance from the point: a still pointer keeps its
+    // digit when a notch makes the text longer or shorter (945.6 to 1045.6) and the font
+    // steps, which moves the characters under it.
+    std::optional<int> wheelPlace_;
+    QPointF wheelAt_;
 };
