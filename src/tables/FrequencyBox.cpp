@@ -3,9 +3,9 @@
 #include <utility>
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLineF>
 #include <QPainter>
-#include <QToolTip>
 #include <QWheelEvent>
 
 namespace {
@@ -23,12 +23,15 @@ FrequencyBox::FrequencyBox(const QString& text, QWidget* parent) : FittingLineEd
     connect(this, &QLineEdit::textEdited, this, &FrequencyBox::clearMark);
 }
 
-void FrequencyBox::mark(const QString& why, Tip tip)
+FrequencyBox::~FrequencyBox() { delete note_; }
+
+void FrequencyBox::mark(const QString& why)
 {
     marked_ = true;
     setToolTip(why);
-    if (tip == Tip::ShowNow)
-        QToolTip::showText(mapToGlobal(QPoint(0, height())), why, this, {}, 3 * MarkMs);
+    if (!note_)
+        note_ = new RefusalNote(window());
+    note_->showAt(this, why);
     markTimer_.start();
     update();
 }
@@ -39,8 +42,8 @@ void FrequencyBox::clearMark()
     if (!marked_)
         return;
     marked_ = false;
-    if (QToolTip::isVisible() && QToolTip::text() == toolTip())
-        QToolTip::hideText();
+    if (note_)
+        note_->hide();
     setToolTip(QString());
     update();
 }
@@ -58,6 +61,16 @@ int FrequencyBox::characterAt(qreal x) const
         left = right;
     }
     return -1;
+}
+
+void FrequencyBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        emit escapePressed();
+        return;
+    }
+    FittingLineEdit::keyPressEvent(event);
 }
 
 void FrequencyBox::focusInEvent(QFocusEvent* event)
