@@ -220,17 +220,30 @@ TEST_F(PresetTransferTest, RefusedFileSaysWhyAndChangesNothing)
     EXPECT_TRUE(shown.text.contains(QStringLiteral("cannot be read")));
 }
 
-TEST_F(PresetTransferTest, OneMessageNamesWhatWasTakenAndWhatWasSkipped)
+TEST_F(PresetTransferTest, OneMessageNamesWhatWasTakenAndWhichPickedRowsWereSkipped)
 {
-    writeCsv("Location,Name,Frequency\r\n0,Tower,118.100000\r\n1,Bad=name,145.0\r\n2,Odd,abc\r\n");
+    writeCsv("Location,Name,Frequency\r\n0,Tower,118.100000\r\n1,Bad=name,145.0\r\n2,Odd,abc\r\n3,Left,145.3\r\n"
+             "40,Far,145.4\r\nx,Nowhere,145.5\r\n");
+    // Picked: Tower, and the two rows that cannot be presets; left: Left, Far, Nowhere.
+    pick = [](const ChirpFile&, ChirpPicks& picks) {
+        picks[1] = 1;
+        picks[2] = 2;
+        picks[3] = -1;
+        return true;
+    };
     ASSERT_TRUE(importPresets(nullptr, AppSettings, settingsPath, dialogs(csvPath)));
     EXPECT_EQ(AppSettings.pm[0].title(), "Tower");
     EXPECT_EQ(AppSettings.pm[1].title(), "P2");
+    EXPECT_EQ(AppSettings.pm[3].title(), "P4");
     EXPECT_EQ(shown.count, 1);
-    EXPECT_TRUE(shown.text.contains(QStringLiteral("MAIN P1: \"Tower\" 118.100000 MHz")));
-    EXPECT_TRUE(shown.text.contains(QStringLiteral("Skipped:")));
-    EXPECT_TRUE(shown.text.contains(QStringLiteral("line 3: MAIN P2")));
-    EXPECT_TRUE(shown.text.contains(QStringLiteral("line 4: MAIN P3")));
+    const std::string text = shown.text.toStdString();
+    EXPECT_NE(text.find("MAIN P1: \"Tower\" 118.100000 MHz"), std::string::npos) << text;
+    EXPECT_NE(text.find("Skipped:\nline 3: MAIN P2 \"Bad=name\": the title cannot contain \"=\"\n"
+                        "line 4: MAIN P3 \"Odd\": the frequency \"abc\" is no number"),
+              std::string::npos)
+        << text;
+    for (const char* unpicked : {"line 5", "line 6", "line 7", "not picked"})
+        EXPECT_EQ(text.find(unpicked), std::string::npos) << unpicked << " in " << text;
 }
 
 TEST_F(PresetTransferTest, ExportToAPlaceThatCannotBeWrittenIsReported)
