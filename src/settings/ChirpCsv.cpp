@@ -340,7 +340,11 @@ std::string ChirpNameAsIs(const ChirpRow& row) { return row.name; }
 
 std::string ChirpRowRefusal(const ChirpRow& row, const ChirpNameText& nameText)
 {
-    if (std::string refusal = PresetTextRefusal(nameText(row), row.frequency); !refusal.empty())
+    const std::string name = nameText(row);
+    // U+FFFD: bytes the encoding read the file in has no character for.
+    if (name.find("\xEF\xBF\xBD") != std::string::npos)
+        return "the name is no text in the file's encoding";
+    if (std::string refusal = PresetTextRefusal(name, row.frequency); !refusal.empty())
         return refusal;
     if (!isNumber(row.frequency))
         return "the frequency " + shown(row.frequency) + " is no number";
