@@ -70,3 +70,11 @@ private:
 // Bytes of the line as readable text: printable ASCII as it is, a backslash doubled,
 // every other byte as \xNN.
 std::string EscapeLineBytes(const std::string& bytes);
+
+// Whether an event's text is bytes that came over a line (the serial line, a network
+// client), which are shown escaped; the others are the program's own UTF-8 texts (a port
+// and its device, "COM3 → /dev/ttyUSB2"), shown as text.
+bool LineKindCarriesLineBytes(LineKind kind);
+
+// The program's own text on one line: control characters as \xNN, the rest as it is.
+std::string EscapeControlBytes(const std::string& text);
