@@ -26,9 +26,17 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   install(FILES ${_dll} DESTINATION .)
 endforeach()
 
-# Licences: ours, and those of what the folder carries (Debian's copyright files name the
-# licences of Qt and of the mingw-w64 runtime; the LGPL and GPL texts come with them).
-install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/copyright DESTINATION licenses RENAME vqr30-panel.txt)
+# Licences: ours (a notice of what the folder holds, then the GPL's text, with Windows line
+# ends: the installer's licence page shows the same file), and those of what the folder
+# carries (Debian's copyright files name the licences of Qt and of the mingw-w64 runtime;
+# the LGPL and GPL texts come with them).
+file(READ ${CMAKE_CURRENT_SOURCE_DIR}/windows/licence-notice.txt _notice)
+file(READ ${PROJECT_SOURCE_DIR}/COPYING _gpl)
+string(REPLACE "\n" "\r\n" _licence "${_notice}${_gpl}")
+set(VQ_WINDOWS_LICENCE ${CMAKE_CURRENT_BINARY_DIR}/vqr30-panel-licence.txt)
+file(CONFIGURE OUTPUT ${VQ_WINDOWS_LICENCE} CONTENT "${_licence}" @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS windows/licence-notice.txt ${PROJECT_SOURCE_DIR}/COPYING)
+install(FILES ${VQ_WINDOWS_LICENCE} DESTINATION licenses RENAME vqr30-panel.txt)
 foreach(pair "qt6-base;/usr/share/doc/libqt6core6/copyright" "mingw-w64;/usr/share/doc/mingw-w64-common/copyright"
         "gcc-runtime;/usr/share/doc/gcc-mingw-w64-base/copyright" "LGPL-3;/usr/share/common-licenses/LGPL-3"
         "GPL-3;/usr/share/common-licenses/GPL-3")
@@ -50,7 +58,7 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY "VQ-R30 Control Panel")
 set(CPACK_PACKAGE_EXECUTABLES vqr30-panel "VQ-R30 Control Panel")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/dist/linux/copyright)
+set(CPACK_RESOURCE_FILE_LICENSE ${VQ_WINDOWS_LICENCE})
 # A 64-bit installer into the 64-bit Program Files.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
@@ -61,6 +69,13 @@ set(CPACK_NSIS_MUI_UNIICON ${VQ_WINDOWS_ICON})
 set(CPACK_NSIS_DISPLAY_NAME "VQ-R30 Control Panel")
 set(CPACK_NSIS_PACKAGE_NAME "VQ-R30 Control Panel")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# The GPL asks no acceptance for running the program: the licence page says so and goes on
+# with Next rather than "I Agree".
+string(APPEND CPACK_NSIS_DEFINES "
+!define MUI_LICENSEPAGE_TEXT_BOTTOM 'The licence sets the terms for copying, changing and passing on the program; it asks nothing of you for running it. Click Next to continue.'
+!define MUI_LICENSEPAGE_BUTTON '$(^NextBtn)'")
+# The values above reach cpack as written (the installer's code has quotes and $).
+set(CPACK_VERBATIM_VARIABLES ON)
 configure_file(windows/CPackOptions.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/CPackOptions.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/CPackOptions.cmake)
 include(CPack)
