@@ -1,12 +1,10 @@
 #include "CommandLine.h"
 
+#include "CommandLineOutput.h"
 #include "SettingsFolderQt.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
-
-#include <cstdio>
 
 namespace {
 
@@ -40,6 +38,66 @@ QString TypedArgument(const QStringList& args, const QString& name)
             return arg;
     }
     return name;
+}
+
+// What differs between the Windows and the Linux program's usage.
+struct PlatformUsage {
+    QString none, rule, comFiles, ports, portDevices, networkPorts, qtOptions, simulator;
+};
+
+PlatformUsage WindowsUsage()
+{
+    PlatformUsage usage;
+    usage.none = QStringLiteral("(none: the application data folder (APPDATA) is not known)");
+    usage.rule = QStringLiteral("  It holds r30rmtpad.ini and vqr30-panel.conf. With an r30rmtpad.ini beside the\n"
+                                "  executable, or unzipped (no Uninstall.exe beside it) into a folder you can write,\n"
+                                "  it is the executable's folder; an installed program uses %APPDATA%\\vqr30-panel.\n");
+    usage.ports =
+        QStringLiteral("  COMn of the port menu opens the system's COM port n (\\\\.\\COMn), such as the one\n"
+                       "  a USB serial cable's driver makes; Device Manager shows its number.\n");
+    usage.portDevices =
+        QStringLiteral("  Windows names the COM ports itself, so the menu has no Port devices... there;\n"
+                       "  the port menu's tool tips say which ports the system has.\n");
+    usage.networkPorts =
+        QStringLiteral("  A COM port can lead to a serial server on another machine (ser2net beside the\n"
+                       "  receiver): write it into [ports] of vqr30-panel.conf in the settings folder as\n"
+                       "  COM3=rfc2217://shack-pi:2217 or COM4=tcp://mast-box:3001. Such a port opens\n"
+                       "  that, not the system's COM port; its tool tip in the port menu says where it\n"
+                       "  leads, and a dropped connection is waited for as a pulled cable.\n");
+    // The Windows program has the windows and offscreen platforms and no X11 options.
+    usage.qtOptions =
+        QStringLiteral("  Qt's own options work as well, such as -platform offscreen or -style fusion.\n");
+    return usage;
+}
+
+PlatformUsage LinuxUsage()
+{
+    PlatformUsage usage;
+    usage.none = QStringLiteral("(none: neither XDG_CONFIG_HOME nor a home folder is known)");
+    usage.rule = QStringLiteral("  It holds r30rmtpad.ini and the COMn links. Run from the build tree, or with an\n"
+                                "  r30rmtpad.ini beside the executable, it is the executable's folder; otherwise\n"
+                                "  $XDG_CONFIG_HOME/vqr30-panel (by default ~/.config/vqr30-panel).\n");
+    usage.comFiles = QStringLiteral("  COM1 ... COM16     links to serial devices (see Serial ports)\n");
+    usage.ports = QStringLiteral("  COMn of the port menu opens <settings folder>/COMn when it is there (a link\n"
+                                 "  to a serial device, even one unplugged now, or the one vqr30-sim makes),\n"
+                                 "  otherwise /dev/ttyUSB<n-1>\n"
+                                 "  (COM1 is /dev/ttyUSB0). The device needs read and write access for the user: on\n"
+                                 "  Debian, membership of the dialout group.\n");
+    usage.portDevices =
+        QStringLiteral("  Settings > Port devices... lists COM1 to COM16 with the device each opens and\n"
+                       "  writes or removes the COMn links for the serial devices present.\n");
+    usage.networkPorts =
+        QStringLiteral("  A COM port can lead to a serial server on another machine (ser2net beside the\n"
+                       "  receiver): Port devices... > Network... (host, TCP port, RFC 2217 or raw TCP),\n"
+                       "  kept in [ports] of vqr30-panel.conf as COM3=rfc2217://shack-pi:2217 or\n"
+                       "  COM4=tcp://mast-box:3001. Such a port opens that, not the device; a dropped\n"
+                       "  connection is waited for as a pulled cable.\n");
+    usage.qtOptions = QStringLiteral("  Qt's own options work as well, such as -platform offscreen or -display :1.\n");
+    usage.simulator = QStringLiteral("\n"
+                                     "Simulator:\n"
+                                     "  vqr30-sim puts a simulated receiver on a pseudo-terminal and links it as COMn\n"
+                                     "  in the settings folder (vqr30-sim --port 1); see vqr30-sim --help.\n");
+    return usage;
 }
 
 }  // namespace
@@ -91,51 +149,15 @@ CommandLineRequest ParseCommandLine(int argc, char** argv)
 
 QString VersionLine() { return QStringLiteral("vqr30-panel " VQ_VERSION); }
 
-QString UsageText(const QString& settingsFolder)
+QString UsageText(const QString& settingsFolder, UsagePlatform platform)
 {
-#ifdef Q_OS_WIN
-    const QString none = QStringLiteral("(none: the application data folder (APPDATA) is not known)");
-    const QString rule =
-        QStringLiteral("  It holds r30rmtpad.ini and vqr30-panel.conf. With an r30rmtpad.ini beside the\n"
-                       "  executable, or unzipped (no Uninstall.exe beside it) into a folder you can write,\n"
-                       "  it is the executable's folder; an installed program uses %APPDATA%\\vqr30-panel.\n");
-    const QString comFiles;
-    const QString ports =
-        QStringLiteral("  COMn of the port menu opens the system's COM port n (\\\\.\\COMn), such as the one\n"
-                       "  a USB serial cable's driver makes; Device Manager shows its number.\n");
-    const QString portDevices =
-        QStringLiteral("  Windows names the COM ports itself, so the menu has no Port devices... there;\n"
-                       "  the port menu's tool tips say which ports the system has.\n");
-    const QString networkPorts =
-        QStringLiteral("  A COM port can lead to a serial server on another machine (ser2net beside the\n"
-                       "  receiver): write it into [ports] of vqr30-panel.conf in the settings folder as\n"
-                       "  COM3=rfc2217://shack-pi:2217 or COM4=tcp://mast-box:3001. Such a port opens\n"
-                       "  that, not the system's COM port; its tool tip in the port menu says where it\n"
-                       "  leads, and a dropped connection is waited for as a pulled cable.\n");
-#else
-    const QString none = QStringLiteral("(none: neither XDG_CONFIG_HOME nor a home folder is known)");
-    const QString rule =
-        QStringLiteral("  It holds r30rmtpad.ini and the COMn links. Run from the build tree, or with an\n"
-                       "  r30rmtpad.ini beside the executable, it is the executable's folder; otherwise\n"
-                       "  $XDG_CONFIG_HOME/vqr30-panel (by default ~/.config/vqr30-panel).\n");
-    const QString comFiles = QStringLiteral("  COM1 ... COM16     links to serial devices (see Serial ports)\n");
-    const QString ports =
-        QStringLiteral("  COMn of the port menu opens <settings folder>/COMn when it is there (a link\n"
-                       "  to a serial device, even one unplugged now, or the one vqr30-sim makes),\n"
-                       "  otherwise /dev/ttyUSB<n-1>\n"
-                       "  (COM1 is /dev/ttyUSB0). The device needs read and write access for the user: on\n"
-                       "  Debian, membership of the dialout group.\n");
-    const QString portDevices =
-        QStringLiteral("  Settings > Port devices... lists COM1 to COM16 with the device each opens and\n"
-                       "  writes or removes the COMn links for the serial devices present.\n");
-    const QString networkPorts =
-        QStringLiteral("  A COM port can lead to a serial server on another machine (ser2net beside the\n"
-                       "  receiver): Port devices... > Network... (host, TCP port, RFC 2217 or raw TCP),\n"
-                       "  kept in [ports] of vqr30-panel.conf as COM3=rfc2217://shack-pi:2217 or\n"
-                       "  COM4=tcp://mast-box:3001. Such a port opens that, not the device; a dropped\n"
-                       "  connection is waited for as a pulled cable.\n");
-#endif
-    const QString folder = settingsFolder.isEmpty() ? none : QDir::toNativeSeparators(settingsFolder);
+    const bool windows = platform == UsagePlatform::Windows;
+    const PlatformUsage usage = windows ? WindowsUsage() : LinuxUsage();
+    QString folder = settingsFolder;
+    if (windows)
+        folder.replace(u'/', u'\\');
+    if (folder.isEmpty())
+        folder = usage.none;
     return QStringLiteral(
                "Usage: vqr30-panel [options]\n"
                "\n"
@@ -145,7 +167,7 @@ QString UsageText(const QString& settingsFolder)
                "Options:\n"
                "  -h, --help       show this text and exit\n"
                "  -v, --version    show the version and exit\n"
-               "  Qt's own options work as well, such as -platform offscreen or -display :1.\n"
+               "%7"
                "\n"
                "Settings folder: %1\n"
                "%2"
@@ -189,11 +211,9 @@ QString UsageText(const QString& settingsFolder)
                "Line log:\n"
                "  Help > Line log shows the last 2000 commands, echoes and replies of the serial\n"
                "  line and the port's events, with their times; it can be copied and saved.\n"
-               "\n"
-               "Simulator:\n"
-               "  vqr30-sim puts a simulated receiver on a pseudo-terminal and links it as COMn\n"
-               "  in the settings folder (vqr30-sim --port 1); see vqr30-sim --help.\n")
-        .arg(folder, rule, comFiles, ports, portDevices, networkPorts);
+               "%8")
+        .arg(folder, usage.rule, usage.comFiles, usage.ports, usage.portDevices, usage.networkPorts, usage.qtOptions,
+             usage.simulator);
 }
 
 int AnswerCommandLine(const CommandLineRequest& request, int argc, char** argv)
@@ -202,18 +222,19 @@ int AnswerCommandLine(const CommandLineRequest& request, int argc, char** argv)
     case CommandLineRequest::Run:
         return 0;
     case CommandLineRequest::Version:
-        std::fputs(qPrintable(VersionLine() + u'\n'), stdout);
+        ShowCommandLineText(VersionLine() + u'\n', CommandLineStream::Out);
         return 0;
     case CommandLineRequest::Help: {
         // The folder depends on where the executable is; a core application (no display)
         // knows that.
         QCoreApplication core(argc, argv);
-        std::fputs(qPrintable(UsageText(SettingsFolder())), stdout);
+        ShowCommandLineText(UsageText(SettingsFolder()), CommandLineStream::Out);
         return 0;
     }
     case CommandLineRequest::Error: {
         QCoreApplication core(argc, argv);
-        std::fprintf(stderr, "vqr30-panel: %s\n%s", qPrintable(request.error), qPrintable(UsageText(SettingsFolder())));
+        ShowCommandLineText(QStringLiteral("vqr30-panel: ") + request.error + u'\n' + UsageText(SettingsFolder()),
+                            CommandLineStream::Err);
         return 2;
     }
     }

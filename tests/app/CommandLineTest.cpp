@@ -70,4 +70,42 @@ TEST(CommandLineUsage, NamesTheSettingsFolderAndThePortRule)
     EXPECT_TRUE(UsageText(QString()).contains(QStringLiteral("Settings folder: (none")));
 }
 
+// Each program's help lists what that program has: the Windows program has no X11 options
+// and no simulator.
+struct UsagePlatformCase {
+    const char* name;
+    UsagePlatform platform;
+    QStringList has;
+    QStringList lacks;
+};
+
+const UsagePlatformCase kUsagePlatformCases[] = {
+    {"Linux",
+     UsagePlatform::Linux,
+     {"-platform offscreen", "-display", "\nSimulator:\n", "vqr30-sim --port 1", "Settings folder: /srv/vq\n"},
+     {"%APPDATA%", "Device Manager"}},
+    {"Windows",
+     UsagePlatform::Windows,
+     {"-platform offscreen", "%APPDATA%\\vqr30-panel", "Device Manager", "Settings folder: \\srv\\vq\n"},
+     {"-display", "Simulator:", "vqr30-sim", "/dev/", "dialout", "pseudo-terminal"}},
+};
+
+void PrintTo(const UsagePlatformCase& c, std::ostream* os) { *os << c.name; }
+
+class CommandLineUsageFor : public ::testing::TestWithParam<UsagePlatformCase> {};
+
+TEST_P(CommandLineUsageFor, ListsOnlyWhatThatProgramHas)
+{
+    const QString usage = UsageText(QStringLiteral("/srv/vq"), GetParam().platform);
+    for (const QString& text : GetParam().has)
+        EXPECT_TRUE(usage.contains(text)) << "lacks " << text.toStdString();
+    for (const QString& text : GetParam().lacks)
+        EXPECT_FALSE(usage.contains(text)) << "has " << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, CommandLineUsageFor, ::testing::ValuesIn(kUsagePlatformCases),
+                         [](const ::testing::TestParamInfo<UsagePlatformCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 }  // namespace
