@@ -20,9 +20,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void fit();
 
     QFont base_;
+    // Measuring ink loads the font's glyphs (a large CJK font's, for the frequencies): that
+    // waits until the window is on the screen rather than keeping it from there.
+    bool shown_ = false;
 };
