@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a Windows user gets: one program folder (the program, Qt's DLLs and the two plugins
 # it needs, the compiler's runtime DLLs, the licences), as a portable zip and as an NSIS
 # installer with a Start-menu entry and an uninstaller.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows program end to end, under Wine on a private virtual screen: the portable zip
 # unzipped into a scratch folder, a settings file with Shift-JIS titles beside it, Wine's
 # COM1 leading to the simulator's pseudo-terminal. It checks that both sides are polled, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The panel's command line: --help, --version, and Qt's own options passed through.
 // Read before any QApplication exists, so that --help and --version need no display.

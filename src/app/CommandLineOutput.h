@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where --help, --version and a bad option's complaint go: the terminal the program was
 // started from. On Windows the program is a GUI program with no console of its own: it

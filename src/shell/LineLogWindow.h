@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The line log window: the link's recent events, one line each with its time to the
 // millisecond, and the buttons to pause the view, clear the log, copy and save it. The

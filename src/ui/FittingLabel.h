@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A one-line label whose text's ink stays whole inside a box. The font steps down until
 // the ink fits, and the label is placed so that the ink sits midway between the box's top

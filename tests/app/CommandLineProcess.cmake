@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The programs' command line as a user meets it, with no display at all: an attempt to
 # open a window would fail on the xcb platform without DISPLAY.
 #   -DCASE=version|help|unknown|sim-version|readme-sections -DPANEL=<exe> -DSIM=<exe> -DVERSION=<x.y.z>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's command line: what each argument list asks for, read before any display.
 #include "CommandLine.h"
 

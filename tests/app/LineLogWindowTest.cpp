@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line log window: each event's line with its time to the millisecond, a view that
 // catches up on its timer, pause, clear, copy and save; and the Help menu entry that opens
 // one window per panel window on the program's one log.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a user installs, and where the installed program keeps its settings.
 #   install-test.sh <case> <source dir> <build dir> <vq-close-window>
 # Cases:
