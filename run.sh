@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and the receiver simulator, starts the simulator on a pseudo-terminal
 # as COM1 in the program's folder, and opens the program against it. The simulator stops
 # when the program ends. VQ_BUILD_DIR picks another build folder (default: build).

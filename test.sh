@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the C++ formatting, builds everything and runs every test through CTest (install and Debian package tests
 # included), then the plain C++ core cross-built for Windows and its tests under Wine, then
 # the same suite but those built with AddressSanitizer and UBSan, then each fuzz target for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading CHIRP files of a real radio's size and of the largest size an import takes.
 #include "ChirpCsv.h"
 

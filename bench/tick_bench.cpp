@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Micro-benchmarks of the link tick: an idle tick, and one tick reading a large
 // chunk of echo and reply lines. The chunk ticks run at 16, 64 and 256 KiB and fit a
 // complexity curve: line taking must stay linear in the bytes read.

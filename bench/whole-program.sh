@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-program figures of vqr30-panel next to floor programs, measured side by side
 # in one run under a private Xvfb, with vqr30-sim answering on a pseudo-terminal as COM1.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiles for 64-bit Windows with Debian's mingw-w64 (posix threads), and runs what
 # it builds (tests, test discovery) under Wine.
 #   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake [-DVQ_QT_WINDOWS=<Qt for Windows>] ...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: a CSV file given to the preset import.
 // Whatever the bytes, the import must not crash, must leave every slot it did not take as
 // it was, and must take only what the settings file can keep. And whatever it took, an

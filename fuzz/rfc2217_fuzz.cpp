@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the Telnet / COM-PORT-OPTION reader, fed what a server might send.
 //
 // Input: the server's bytes, cut into reads at every 0x00 0x00 pair (so that the fuzzer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the network protocol's request parser, answer forms and session.
 //
 // Input: one header byte, then request lines split at '\n'.

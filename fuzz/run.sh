@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets and runs each for a bounded time.
 #
 #   fuzz/run.sh [SECONDS]          (default 30 seconds per target)

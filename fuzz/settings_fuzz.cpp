@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the settings file.
 // The input is a settings file. It is loaded, saved and loaded again. The file a save
 // writes is the normal form of what was loaded (only two preset fields are written), so:

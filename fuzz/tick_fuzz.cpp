@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the queue, the poll cycles and the link tick.
 //
 // Input: one header byte, then steps. Each step is a control byte followed by the bytes

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a C++ file of the tree differs from what clang-format makes of it
 # (.clang-format at the top). With --fix, formats them in place instead.
 set -eu

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages a build needs. Quiet and quick when everything is there.
 #   scripts/deps.sh          what building and running the program need (./run.sh)
 #   scripts/deps.sh test     that, and the test, benchmark and packaging tools (./test.sh)

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of the program's windows for the README (docs/screenshots/*.png), taken on
 # a virtual X screen (Xvfb) with the receiver simulator on COM1. Along the way it presses a
 # key and a knob of the panel picture and checks in the simulator's log that they arrived.

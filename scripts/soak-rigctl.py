@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A loopback network client for the soak, speaking the rigctld protocol to vqr30-panel.
 
     scripts/soak-rigctl.py PORT [SEED] [REQUESTS_PER_SECOND]

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Soak: vqr30-panel polling the simulator for a long time under Xvfb while a random user
 # clicks keys of the front panel, the controls of the tables window, and now and then
 # switches windows through the menu bar. Resident memory (VmRSS) is sampled each minute

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes a settings file with the default presets, CR LF as the program writes it.
 #   scripts/write-settings.sh FILE COMPORT WINMODE
 set -eu

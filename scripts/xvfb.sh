@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=sh
 # Sourced (not run) by every script that needs a screen of its own: the screenshots, the
 # Windows end-to-end run, the soak, the install test and the whole-program benchmarks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The server side of Telnet with the COM-PORT-OPTION (RFC 2217), as ser2net's
 // telnet(rfc2217) speaks it: takes BINARY, SGA and COM-PORT-OPTION, acknowledges every

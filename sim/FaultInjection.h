@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The faults the simulator adds on top of the receiver model's own (--ng, --no-echo,
 // --no-reply, --cr-only): random noise between its lines and a hang-up after N commands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A pseudo-terminal that plays the receiver's end of the MKC-3 cable (plain POSIX, no Qt).
 //

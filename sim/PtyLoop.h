@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simulator's one thread: a poll() loop over the pty master and a self-pipe for
 // signals. Every wait is a poll() time-out computed from what is due next (a delayed

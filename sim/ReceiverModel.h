@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A VQ-R30 as the panel sees it over the MKC-3 cable (plain C++, no Qt): it takes command
 // lines, echoes each one and answers it with one reply

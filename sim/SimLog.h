@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the simulator prints: one time-stamped line per event unless --quiet.
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simulator on a TCP port instead of a pseudo-terminal: a network serial server for
 // one panel at a time, raw or Telnet with the COM-PORT-OPTION. One thread, one poll()

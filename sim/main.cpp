@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vqr30-sim: a simulated VQ-R30 on a pseudo-terminal, reachable as <dir>/COM<n>, or on
 // a TCP port (--tcp, TcpLoop.cpp).
 // SimOptions.cpp holds the options and --help, PtyLoop.cpp the poll() loop and

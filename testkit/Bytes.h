@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bytes written as numbers, for protocol tests: Bytes({IAC, SB, 44, 1}).
 #include <initializer_list>

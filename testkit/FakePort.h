@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A serial port and a clock under the test's hand: what the program writes is recorded,
 // what the receiver "sends" is pushed in, and time moves only when told.

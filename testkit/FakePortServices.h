@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The link's services for a window or driver under test: each port it makes is a fresh
 // FakeSerialPort, handed to the test as it is made; the clock is the test's, the pause

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A receiver behind the network server for tests: two sides holding their values, each
 // call answered at once, or held until released, or refused, or timed out, as set.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A receiver model on a real pseudo-terminal, pumped by the test's own event loop, with
 // the faults of a real cable and receiver on top of the model's own (no echo, no reply,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clicks a window through the X server (XTest) and prints when each press and release
 // took effect, for bench/click-latency/run.sh.
 //

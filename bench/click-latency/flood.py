@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A network client flooding the program with sets, for bench/click-latency/run.sh.
 
     bench/click-latency/flood.py PORT [LINE] [OUTSTANDING]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Click-to-wire latency of one window, from the simulator's log (vqr30-sim --mono-stamps)
 // and the clicker's output (vq-clicker), next to the least the link allows.
 //

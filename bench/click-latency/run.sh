@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Click-to-wire latency of the two panel windows under a private Xvfb: vq-clicker presses
 # a spot of the window through XTest, vqr30-sim (on a pty as COM1) stamps each line it
 # reads on the same clock (CLOCK_MONOTONIC), and vq-click-report prints per window p50 and

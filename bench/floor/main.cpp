@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor that whole-program figures are compared with: the least a Qt Widgets program
 // must do to look like the front panel window, a main window of the same client size
 // with a menu bar and the same panel picture, and nothing else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A TCP relay on loopback that holds every chunk for a fixed time each way, so that a
 // link over it has the round trip of a real network. Its own thread, plain sockets.

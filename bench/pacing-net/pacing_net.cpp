@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Link pacing of the tables window over the network: as vq-pacing, but the window's COM
 // port leads through a relay that delays each way by half the round trip to the
 // simulator's TCP server (raw or RFC 2217).

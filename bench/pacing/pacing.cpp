@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Link pacing of the tables window: N commands queued at once, a receiver that answers
 // at once, and the time until the last reply, against N x 2 link ticks (one tick sends
 // and refills, the next reads the echo and the reply).

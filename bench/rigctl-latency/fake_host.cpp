@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The network server with a receiver that answers at once: what the server itself costs
 // per request, without the serial link.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Round-trip time of "f" against a rigctld-protocol server: one client, one request at a
 // time, as a tracker polls.
 //

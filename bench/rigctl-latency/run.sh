@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Round trip of "f" (p50, p99) and the server's CPU time over the run, side by side:
 # our server (with a receiver that answers at once) and Hamlib's rigctld with its dummy radio.
 #

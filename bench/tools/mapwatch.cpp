@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-to-first-map timer: watches the X server for top-level maps, then starts a
 // program and prints how long it took until its first window was mapped.
 //

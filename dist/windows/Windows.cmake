@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a Windows user gets: one program folder (the program, Qt's DLLs and the two plugins
 # it needs, the compiler's runtime DLLs, the licences), as a portable zip and as an NSIS
 # installer with a Start-menu entry and an uninstaller.
@@ -26,9 +27,34 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   install(FILES ${_dll} DESTINATION .)
 endforeach()
 
-# Licences: ours, and those of what the folder carries (Debian's copyright files name the
-# licences of Qt and of the mingw-w64 runtime; the LGPL and GPL texts come with them).
-install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/copyright DESTINATION licenses RENAME vqr30-panel.txt)
+# What is shipped carries no debug sections or symbols (they are 22 of the 24 MB of the
+# compiler's libstdc++), whatever the build type: the installed copies are stripped, the build's
+# own files and the compiler's keep theirs.
+find_program(VQ_MINGW_STRIP NAMES ${CMAKE_STRIP} x86_64-w64-mingw32-strip REQUIRED)
+set(_shipped $<TARGET_FILE_NAME:vqr30-panel> $<TARGET_FILE_NAME:Qt6::Core> $<TARGET_FILE_NAME:Qt6::Gui>
+    $<TARGET_FILE_NAME:Qt6::Widgets> $<TARGET_FILE_NAME:Qt6::Network>
+    platforms/$<TARGET_FILE_NAME:Qt6::QWindowsIntegrationPlugin> styles/$<TARGET_FILE_NAME:Qt6::QWindowsVistaStylePlugin>
+    libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+install(CODE "
+  foreach(_file ${_shipped})
+    execute_process(COMMAND \"${VQ_MINGW_STRIP}\" --strip-unneeded \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${_file}\"
+                    RESULT_VARIABLE _status)
+    if(NOT _status EQUAL 0)
+      message(FATAL_ERROR \"could not strip \${_file}\")
+    endif()
+  endforeach()")
+
+# Licences: ours (a notice of what the folder holds, then the GPL's text, with Windows line
+# ends: the installer's licence page shows the same file), and those of what the folder
+# carries (Debian's copyright files name the licences of Qt and of the mingw-w64 runtime;
+# the LGPL and GPL texts come with them).
+file(READ ${CMAKE_CURRENT_SOURCE_DIR}/windows/licence-notice.txt _notice)
+file(READ ${PROJECT_SOURCE_DIR}/COPYING _gpl)
+string(REPLACE "\n" "\r\n" _licence "${_notice}${_gpl}")
+set(VQ_WINDOWS_LICENCE ${CMAKE_CURRENT_BINARY_DIR}/vqr30-panel-licence.txt)
+file(CONFIGURE OUTPUT ${VQ_WINDOWS_LICENCE} CONTENT "${_licence}" @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS windows/licence-notice.txt ${PROJECT_SOURCE_DIR}/COPYING)
+install(FILES ${VQ_WINDOWS_LICENCE} DESTINATION licenses RENAME vqr30-panel.txt)
 foreach(pair "qt6-base;/usr/share/doc/libqt6core6/copyright" "mingw-w64;/usr/share/doc/mingw-w64-common/copyright"
         "gcc-runtime;/usr/share/doc/gcc-mingw-w64-base/copyright" "LGPL-3;/usr/share/common-licenses/LGPL-3"
         "GPL-3;/usr/share/common-licenses/GPL-3")
@@ -50,7 +76,7 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY "VQ-R30 Control Panel")
 set(CPACK_PACKAGE_EXECUTABLES vqr30-panel "VQ-R30 Control Panel")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/dist/linux/copyright)
+set(CPACK_RESOURCE_FILE_LICENSE ${VQ_WINDOWS_LICENCE})
 # A 64-bit installer into the 64-bit Program Files.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
@@ -61,6 +87,20 @@ set(CPACK_NSIS_MUI_UNIICON ${VQ_WINDOWS_ICON})
 set(CPACK_NSIS_DISPLAY_NAME "VQ-R30 Control Panel")
 set(CPACK_NSIS_PACKAGE_NAME "VQ-R30 Control Panel")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# "Run VQ-R30 Control Panel" on the finish page. The installer runs elevated; the program
+# is started through Explorer so that it runs as the user, who owns its settings.
+set(CPACK_NSIS_MUI_FINISHPAGE_RUN vqr30-panel.exe)
+# The GPL asks no acceptance for running the program: the licence page says so and goes on
+# with Next rather than "I Agree".
+string(APPEND CPACK_NSIS_DEFINES "
+!define MUI_LICENSEPAGE_TEXT_BOTTOM 'The licence sets the terms for copying, changing and passing on the program; it asks nothing of you for running it. Click Next to continue.'
+!define MUI_LICENSEPAGE_BUTTON '$(^NextBtn)'
+!define MUI_FINISHPAGE_RUN_FUNCTION RunProgramAsUser
+Function RunProgramAsUser
+  Exec '\"$WINDIR\\explorer.exe\" \"$INSTDIR\\vqr30-panel.exe\"'
+FunctionEnd")
+# The values above reach cpack as written (the installer's code has quotes and $).
+set(CPACK_VERBATIM_VARIABLES ON)
 configure_file(windows/CPackOptions.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/CPackOptions.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/CPackOptions.cmake)
 include(CPack)

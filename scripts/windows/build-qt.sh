@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Qt's base module (Core, Gui, Widgets, Network, Test; the windows and offscreen
 # platforms) for 64-bit Windows with mingw-w64, from Debian's own source of the host Qt's
 # version, into a cache folder outside the tree. A complete cache is reused at once; an

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program for 64-bit Windows and packs what a Windows user expects: a portable
 # zip and an installer, both in build-win/.
 #   scripts/windows/build.sh

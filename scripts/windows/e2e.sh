@@ -1,10 +1,12 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows program end to end, under Wine on a private virtual screen: the portable zip
 # unzipped into a scratch folder, a settings file with Shift-JIS titles beside it, Wine's
 # COM1 leading to the simulator's pseudo-terminal. It checks that both sides are polled, a
 # preset click sends its exact line, the titles show, and closing the window writes the
 # 23-line file byte for byte; COM1 with a [ports] entry polls the simulator's RFC 2217
 # server instead; then the installer installs silently and the installed program starts.
+# The zip's programs and DLLs are stripped, and both packages carry the licence.
 # Screenshots of both windows go to docs/screenshots/windows-*.png.
 #   scripts/windows/e2e.sh        (after scripts/windows/build.sh)
 set -eu
@@ -84,6 +86,17 @@ click_at() {  # window id, x and y inside the window
 unzip -q "$zip" -d "$work"
 app="$work/vqr30-panel-$version-win64"
 [ -f "$app/vqr30-panel.exe" ] || fail "the zip holds no vqr30-panel.exe"
+
+# What is shipped: no debug sections in any program or DLL, the licence chosen and named.
+find "$app" \( -name '*.dll' -o -name '*.exe' \) >"$work/binaries.txt"
+[ -s "$work/binaries.txt" ] || fail "the zip holds no programs or DLLs"
+while read -r binary; do
+    ! x86_64-w64-mingw32-objdump -h "$binary" | grep -q ' \.debug_' || fail "$binary was shipped with debug sections"
+done <"$work/binaries.txt"
+grep -q 'GPL-3.0-or-later' "$app/licenses/vqr30-panel.txt" || fail "the zip's licence names no GPL-3.0-or-later"
+! grep -qi 'not been chosen\|vqr30-sim' "$app/licenses/vqr30-panel.txt" || fail "the zip's licence is the old text"
+echo "e2e.sh: the zip's $(wc -l <"$work/binaries.txt") programs and DLLs carry no debug sections," \
+    "$(du -sk "$app" | cut -f1) kB unzipped; its licence is GPL-3.0-or-later"
 
 # Titles as a Japanese Windows writes them: Shift-JIS. 受信 = 8E F3 90 4D, 航空 = 8D 71 8B F3.
 settings() {  # WinMode
@@ -201,10 +214,14 @@ cmp -s "$work/expected.ini" "$app/r30rmtpad.ini" || fail "the settings saved at 
 echo "e2e.sh: ending the Windows session saved r30rmtpad.ini"
 
 # ---- The installer, silently; the installed program starts ----
+nsi="$build/_CPack_Packages/win64/NSIS/project.nsi"
+grep -q 'MUI_FINISHPAGE_RUN ' "$nsi" || fail "the installer's finish page offers no run"
+grep -q 'vqr30-panel-licence.txt' "$nsi" || fail "the installer's licence page shows another text"
 "$run" "$root/$setup" /S </dev/null >/dev/null 2>&1 || fail "the installer failed"
 installed="$prefix/drive_c/Program Files/VQ-R30 Control Panel"
 [ -f "$installed/vqr30-panel.exe" ] || fail "the installer did not install vqr30-panel.exe"
 [ -f "$installed/Uninstall.exe" ] || fail "the installer left no uninstaller"
+grep -q 'GPL-3.0-or-later' "$installed/licenses/vqr30-panel.txt" || fail "the installed licence names no GPL-3.0-or-later"
 find "$prefix/drive_c" -path '*Start Menu*' -name 'VQ-R30 Control Panel.lnk' | grep -q . ||
     fail "the installer made no Start-menu entry"
 "$run" "$installed/vqr30-panel.exe" --version >"$work/version.txt" 2>&1 || fail "the installed program does not start"

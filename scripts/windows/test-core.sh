@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds the plain C++ core (settings, link, net) and its tests for 64-bit Windows
 # with mingw-w64, without Qt, and runs the tests through CTest under Wine, in a Wine
 # prefix inside the build folder. Non-zero on any failure.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole Windows stage: Qt for Windows (built once into its cache), the program with its
 # unit and widget tests, those tests under Wine, the portable zip and the installer, and
 # the end-to-end run of the Windows program through Wine's COM1. Non-zero on any failure.

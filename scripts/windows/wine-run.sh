@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a Windows program under Wine in a prefix of its own: the emulator CTest runs the
 # cross-built tests with (and lists their cases with).
 #   wine-run.sh <prefix folder> <program.exe> [arguments...]

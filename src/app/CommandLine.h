@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The panel's command line: --help, --version, and Qt's own options passed through.
 // Read before any QApplication exists, so that --help and --version need no display.
@@ -17,8 +18,17 @@ CommandLineRequest ParseCommandLine(int argc, char** argv);
 // "vqr30-panel 0.9.4"
 QString VersionLine();
 
+// Which program the usage text describes: the two have different ports, settings folders
+// and Qt options, and only Linux has the simulator.
+enum class UsagePlatform { Linux, Windows };
+#ifdef Q_OS_WIN
+inline constexpr UsagePlatform kThisPlatform = UsagePlatform::Windows;
+#else
+inline constexpr UsagePlatform kThisPlatform = UsagePlatform::Linux;
+#endif
+
 // The usage text, naming the settings folder in use (empty: none known).
-QString UsageText(const QString& settingsFolder);
+QString UsageText(const QString& settingsFolder, UsagePlatform platform = kThisPlatform);
 
 // Prints what a Help, Version or Error request asks for; returns the exit status.
 int AnswerCommandLine(const CommandLineRequest& request, int argc, char** argv);

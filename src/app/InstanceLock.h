@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One program per settings folder: a second start would fight the first for the port
 // and overwrite its settings. The lock is <settings folder>/vqr30-panel.lock, held while

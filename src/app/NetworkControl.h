@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The network control server at the program's level: it outlives window switches and
 // reaches the receiver through whichever panel window is open. Its settings live in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SIGTERM, SIGHUP and SIGINT (logout, kill, Ctrl+C) become a Qt signal delivered by the
 // event loop, so the program can save its settings before it ends. The handler itself

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "QuitSignals.h"
 
 // Windows has no quit signals for a windowed program: log-off and shut-down reach it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A second start of the program with the same settings folder asks the running one to
 // bring its window to the front, through a local socket beside the settings lock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The network clients' way to the receiver: every request becomes command lines that the
 // open window's link takes one at a time, one between two poll steps and never ahead of

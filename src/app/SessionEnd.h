@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows asks every program before it ends the session (log-off, shutdown) and ends the
 // process soon after, without closing its windows. Qt passes the question on as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opens the front panel window or the tables window and lets each replace itself by the
 // other. The program ends when a panel window closes while no switch is under way.

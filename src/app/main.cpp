@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // VARIMO VQ-R30 Control Panel: loads the settings from the settings folder and opens the
 // panel window they name.
 #include "AppSettings.h"

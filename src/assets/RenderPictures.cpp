@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws each picture of the windows from its SVG into a PNG of the one size the windows
 // show it at, for builds without Qt Svg (Windows). Drawn with the same code the SVG builds
 // use, so both look alike pixel for pixel.

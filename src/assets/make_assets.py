@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes every SVG picture of the VQ-R30 control panel into this folder.
 
 Usage: python3 make_assets.py [outdir] [--debug-keys FILE]

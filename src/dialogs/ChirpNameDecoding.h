@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a CHIRP file's names that are no UTF-8 are read: in the system's 8-bit code page
 // where it has one (the ANSI code page on Windows, the locale's character set elsewhere),

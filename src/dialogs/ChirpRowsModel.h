@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rows of a CHIRP file as a table, with the preset slot each row goes into. Only the
 // rows in view are asked for, so a file of hundreds of thousands of rows stays quick.

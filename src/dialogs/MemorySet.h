@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The memory setting dialog: a new title and frequency for the preset slot it is given
 // (slot number index of settings, see Settings::slot). OK stores both in the slot (the caller recaptions the preset

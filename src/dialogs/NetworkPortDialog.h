@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Network…" of the port devices: where a COM port leads over the network, host, TCP port
 // and protocol.

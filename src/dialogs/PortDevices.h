@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Port devices…": which serial device each of COM1 to COM16 opens. OK points the COMn
 // links of the settings folder at the devices chosen (or, for "Network…", writes where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rows of a CHIRP file, and which of them go into which of the twenty presets.
 #include "ChirpCsv.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Export presets…" and "Import presets…": the twenty presets to and from a CHIRP CSV file.
 #include "ChirpCsv.h"

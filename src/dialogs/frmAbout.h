@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The about box: program title, version and the notes on connecting the receiver.
 #include <QDialog>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The receiver's command lines: "VA~", a word, mostly a side digit and a fixed-width argument.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Frequencies as the user types them and as the receiver reports them: which typed texts
 // the ten-digit field carries as typed, the receiver's tuning range, and what one step of

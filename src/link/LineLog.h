@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The last events of the serial link, with the time each happened: what the line log
 // window shows. Recording only appends to a fixed ring, so a log nobody looks at costs a

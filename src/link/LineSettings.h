@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The line settings text of a serial port, "57600,N,8,1": speed, parity, data bits, stop
 // bits. Shared by the serial controls of every platform so that they read it alike.

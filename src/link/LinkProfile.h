@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What makes one window's link different from the other's, as data: the tick period and
 // the poll cycle (its commands, where it loops back, where the full read of the receiver

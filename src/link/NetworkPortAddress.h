@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a network COM port leads, as written in the [ports] group of vqr30-panel.conf:
 // "rfc2217://shack-pi:2217" (Telnet with COM-PORT-OPTION) or "tcp://mast-box:3001" (raw

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The link record of one panel window and the engine that runs it: the send queue,
 // the poll cycles and the link tick that sends one command at a time and pairs the

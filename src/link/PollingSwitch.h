@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The frequency-polling switch as the settings hold it (FrqPoling), read by its number:
 // 1 polls both sides' frequencies, 0 suspends those polls. Any other value, which only a

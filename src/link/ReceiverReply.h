@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A query's reply read once, by one rule, for the tables window to show and the network
 // clients to be answered. Words are the line with spaces cut at both ends; numbers skip

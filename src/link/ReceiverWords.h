@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The receiver's words and ranges: what its replies hold and its settings take.
 #include <array>

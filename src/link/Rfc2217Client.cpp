@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Rfc2217Client.h"
 
 namespace telnet {

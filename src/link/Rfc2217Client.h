@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The client side of Telnet with the COM-PORT-OPTION (RFC 2217), as a network serial
 // server such as ser2net speaks it: no sockets here, only bytes in and bytes out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The serial control's operations that a panel window uses: open that can fail, close,
 // port number, line settings, DTR/RTS, and the reading and writing of PortIO.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading numbers out of texts the way the settings, replies and typed frequencies are read.
 #include <optional>

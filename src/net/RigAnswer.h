@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers in rigctld's forms: plain (values one a line, or "RPRT n") and extended (a
 // header echoing the request, "Label: value" records, then "RPRT n"). Every answer ends

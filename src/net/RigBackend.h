@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a network client may ask of the receiver. Each call answers through its callback
 // exactly once, at once or later; the side is 0 for MAIN, 1 for SUB.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands the server answers, one row each, and their handlers: what a request needs
 // is read from its row, its VFO first, then handed to the handler with the side it names.
 #include "RigSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One request line of Hamlib's rigctld protocol, short ("F 145500000") or long
 // ("\set_freq 145500000"), with an optional extended-answer prefix (+ ; | ,).

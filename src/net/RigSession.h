@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One network client's conversation: requests are answered one after the other, in the
 // order they came, each through the backend; the answers go out through `send`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Between the network protocol's values and the receiver's: Hz and the frequency text,
 // 0.0-1.0 and the bars, mode names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The front panel window: the receiver's front as a picture whose keys, knobs and side
 // keys can be pressed, with both sides' polled frequencies on its display.

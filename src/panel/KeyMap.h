@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the keys, knobs and side keys of the panel picture are, in twips from the
 // picture's top-left corner (15 twips to a pixel). All bounds are exclusive.

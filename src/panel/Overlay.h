@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One knob or side-key overlay: a small picture, hidden until the pointer is over its
 // part of the panel. While shown it takes the pointer's moves and presses itself.

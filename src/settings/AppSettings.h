@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings record that outlives a run, and its file r30rmtpad.ini. The program holds
 // one record, made in main and handed to whatever reads or changes it.

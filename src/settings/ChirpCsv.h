@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The twenty preset slots in the CSV layout of the CHIRP memory programmer.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text in a Windows code page (Shift-JIS is 932) to and from UTF-8, refusing instead of
 // guessing: a byte sequence the code page has no character for, or a character it cannot

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a preset's title and frequency may hold: the settings file splits a line at "=" and
 // a preset at "|", and ends it at a line break, so a text holding one would come back cut.

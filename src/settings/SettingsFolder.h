@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the programs keep what outlives a run (r30rmtpad.ini, the COMn links, the lock).
 //

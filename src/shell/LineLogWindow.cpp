@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "LineLogWindow.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -37,11 +39,12 @@ LineLogWindow::LineLogWindow(std::shared_ptr<LineLog> log, QWidget* parent)
     view_->setObjectName(QStringLiteral("view"));
     view_->setReadOnly(true);
     view_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    view_->setMaximumBlockCount(static_cast<int>(LineLog::Capacity));
     view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     // The newest line stays in sight unless the user scrolled back to read; scrolling to
     // the end again resumes following.
     QScrollBar* bar = view_->verticalScrollBar();
+    // The bar paints all of itself: what lies under it need not be painted again at each line.
+    bar->setAttribute(Qt::WA_OpaquePaintEvent);
     connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { follow_ = value == bar->maximum(); });
     connect(bar, &QScrollBar::rangeChanged, this, [this, bar] {
         if (follow_)
@@ -81,12 +84,12 @@ LineLogWindow::LineLogWindow(std::shared_ptr<LineLog> log, QWidget* parent)
     };
 
     // The view never runs behind by more than a refresh period, and the link never waits
-    // for the view: recording only starts the timer.
+    // for the view: recording only starts the timer. A hidden window catches up when shown.
     timer_.setInterval(RefreshMs);
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &LineLogWindow::refresh);
     watchKey_ = log_->watch([this] {
-        if (!timer_.isActive())
+        if (isVisible() && !timer_.isActive())
             timer_.start();
     });
     refresh();
@@ -106,20 +109,60 @@ void LineLogWindow::refresh()
         first = static_cast<std::size_t>(shownSeq_ - log_->at(0).seq + 1);
     else
         view_->clear();
-    QStringList lines;
-    lines.reserve(static_cast<qsizetype>(size - first));
-    for (std::size_t i = first; i < size; ++i)
-        lines << FormatLineEvent(log_->at(i));
+    if (first == 0) {
+        QStringList lines;
+        lines.reserve(static_cast<qsizetype>(size));
+        for (std::size_t i = 0; i < size; ++i)
+            lines << FormatLineEvent(log_->at(i));
+        if (!lines.isEmpty())
+            view_->appendPlainText(lines.join(QLatin1Char('\n')));
+    } else {
+        // One line at a time: the view then scrolls by a copy and paints only the lines that
+        // come into sight, where a text of several lines repaints all of it.
+        for (std::size_t i = first; i < size; ++i)
+            view_->appendPlainText(FormatLineEvent(log_->at(i)));
+    }
     shownSeq_ = log_->lastSeq();
-    if (lines.isEmpty())
+    trimView();
+}
+
+void LineLogWindow::trimView()
+{
+    // A view that drops its oldest line at each new one repaints all of itself each time: it
+    // drops them a tenth of the log at a time, and shows and gives the newest ones only.
+    const int extra = view_->blockCount() - static_cast<int>(LineLog::Capacity);
+    if (extra <= static_cast<int>(LineLog::Capacity) / 10)
         return;
-    view_->appendPlainText(lines.join(QLatin1Char('\n')));
+    QTextCursor oldest(view_->document());
+    oldest.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, extra);
+    oldest.removeSelectedText();
+    QScrollBar* bar = view_->verticalScrollBar();
+    if (!follow_)
+        bar->setValue(bar->value() - extra);
+}
+
+void LineLogWindow::showEvent(QShowEvent* event)
+{
+    refresh();
+    QWidget::showEvent(event);
+}
+
+void LineLogWindow::hideEvent(QHideEvent* event)
+{
+    timer_.stop();
+    QWidget::hideEvent(event);
 }
 
 QString LineLogWindow::shownText() const
 {
-    const QString text = view_->toPlainText();
-    return text.isEmpty() ? text : text + QLatin1Char('\n');
+    QStringList lines = view_->toPlainText().split(QLatin1Char('\n'));
+    if (lines.size() == 1 && lines.front().isEmpty())
+        return {};
+    // The view may hold a few more lines than the log until it trims.
+    const qsizetype extra = lines.size() - static_cast<qsizetype>(LineLog::Capacity);
+    if (extra > 0)
+        lines.remove(0, extra);
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
 bool LineLogWindow::saveTo(const QString& path, QString* error)

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The line log window: the link's recent events, one line each with its time to the
 // millisecond, and the buttons to pause the view, clear the log, copy and save it. The
 // view catches up with the log 100 ms after a new event, so a burst of events costs one
-// repaint, and a quiet link costs nothing.
+// repaint of the lines that came, and a quiet link or a hidden window costs nothing.
 #include "LineLog.h"
 
 #include <QString>
@@ -42,7 +43,12 @@ public:
     QTimer& refreshTimer() { return timer_; }
     QPlainTextEdit* view() const { return view_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    void trimView();
     void setPaused(bool paused);
     void clearLog();
     void copy();

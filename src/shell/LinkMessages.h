@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The link's messages as the windows show them: a modal box with an OK button and the
 // program's title, with an informative line below where there is one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu bar both panel windows share: "Panel operation" and "Tables", the Settings
 // menu with the port submenu COM(1..16) and "Freq. Read suspend" (Poling), then the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What each of the two panel windows is to the program: a main window with its link
 // driver, its menu bar and its close steps, which asks to be replaced by the other one.

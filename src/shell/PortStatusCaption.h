@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's title says where the link stands when it cannot talk: that no port is
 // chosen and where to choose one, or that it waits for a vanished receiver to come back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's words to the user: the title of its boxes and the link's two messages.
 inline constexpr const char* kProgramTitle = "VARIMO VQ-R30 Control Panel";

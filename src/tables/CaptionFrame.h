@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A frame in the old dialog manner: an etched line around the area, the caption set into
 // the top line. Controls placed inside count from the frame's top-left corner, caption

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A label that reports a click (button released over it), as the tab headers and the
 // VOL/SQL captions need.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tables window's life: load, menus, link callbacks and close.
 #include "Form4.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tables window: both receive sides side by side, each with its frequency box,
 // volume and squelch bars, and a lower panel with mode, tone squelch and preset controls.

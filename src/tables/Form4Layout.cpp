@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where every control of the tables window sits, what it says and what colour it has.
 #include "CaptionFrame.h"
 #include "ClickLabel.h"

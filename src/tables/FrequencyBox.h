@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The frequency text box: a line edit that keeps its whole text in view and also reports focus changes and mouse
 // releases after its own handling, so a select-all on release is not undone by the release itself. It turns wheel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typing a frequency into a side's box: Enter tunes that side. While a box has the focus,
 // the polled frequency of its side is not shown, so polling does not overwrite the typing.
 // The wheel over a digit of the box tunes by one step of that digit per notch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mode, tone, DCS and train lists, tone squelch type and output buttons, and the side tabs.
 #include "ClickLabel.h"
 #include "Commands.h"

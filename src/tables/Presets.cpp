@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ten preset buttons per side: a click recalls the preset's frequency, or, with the side's
 // Memory box ticked, opens the memory setting dialog for it.
 #include "AppSettings.h"

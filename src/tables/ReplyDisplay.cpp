@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tables window's reply handler: each query's reply sets its control. A guard flag
 // is up while a reply sets a bar or a list, so the control's own handling does not send
 // the value straight back.

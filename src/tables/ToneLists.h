@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the mode, tone, DCS and train lists hold. The receiver names tones, DCS codes and
 // train tones by their position in these lists, so order matters.

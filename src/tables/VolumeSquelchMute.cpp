@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Volume and squelch bars of each side, and the mute button for both sides.
 #include "ClickLabel.h"
 #include "Commands.h"

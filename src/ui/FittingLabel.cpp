@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FittingLabel.h"
 
 #include "TextFit.h"
 
 #include <QEvent>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -53,10 +55,29 @@ bool FittingLabel::eventFilter(QObject* watched, QEvent* event)
     return QLabel::eventFilter(watched, event);
 }
 
+void FittingLabel::showEvent(QShowEvent* event)
+{
+    QLabel::showEvent(event);
+    if (shown_)
+        return;
+    // After the window has been mapped: a show event comes before it.
+    QTimer::singleShot(0, this, [this] {
+        shown_ = true;
+        fit();
+    });
+}
+
 void FittingLabel::fit()
 {
     if (!parentWidget())
         return;
+    if (!shown_) {
+        // Until then the base font, and the whole box to take clicks.
+        if (font() != base_)
+            setFont(base_);
+        setGeometry(QRect(QPoint(0, 0), parentWidget()->size()));
+        return;
+    }
     const QSize box = parentWidget()->size();
     const QSize room(box.width() - kTextLeft - kClear, box.height() - 2 * kClear);
     const QFont wanted = FontFittingInk(base_, text(), room);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A one-line label whose text's ink stays whole inside a box. The font steps down until
 // the ink fits, and the label is placed so that the ink sits midway between the box's top
@@ -20,9 +21,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void fit();
 
     QFont base_;
+    // Measuring ink loads the font's glyphs (a large CJK font's, for the frequencies): that
+    // waits until the window is on the screen rather than keeping it from there.
+    bool shown_ = false;
 };

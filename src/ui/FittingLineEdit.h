@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A line edit whose whole text stays in view: where the text is wider than the box, the
 // font steps down until it fits; text that fits keeps the box's own font. A frequency

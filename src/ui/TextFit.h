@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stepping a font down until a text fits: for frequencies of 1 GHz and more, which are
 // wider than the fields made for "145.500000", and for fonts whose glyphs are taller than

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Window geometry is given in twips: 15 to a pixel at 96 dots per inch.
 #include <QRect>

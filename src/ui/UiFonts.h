@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The windows name fonts of another platform ("ＭＳ ゴシック", "Lucida Console"). Where
 // those are not installed, Qt falls back to installed fonts of the same kind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Centring a dialog with its whole frame, title bar included. Before its first show a
 // window has no frame yet, so a box centred by its client area would sit half a title

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The programs' command line as a user meets it, with no display at all: an attempt to
 # open a window would fail on the xcb platform without DISPLAY.
 #   -DCASE=version|help|unknown|sim-version|readme-sections -DPANEL=<exe> -DSIM=<exe> -DVERSION=<x.y.z>
@@ -46,7 +47,7 @@ elseif(CASE STREQUAL "readme-sections")
   # the tree and the figures, which neither --help nor the manual page describes.
   set(about_the_tree "Two commands" "Install" "Uninstall" "Layout" "How the pieces talk" "Running" "User guide"
       "Screenshots" "Quality figures" "Windows" "The plain C++ core under Wine" "The serial control on Windows"
-      "The Windows program under Wine")
+      "The Windows program under Wine" "Install and uninstall on Windows" "Licence")
   file(STRINGS "${README}" headings REGEX "^###? ")
   file(READ "${MAN}" man)
   run(${PANEL} --help)

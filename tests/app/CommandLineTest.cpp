@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's command line: what each argument list asks for, read before any display.
 #include "CommandLine.h"
 
@@ -73,9 +74,16 @@ TEST(CommandLineUsage, NamesTheSettingsFolderAndThePortRule)
 // Read in a terminal of 80 columns: no line is wider than 79, and no line of a paragraph
 // ends early, where the next line's first word would still have fitted. (Tables, and a
 // sentence that starts a new paragraph, are left as they are set.)
+void ExpectWrappedAt79(const QStringList& lines);
+
 TEST(CommandLineUsage, WrapsAt79ColumnsWithoutEarlyBreaks)
 {
-    const QStringList lines = UsageText(QStringLiteral("/home/u/.config/vqr30-panel")).split(u'\n');
+    for (const UsagePlatform platform : {UsagePlatform::Linux, UsagePlatform::Windows})
+        ExpectWrappedAt79(UsageText(QStringLiteral("/home/u/.config/vqr30-panel"), platform).split(u'\n'));
+}
+
+void ExpectWrappedAt79(const QStringList& lines)
+{
     const auto indent = [](const QString& line) {
         qsizetype n = 0;
         while (n < line.size() && line[n] == u' ')
@@ -100,5 +108,43 @@ TEST(CommandLineUsage, WrapsAt79ColumnsWithoutEarlyBreaks)
         }
     }
 }
+
+// Each program's help lists what that program has: the Windows program has no X11 options
+// and no simulator.
+struct UsagePlatformCase {
+    const char* name;
+    UsagePlatform platform;
+    QStringList has;
+    QStringList lacks;
+};
+
+const UsagePlatformCase kUsagePlatformCases[] = {
+    {"Linux",
+     UsagePlatform::Linux,
+     {"-platform offscreen", "-display", "\nSimulator:\n", "vqr30-sim --port 1", "Settings folder: /srv/vq\n"},
+     {"%APPDATA%", "Device Manager"}},
+    {"Windows",
+     UsagePlatform::Windows,
+     {"-platform offscreen", "%APPDATA%\\vqr30-panel", "Device Manager", "Settings folder: \\srv\\vq\n"},
+     {"-display", "Simulator:", "vqr30-sim", "/dev/", "dialout", "pseudo-terminal"}},
+};
+
+void PrintTo(const UsagePlatformCase& c, std::ostream* os) { *os << c.name; }
+
+class CommandLineUsageFor : public ::testing::TestWithParam<UsagePlatformCase> {};
+
+TEST_P(CommandLineUsageFor, ListsOnlyWhatThatProgramHas)
+{
+    const QString usage = UsageText(QStringLiteral("/srv/vq"), GetParam().platform);
+    for (const QString& text : GetParam().has)
+        EXPECT_TRUE(usage.contains(text)) << "lacks " << text.toStdString();
+    for (const QString& text : GetParam().lacks)
+        EXPECT_FALSE(usage.contains(text)) << "has " << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, CommandLineUsageFor, ::testing::ValuesIn(kUsagePlatformCases),
+                         [](const ::testing::TestParamInfo<UsagePlatformCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

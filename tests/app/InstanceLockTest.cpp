@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One program per settings folder: the lock, a second start that has the first raise its
 // window or, when the first does not answer, is told in a box, a crashed run's lock, and a
 // settings folder that cannot be made.

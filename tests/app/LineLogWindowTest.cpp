@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line log window: each event's line with its time to the millisecond, a view that
 // catches up on its timer, pause, clear, copy and save; and the Help menu entry that opens
 // one window per panel window on the program's one log.
@@ -14,6 +15,7 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QFile>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -74,6 +76,8 @@ protected:
 
 TEST_F(LineLogWindowTest, AnEventStartsOneRefreshAndAQuietLogNone)
 {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_FALSE(window.refreshTimer().isActive()) << "a quiet log wakes nothing";
     log->record(LineKind::Sent, "A");
     EXPECT_EQ(window.shownText(), QString()) << "recording does no widget work";
@@ -83,6 +87,78 @@ TEST_F(LineLogWindowTest, AnEventStartsOneRefreshAndAQuietLogNone)
     log->record(LineKind::Sent, "B");
     window.refresh();
     EXPECT_EQ(window.shownText(), line("A") + '\n' + line("B") + '\n');
+}
+
+TEST_F(LineLogWindowTest, AHiddenWindowWakesForNothingAndCatchesUpWhenShown)
+{
+    log->record(LineKind::Sent, "A");
+    EXPECT_FALSE(window.refreshTimer().isActive());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.shownText(), line("A") + '\n');
+    window.hide();
+    log->record(LineKind::Sent, "B");
+    EXPECT_FALSE(window.refreshTimer().isActive());
+    window.show();
+    EXPECT_EQ(window.shownText(), line("A") + '\n' + line("B") + '\n');
+}
+
+// The rows of the view's viewport painted, each row counted once.
+class PaintedRows : public QObject {
+public:
+    explicit PaintedRows(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+TEST_F(LineLogWindowTest, NewLinesRepaintOnlyTheLinesThatCome)
+{
+    window.resize(600, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i < 100; ++i)
+        log->record(LineKind::Sent, std::to_string(i));
+    window.refresh();
+    QCoreApplication::processEvents();
+    const int lineHeight = window.view()->fontMetrics().lineSpacing();
+    QWidget* viewport = window.view()->viewport();
+
+    // A poll's sent, echo and reply lines, and then a burst as at a reconnect.
+    for (const int count : {3, 12}) {
+        PaintedRows rows(viewport);
+        for (int i = 0; i < count; ++i)
+            log->record(LineKind::Sent, "new " + std::to_string(i));
+        window.refresh();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window.shownText().endsWith(line(("new " + std::to_string(count - 1)).c_str()) + '\n'));
+        EXPECT_GT(rows.painted.boundingRect().height(), 0);
+        EXPECT_LE(rows.painted.boundingRect().height(), (count + 3) * lineHeight)
+            << count << " lines repainted " << rows.painted.boundingRect().height() << " of " << viewport->height()
+            << " rows";
+    }
+}
+
+TEST_F(LineLogWindowTest, ALongRunningViewKeepsTheNewestLinesOfTheLog)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int i = 1; i <= 2600; ++i) {
+        log->record(LineKind::Sent, std::to_string(i));
+        if (i % 50 == 0)
+            window.refresh();
+    }
+    const QStringList lines = window.shownText().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), static_cast<qsizetype>(LineLog::Capacity));
+    EXPECT_EQ(lines.front(), line("601"));
+    EXPECT_EQ(lines.back(), line("2600"));
+    EXPECT_LE(window.view()->blockCount(), static_cast<int>(LineLog::Capacity * 11 / 10));
 }
 
 TEST(LineLogWindowLife, AClosedWindowStopsWatchingTheLog)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A quit that cannot wait for the user closes every open box and dialog, innermost first,
 // as cancelled: each exec() returns, and what a dialog would store is not stored.
 #include "ModalWindows.h"

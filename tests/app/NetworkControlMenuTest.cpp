@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Settings menu's network control switch: it starts and stops the server, stores the
 // choice in vqr30-panel.conf, stays as it is across window switches, and unticks itself
 // when the port is taken.

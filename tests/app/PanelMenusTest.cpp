@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu bar both panel windows share: the same entries under the same names, port
 // check marks that follow the driver's pick, and the "Freq. Read suspend" switch.
 #include "PanelMenus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program ended by a signal (logout, kill, Ctrl+C) runs its window's close steps
 // first: what the user set since the last save reaches the settings file, also when a
 // message box is up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running program's side of a second start: the request that raises its window, the
 // answer the second start waits for, a socket left by a crashed run, and one name per
 // settings folder and user.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Network requests through a window's link on a fake port and clock: fresh polls answer
 // gets at once, everything else is queued with addCommand and answered by the receiver's
 // reply, its "NG", or the link giving it up.

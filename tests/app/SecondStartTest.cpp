@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second start of the program with the same settings folder, as real processes: it has
 // the first bring its window to the front and ends with 0; when the first cannot answer it
 // says so and waits in its box.

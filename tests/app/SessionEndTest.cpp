@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows asks before it ends the session and ends the process soon after, without a
 // close: by the answer, what the user set must be in the settings file.
 #include "SessionEnd.h"

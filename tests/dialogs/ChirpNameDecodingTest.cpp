@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names of a CHIRP file that are no UTF-8, read in a code page or as Latin-1.
 #include "ChirpNameDecoding.h"
 

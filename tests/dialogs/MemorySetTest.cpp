@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory setting dialog on its own: what it shows, what OK and Cancel store, and the
 // texts that the settings file could not keep.
 #include "MemorySet.h"

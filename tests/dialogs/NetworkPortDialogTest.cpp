@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Network…" of the port devices: the page itself, and what OK in the devices dialog then
 // writes into [ports].
 #include "NetworkPortDialog.h"

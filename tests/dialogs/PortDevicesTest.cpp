@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Port devices…" dialog over a temporary folder of fake device links.
 #include "PortDevices.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog that shows a CHIRP file's rows and lets the user pick them for the presets.
 #include "PresetImportDialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export and import of presets through the file choosers, replaced by fixed paths.
 #include "PresetTransfer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Link faults against the whole tables window: for each fault the window keeps ticking,
 // the link goes on where it can, and once the fault is gone the next frequency the
 // receiver reports shows up on screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hamlib's own rigctl client against the program: the network server, the open window's
 // link, the real serial port on a pseudo-terminal and the receiver model at its far end.
 // What the client sets reaches the receiver and shows in the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The receiver on another machine: both panel windows on a COM port that leads over the
 // network, against Debian's real ser2net (telnet(rfc2217) and raw) serving the
 // simulator's pseudo-terminal, and against the simulator's own TCP server. Both windows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cable pulled and put back: both panel windows against the real vqr30-sim program,
 // which hangs up or is killed and is started again on the same COMn link. The window opens
 // the port again by itself, with no input, whether or not a message box is up, and a

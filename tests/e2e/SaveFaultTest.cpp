@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closing the tables window writes the settings file. When that write cannot be done,
 // the file the user saved before must come through untouched.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The vqr30-sim program as a process: started on COM<port> in a folder, its link waited
 // for, ended with SIGTERM (SIGKILL if it lingers), or killed outright.

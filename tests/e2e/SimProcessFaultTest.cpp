@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The front panel window against the real vqr30-sim program and its fault options: the
 // binary as a user runs it, on its own pseudo-terminal, in another process.
 #include "AppSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tables window end to end: a settings file in a scratch program folder, the real
 // serial port on a pseudo-terminal linked there as COM3, the receiver model at the other

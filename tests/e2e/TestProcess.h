@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every helper process of the end-to-end tests gets: it dies with the test (left
 // running, it would hold the test's output open and CTest would wait out the whole

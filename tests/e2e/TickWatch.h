@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Counts a timer's timeouts and the longest gap between two of them: a window whose
 // event loop is held up (a spinning port, a blocking wait) shows it here.

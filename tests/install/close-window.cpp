@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closes a top-level X window the way a desktop's close button does: a WM_DELETE_WINDOW
 // message, so the program runs its own close steps (killing it would skip them).
 //

@@ -1,16 +1,18 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a user installs, and where the installed program keeps its settings.
 #   install-test.sh <case> <source dir> <build dir> <vq-close-window>
 # Cases:
 #   files       cmake --install puts exactly installed-files.txt under the prefix
-#   validate    the desktop entry and the AppStream metainfo pass their validators
+#   validate    the desktop entry and the AppStream metainfo pass their validators; the
+#               metainfo names the licence
 #   installed   the installed program, started and closed with a fresh HOME and no XDG
 #               variables, writes its 23-line settings file to ~/.config/vqr30-panel
 #               and nothing beside its executable
 #   tree        the build tree's program, started and closed the same way, writes its
 #               settings file beside itself, as always
-#   deb         cpack makes the .deb, whose files are exactly the installed files, and
-#               lintian finds no error in it
+#   deb         cpack makes the .deb, whose files are exactly the installed files, whose
+#               copyright names the licence, and lintian finds no error in it
 set -eu
 case_=$1 src=$2 build=$3 closer=$4
 expected="$src/tests/install/installed-files.txt"
@@ -108,6 +110,8 @@ validate)
     grep -q "<id>$app_id</id>" "$metainfo" || fail "the metainfo's id is not $app_id"
     grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
         fail "the metainfo does not launch $app_id.desktop"
+    grep -q "<project_license>GPL-3.0-or-later</project_license>" "$metainfo" ||
+        fail "the metainfo names no licence GPL-3.0-or-later"
     ;;
 installed)
     install_into "$work/prefix"
@@ -153,6 +157,9 @@ deb)
     dpkg-deb --field "$deb" Section | grep -qx hamradio || fail "the package's section is not hamradio"
     dpkg-deb --field "$deb" Depends | grep -q 'fonts-noto-cjk' || fail "the package does not depend on fonts-noto-cjk"
     dpkg-deb --field "$deb" Depends | grep -q 'libqt6widgets6' || fail "shlibdeps found no Qt libraries"
+    copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/vqr30-panel/copyright)
+    echo "$copyright" | grep -qx 'License: GPL-3.0-or-later' || fail "the package's copyright names no GPL-3.0-or-later"
+    echo "$copyright" | grep -q '/usr/share/common-licenses/GPL-3' || fail "the package's copyright does not point to the GPL's text"
     if command -v lintian >/dev/null; then
         lintian --fail-on error "$deb" || fail "lintian finds errors in $deb"
     fi

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every command line the program builds, letter for letter.
 #include "Commands.h"
 

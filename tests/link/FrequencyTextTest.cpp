@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typed frequencies the ten-digit field carries as typed, and the steps of their digits.
 #include "FrequencyText.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line log's ring: order, capacity, clearing, the time of each event, and the
 // escaping of the line's bytes for display.
 #include "LineLog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line settings text every serial control reads.
 #include "LineSettings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The send queue, the poll cycles and the link tick, run by hand
 // against a fake port and a fake clock.
 #include "FakePort.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The form of a network port's address in the settings file.
 #include "NetworkPortAddress.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frequency-polling switch read from its saved text, and what a click on
 // "Freq. Read suspend" leaves in it.
 #include "PollingSwitch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each query's reply read as what it tells, by the one rule the tables window and the
 // network clients share: words cut spaces only, numbers skip blanks.
 #include "ReceiverReply.h"

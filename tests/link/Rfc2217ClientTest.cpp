@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Telnet / COM-PORT-OPTION client: what goes out, what comes in, and what it makes of
 // servers that misbehave.
 #include "Rfc2217Client.h"

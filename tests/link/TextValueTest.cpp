@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number value of a text, rounding, fixed digits and the ten-digit frequency field
 // as typed frequencies, presets and replies use them.
 #include "TextValue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Request lines in, answers out: the protocol as a client sees it, with a receiver that
 // answers at once, refuses or times out.
 #include "RigSession.h"

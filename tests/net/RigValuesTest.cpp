@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hz against the receiver's frequency text and ten-digit field; fractions against the bars.
 #include "RigValues.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hamlib's own rigctl client (model 2, "NET rigctl") against the server and a fake
 // receiver: its opening handshake, then the commands a tracker or logger uses.
 #include "FakeRigBackend.h"

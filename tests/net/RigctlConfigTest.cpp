@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The [rigctl] group of vqr30-panel.conf: defaults, a round trip, and entries a user
 // mistyped.
 #include "RigctlConfig.h"

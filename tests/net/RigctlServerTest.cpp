@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The server on loopback sockets with a fake receiver: what any bytes from a client do,
 // many clients, clients that vanish or never read, and who waits for whom.
 #include "RigctlServer.h"

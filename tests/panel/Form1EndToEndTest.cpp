@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real front panel window and serial port against the receiver model on a
 // pseudo-terminal, linked as COM3 in the program folder; the real event loop runs both.
 #include "AppSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The front panel window under the mouse wheel and the keyboard: each wheel notch over a
 // knob's ring and each panel key on the keyboard queues what a click would.
 #include "PanelFixture.h"

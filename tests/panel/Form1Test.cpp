@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppSettings.h"
+#include "FittingLabel.h"
 #include "InkScan.h"
 #include "MenuCaption.h"
 #include "PanelFixture.h"
@@ -573,6 +575,26 @@ INSTANTIATE_TEST_SUITE_P(Replies, FrequencyFieldInk,
                              return vq::test::CaseName(info.param.side ? "Sub" : "Main",
                                                        vq::test::Spelled(info.param.reply));
                          });
+
+// Measuring a text's ink loads the font's glyphs, for the frequencies a large CJK font's:
+// a window that measured before it showed would reach the screen that much later.
+TEST(FrequencyFieldStart, InkIsMeasuredOnlyOnceTheWindowIsShown)
+{
+    QWidget window;
+    auto* box = new QWidget(&window);
+    box->setGeometry(0, 0, 161, 33);
+    auto* field = new FittingLabel(box);
+    field->setBaseFont(QFont(QStringLiteral("DejaVu Sans"), 24));
+    field->showText(QStringLiteral("3299.999990"));
+    EXPECT_EQ(field->font().pointSizeF(), 24.0) << "fitted before the window showed";
+    EXPECT_EQ(field->geometry(), QRect(0, 0, 161, 33)) << "the whole box takes clicks meanwhile";
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    EXPECT_LT(field->font().pointSizeF(), 24.0);
+    EXPECT_LE(TextWidth(field->font(), field->text(), TextFit::Ink), field->contentsRect().width());
+}
 
 TEST_F(Form1Test, FrequencyCanBeSelectedAndCopiedButNotChanged)
 {

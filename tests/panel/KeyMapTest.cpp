@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key rectangles against the keypad's pixel ranges, written out here on their own so
 // that a slip in the twips table shows up.
 #include "KeyMap.h"

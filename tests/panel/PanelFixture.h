@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A front panel window on a fake port and clock, with the pointer driven through the
 // window as a user would: events go to whatever control lies under the pointer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds without Qt Svg show PNGs drawn from the SVGs at the sizes the windows use. Every
 // picture a window shows must have its PNG at exactly that size, and the PNG must still be
 // what the SVG draws: an SVG changed without redrawing its PNG fails here.

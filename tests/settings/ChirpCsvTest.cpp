@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presets to and from CHIRP's CSV layout.
 #include "ChirpCsv.h"
 

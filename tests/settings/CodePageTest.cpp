@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text in a code page to and from UTF-8: refused rather than guessed.
 #include "CodePage.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bytes a preset's title or frequency cannot hold, named as the memory dialog and the
 // CSV import both tell them.
 #include "PresetText.h"

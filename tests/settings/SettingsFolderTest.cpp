@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings folder rule: which folder for which facts, and making it.
 #include "SettingsFolder.h"
 #include "TempDir.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pseudo-terminal endpoint: bytes both ways in raw mode, the COMn link, hang-up.
 #include "PtyEndpoint.h"
 #include "ReceiverModel.h"

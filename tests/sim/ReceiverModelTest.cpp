@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated receiver, driven only through receive() as the panel drives it.
 #include "ReceiverModel.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vqr30-sim as a process: started with its link in a temp folder, talked to through the
 // link as the panel would, faults seen on the wire, the link gone after it ends.
 // Waits are poll() time-outs only.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # vqr30-sim started with ARGS (a ;-list) must refuse them: exit status 2, and its complaint
 # on standard error holds EXPECT.
 execute_process(COMMAND ${SIM} ${ARGS} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)

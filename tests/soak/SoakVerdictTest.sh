@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The soak's verdict on made-up VmRSS series (one sample a minute, 61 minutes, a little
 # noise): a step that then stays flat reads flat and tells the step, steady or slow growth
 # after a step still reads growing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Readable, stable names for the cases of parameterised suites (the 4th argument of
 // INSTANTIATE_TEST_SUITE_P), so that `ctest -N` lists behaviours instead of byte dumps.

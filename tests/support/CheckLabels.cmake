@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails unless every test of the build carries exactly one of the labels unit, widget, e2e:
 # all tests carry one of them, and the three selections add up to all tests (so none
 # carries two).

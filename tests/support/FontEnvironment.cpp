@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program installs its font substitutes at start; so do the window tests, once the
 // QApplication of the test main exists.
 #include "UiFonts.h"

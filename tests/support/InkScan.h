@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a user sees of a rendered line of text, read from its pixels: where the ink is and
 // how it falls into glyphs. The background is the image's most common colour.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The receiver at the far end of a pseudo-terminal, inside the test's own event loop:
 // what the program writes goes to the model, the model's echo and reply go back.

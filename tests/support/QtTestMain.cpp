@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Widget and port tests need a QApplication; they run headless unless told otherwise.
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hamlib's rigctl client (model 2, "NET rigctl") run with some commands against a server
 // on this machine, while the test's event loop serves it.

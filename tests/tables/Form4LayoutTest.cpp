@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tables window as it opens: where everything sits, what it says, the lists, the
 // menus, the load state, and what closing leaves behind.
 #include "AppSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typing a frequency: focus, the select-all click, Enter and what it queues, and the
 // polled frequency held back while a box is being edited.
 #include "AppSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wheel over a digit of a frequency box tunes that side by one step of the digit per
 // notch, with the line Enter sends; notches that come before the line went out move that
 // line on instead of queuing more.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mode, tone, DCS and train lists, the tone squelch type and output buttons, side tabs.
 #include "TablesFixture.h"
 #include "Twips.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preset buttons: recall, and editing through the memory setting dialog.
 #include "AppSettings.h"
 #include "ElidingButton.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replies through the link tick set the controls, and a value read from the receiver is
 // not sent back to it.
 #include "FittingLineEdit.h"

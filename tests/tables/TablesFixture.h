@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A tables window on a fake port and a fake clock. Its timers are stopped: the tests run
 // the link ticks by hand and read what the window queued.

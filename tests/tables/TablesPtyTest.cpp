@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tables window end to end: the real port on a pseudo-terminal, the receiver model at
 // the other end, the window's own timers and the real event loop.
 #include "AppSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Volume and squelch bars, their labels and the mute button.
 #include "TablesFixture.h"
 

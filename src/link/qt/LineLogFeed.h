@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Records every event of a link driver in a line log, for as long as the driver lives.
 #include "LineLog.h"

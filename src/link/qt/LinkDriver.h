@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One per panel window: owns the window's serial port, its PanelLink engine and the two
 // timers (Timer1 link tick, Timer2 poll), runs the port pick (comClick, OpenPort), and

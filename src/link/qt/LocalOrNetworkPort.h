@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The port a window opens: COMn's entry in [ports] of vqr30-panel.conf when there is one
 // (a network serial server), otherwise the device as always (the system's COMn on Windows).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A COM port that leads over the network to a serial server (ser2net and the like): raw
 // TCP, or Telnet with the COM-PORT-OPTION (RFC 2217) that also sets the remote line up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The [ports] group of vqr30-panel.conf: the COM ports that lead over the network, one key
 // per port, "COM3=rfc2217://shack-pi:2217" or "COM4=tcp://mast-box:3001".

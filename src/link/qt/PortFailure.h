@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Why a port could not be opened, said in one English line for the user: below the
 // "port unusable" box's own text, and on stderr.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The COMn links of the settings folder: which device each port number opens, the serial
 // devices present, and a safe way to point the links at them.

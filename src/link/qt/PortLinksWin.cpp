@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // On Windows a port number is the system's own COMn: there are no links to keep. What the
 // port menu tells is whether COMn is present, read from the registry's list of serial
 // devices that Windows keeps, or where it leads when [ports] gives it a network address.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Win32 serial control in a window: a device that vanishes inside a read or write
 // (the link's own tick) is told from the event loop, and never after the port is gone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real serial port: SerialPortControl over QSerialPort.
 #include "LineSettings.h"

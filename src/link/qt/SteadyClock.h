@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Seconds from std::chrono::steady_clock: never jumps back, not at midnight either.
 #include "PortIO.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The serial control on Windows: port n is \\.\COMn, driven by the plain Win32
 // communications calls. Nothing waits: a read takes what has arrived and the link's tick

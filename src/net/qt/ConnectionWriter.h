@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes to a client's connection through a handle of its own. QTcpSocket closes the
 // connection as soon as it reads the client's end of input, yet a client that only closed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One connected client: takes its lines one at a time while the session has room, and
 // writes the session's answers back, bounded. A client that closes its sending side

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The [rigctl] group of vqr30-panel.conf: whether the network server runs and where.
 #include "RigctlLimits.h"

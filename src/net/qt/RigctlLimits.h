@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the network control allows each connection and the server as a whole.
 #include <QtGlobal>

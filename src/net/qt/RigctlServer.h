@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rigctld-protocol TCP server: one session per client, all in the GUI thread's event
 // loop. Each client's answers come in the order of its requests; clients wait only on the

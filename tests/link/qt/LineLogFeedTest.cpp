@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A link driver on a fake port records what happens on the line in the log it is given.
 #include "AppSettings.h"
 #include "FakePortServices.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-window link driver against a fake port and a fake clock: OpenPort, the port
 // pick and what it announces, the load step and a vanished device.
 #include "LinkDriver.h"

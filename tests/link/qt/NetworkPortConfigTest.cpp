@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The [ports] group of vqr30-panel.conf: what a COM port with a network entry shows in its
 // tip, and how "Port devices…" writes and removes entries beside the links.
 #include "NetworkPortConfig.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The network port on loopback: the lines a failed open gives, RFC 2217 against a small
 // Telnet server of the test's own, raw TCP, a dropped connection, a server that floods,
 // and a window that closes while the port still connects.

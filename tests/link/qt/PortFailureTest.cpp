@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Why a port could not be opened: the reason from Qt's error and the device, the line the
 // user reads (naming the link and its device, and the device's owner where access is
 // refused), the real port's line for a missing or busy device, and the box that shows it.

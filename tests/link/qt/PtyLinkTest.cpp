@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole link on a real pseudo-terminal: the real port layer and event loop on one end,
 // the simulator's receiver model pumped in-process on the other.
 #include "AppSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real port layer: device mapping, line settings, and a pseudo-terminal standing in
 // for the cable.
 #include "SerialPort.h"

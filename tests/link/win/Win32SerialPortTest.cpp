@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows serial control without a device: port names, a port that is not there, and
 // a port used while closed.
 #include "Win32SerialPort.h"

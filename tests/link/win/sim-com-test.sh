@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the Windows serial control's test against the Linux simulator: Wine's COM<port>
 # (mapped to <prefix>/ports/COM<port> by wine-run.sh) is pointed at the simulator's
 # pseudo-terminal for the test's run only, and the simulator is killed when the test asks.
