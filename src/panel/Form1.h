@@ -10,6 +10,7 @@
 class FittingLabel;
 class Overlay;
 class PanelPicture;
+class PortStateLine;
 
 class Form1 : public PanelWindow {
     Q_OBJECT
@@ -40,6 +41,7 @@ private:
     PanelPicture* Image1 = nullptr;
     std::array<FittingLabel*, 2> Text2{};
     std::array<Overlay*, 12> overlays_{};
+    PortStateLine* stateLine_ = nullptr;
 
     // Wheel turn short of a notch (smooth-scrolling touchpads), for the ring it began on.
     int wheelRest_ = 0;

@@ -9,23 +9,37 @@ PortStatusCaption::PortStatusCaption(QWidget* window, LinkDriver& driver, const 
     : QObject(window), window_(window), caption_(caption), portMenu_(portMenu)
 {
     window_->setWindowTitle(caption_);
-    connect(&driver, &LinkDriver::portOpened, this, [this] { window_->setWindowTitle(caption_); });
+    connect(&driver, &LinkDriver::portOpened, this, [this] { show(QString()); });
     connect(&driver, &LinkDriver::portChoiceChanged, this, [this](int n) {
         if (n < 1)
-            window_->setWindowTitle(noPortTitle(caption_, portMenu_));
+            show(noPortState(portMenu_));
     });
     connect(&driver, &LinkDriver::waitingForPort, this, [this](int n) {
         if (n > 0)
-            window_->setWindowTitle(waitingTitle(caption_, n));
+            show(waitingState(n));
     });
 }
 
-QString PortStatusCaption::noPortTitle(const QString& caption, const QString& portMenu)
+void PortStatusCaption::show(const QString& state)
 {
-    return QStringLiteral("%1 — no port chosen: pick one in Settings → %2").arg(caption, portMenu);
+    window_->setWindowTitle(titleFor(caption_, state));
+    if (state == state_)
+        return;
+    state_ = state;
+    emit stateChanged(state_);
 }
 
-QString PortStatusCaption::waitingTitle(const QString& caption, int port)
+QString PortStatusCaption::noPortState(const QString& portMenu)
 {
-    return QStringLiteral("%1 — waiting for the receiver on COM%2…").arg(caption).arg(port);
+    return QStringLiteral("no port chosen: pick one in Settings → %1").arg(portMenu);
+}
+
+QString PortStatusCaption::waitingState(int port)
+{
+    return QStringLiteral("waiting for the receiver on COM%1…").arg(port);
+}
+
+QString PortStatusCaption::titleFor(const QString& caption, const QString& state)
+{
+    return state.isEmpty() ? caption : QStringLiteral("%1 — %2").arg(caption, state);
 }
