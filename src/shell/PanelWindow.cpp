@@ -24,10 +24,10 @@ PanelWindow::PanelWindow(Settings& settings, LinkProfile profile, LinkServices s
 {
     setAttribute(Qt::WA_DeleteOnClose);
     // COMn links live beside the settings file, in the settings folder.
-    driver_ = new LinkDriver(
-        std::move(profile),
-        LinkServices::forSettingsFile(settingsPath_, WithMessageBoxes(WithSettings(settings_, std::move(services)))),
-        this);
+    driver_ = new LinkDriver(std::move(profile),
+                             LinkServices::forSettingsFile(
+                                 settingsPath_, WithMessageBoxes(WithSettings(settings_, std::move(services)), this)),
+                             this);
 }
 
 void PanelWindow::addMenus(PanelWindowKind self, const QString& portMenuCaption)
