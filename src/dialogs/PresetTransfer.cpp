@@ -2,16 +2,17 @@
 
 #include "AppSettings.h"
 #include "ChirpCsv.h"
+#include "FittedMessageBox.h"
 #include "PresetImportDialog.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QSaveFile>
 #include <QStringList>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -27,24 +28,30 @@ QStringList lines(const std::vector<std::string>& items)
 
 }  // namespace
 
-PresetFileDialogs StandardPresetFileDialogs()
+PresetFileDialogs StandardPresetFileDialogs(FileDialogFolder folder)
 {
     PresetFileDialogs d;
-    d.saveFileName = [](QWidget* parent) {
-        QFileDialog dialog(parent, QStringLiteral("Export presets"), QStringLiteral("vqr30-presets.csv"), kFilter);
+    // Export and import share the folder: a file written is found again.
+    auto shared = std::make_shared<FileDialogFolder>(std::move(folder));
+    d.saveFileName = [shared](QWidget* parent) {
+        QFileDialog dialog(parent, QStringLiteral("Export presets"),
+                           shared->proposal(QStringLiteral("vqr30-presets.csv")), kFilter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         // Added before the overwrite question, so the question is about the file written.
         dialog.setDefaultSuffix(QStringLiteral("csv"));
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+        const QString path = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+        shared->remember(path);
+        return path;
     };
-    d.openFileName = [](QWidget* parent) {
-        return QFileDialog::getOpenFileName(parent, QStringLiteral("Import presets"), QString(), kFilter);
+    d.openFileName = [shared](QWidget* parent) {
+        const QString path =
+            QFileDialog::getOpenFileName(parent, QStringLiteral("Import presets"), shared->folder(), kFilter);
+        shared->remember(path);
+        return path;
     };
     d.message = [](QWidget* parent, const QString& title, const QString& text, bool problem) {
-        if (problem)
-            QMessageBox::warning(parent, title, text);
-        else
-            QMessageBox::information(parent, title, text);
+        FittedMessageBox box(problem ? QMessageBox::Warning : QMessageBox::Information, title, text, parent);
+        box.exec();
     };
     d.pickRows = [](QWidget* parent, const QString& path, const ChirpFile& file, const ChirpNameDecoding& names,
                     ChirpPicks& picks) {

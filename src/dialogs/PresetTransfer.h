@@ -2,6 +2,7 @@
 // "Export presets…" and "Import presets…": the twenty presets to and from a CHIRP CSV file.
 #include "ChirpCsv.h"
 #include "ChirpNameDecoding.h"
+#include "FileDialogFolder.h"
 
 #include <QString>
 
@@ -24,8 +25,9 @@ struct PresetFileDialogs {
     ChirpNameDecoding names = ChirpNameDecoding::system();
 };
 
-// QFileDialog, QMessageBox and PresetImportDialog.
-PresetFileDialogs StandardPresetFileDialogs();
+// QFileDialog, a message box and PresetImportDialog. The file dialogs open in folder and
+// remember the folder chosen there.
+PresetFileDialogs StandardPresetFileDialogs(FileDialogFolder folder = FileDialogFolder());
 
 // Writes the presets of settings to a file the user names. True when a file was written.
 bool exportPresets(QWidget* parent, const Settings& settings,
