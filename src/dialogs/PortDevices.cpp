@@ -3,6 +3,7 @@
 #include "NetworkPortDialog.h"
 #include "WindowPlacement.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
@@ -36,7 +37,7 @@ PortDevices::PortDevices(QString folder, QList<PortDevice> devices, QWidget* par
 
     auto* intro = new QLabel(QStringLiteral("Choose the serial device each COM port opens. OK writes the links "
                                             "COM1 … COM16 in %1.")
-                                 .arg(folder_),
+                                 .arg(QDir::toNativeSeparators(folder_)),
                              this);
     intro->setWordWrap(true);
 

@@ -6,6 +6,7 @@
 #include "PresetImportDialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QSaveFile>
@@ -69,6 +70,7 @@ bool exportPresets(QWidget* parent, const Settings& settings, const PresetFileDi
     const QString path = dialogs.saveFileName(parent);
     if (path.isEmpty())
         return false;
+    const QString shown = QDir::toNativeSeparators(path);
     const PresetSlots presets = PresetSlotsOf(settings);
     const ChirpExport out = ExportChirpCsv(presets, dialogs.names.nameText());
     // Written whole or not at all: an old file of that name stays until the new one is complete.
@@ -76,11 +78,11 @@ bool exportPresets(QWidget* parent, const Settings& settings, const PresetFileDi
     if (!file.open(QIODevice::WriteOnly) || file.write(out.csv.data(), static_cast<qint64>(out.csv.size())) < 0
         || !file.commit()) {
         dialogs.message(parent, QStringLiteral("Export presets"),
-                        QStringLiteral("The presets could not be written to %1:\n%2").arg(path, file.errorString()),
+                        QStringLiteral("The presets could not be written to %1:\n%2").arg(shown, file.errorString()),
                         true);
         return false;
     }
-    QString text = QStringLiteral("20 presets written to %1.").arg(path);
+    QString text = QStringLiteral("20 presets written to %1.").arg(shown);
     if (!out.notes.empty())
         text += QStringLiteral("\n\n") + lines(out.notes).join(QLatin1Char('\n'));
     // CHIRP reads UTF-8 only: titles kept in another code page went out as text.
@@ -106,14 +108,15 @@ bool importPresets(QWidget* parent, Settings& settings, const std::string& setti
     const QString path = dialogs.openFileName(parent);
     if (path.isEmpty())
         return false;
+    const QString shown = QDir::toNativeSeparators(path);
     const QString title = QStringLiteral("Import presets");
     auto refuse = [&](const QString& why) {
-        dialogs.message(parent, title, QStringLiteral("Nothing was imported from %1.\n%2").arg(path, why), true);
+        dialogs.message(parent, title, QStringLiteral("Nothing was imported from %1.\n%2").arg(shown, why), true);
         return false;
     };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        dialogs.message(parent, title, QStringLiteral("%1 cannot be read:\n%2").arg(path, file.errorString()), true);
+        dialogs.message(parent, title, QStringLiteral("%1 cannot be read:\n%2").arg(shown, file.errorString()), true);
         return false;
     }
     constexpr double kMB = 1024.0 * 1024.0;
@@ -145,9 +148,9 @@ bool importPresets(QWidget* parent, Settings& settings, const std::string& setti
 
     QString text;
     if (in.taken.empty())
-        text = QStringLiteral("No preset was taken from %1.").arg(path);
+        text = QStringLiteral("No preset was taken from %1.").arg(shown);
     else
-        text = QStringLiteral("Taken from %1:\n%2").arg(path, lines(in.taken).join(QLatin1Char('\n')));
+        text = QStringLiteral("Taken from %1:\n%2").arg(shown, lines(in.taken).join(QLatin1Char('\n')));
     // Which code page made the names that were no UTF-8, slot by slot.
     QStringList decoded;
     for (int slot = 0; slot < 20; ++slot)

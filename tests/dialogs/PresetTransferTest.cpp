@@ -246,6 +246,23 @@ TEST_F(PresetTransferTest, ExportToAPlaceThatCannotBeWrittenIsReported)
     EXPECT_TRUE(shown.problem);
 }
 
+// The message names the file as the system writes paths: on Windows with "\\", not the
+// "/" that Qt's file dialogs return.
+TEST_F(PresetTransferTest, MessagesShowThePathAsTheSystemWritesIt)
+{
+    const QString qtPath = QDir(dir.path()).filePath(QStringLiteral("presets.csv"));
+    const QString native = QDir::toNativeSeparators(qtPath);
+    ASSERT_TRUE(exportPresets(nullptr, AppSettings, dialogs(qtPath)));
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("written to %1.").arg(native))) << shown.text.toStdString();
+    ASSERT_TRUE(importPresets(nullptr, AppSettings, settingsPath, dialogs(qtPath)));
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("Taken from %1:").arg(native))) << shown.text.toStdString();
+    EXPECT_FALSE(importPresets(nullptr, AppSettings, settingsPath, dialogs(qtPath + QStringLiteral(".gone"))));
+    EXPECT_TRUE(shown.text.startsWith(native + QStringLiteral(".gone cannot be read"))) << shown.text.toStdString();
+#ifdef Q_OS_WIN
+    EXPECT_FALSE(shown.text.contains(QLatin1Char('/'))) << shown.text.toStdString();
+#endif
+}
+
 // The file dialogs as a user meets them: each opens in a folder, and the one the user
 // picks is where the next one opens, in this window, the other one and the next run.
 class FileDialogFolderTest : public ::testing::Test {
