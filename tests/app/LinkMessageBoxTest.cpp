@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWidget>
 
@@ -15,6 +16,9 @@
 #include <functional>
 
 namespace {
+
+// Lines of Japanese break between any two characters, of paths and English only at a space.
+bool InWord(QChar c) { return !c.isSpace() && c.unicode() < 0x2E80; }
 
 struct Seen {
     QRect frame;
@@ -40,11 +44,23 @@ Seen SeeBox(const std::function<void()>& show)
         QFont bold = box->font();
         bold.setBold(true);
         seen.titleRoom = QFontMetrics(bold).horizontalAdvance(seen.title) + 96;
-        // A word wider than its label is broken inside.
-        for (const QLabel* label : box->findChildren<QLabel*>())
-            for (const QString& word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                if (label->fontMetrics().horizontalAdvance(word) > label->contentsRect().width())
-                    seen.cutWords << word;
+        // The label's lines as its wrapping lays them out: one that ends inside a word
+        // (after the "/" or "-" of a path) broke that word.
+        for (const QLabel* label : box->findChildren<QLabel*>()) {
+            const QString text = label->text();
+            QTextLayout layout(text, label->font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(label->contentsRect().width());
+                const int end = line.textStart() + line.textLength();
+                if (end > 0 && end < text.size() && InWord(text.at(end - 1)) && InWord(text.at(end)))
+                    seen.cutWords << text.left(end) + QStringLiteral("|") + text.mid(end);
+            }
+            layout.endLayout();
+        }
         box->accept();
     });
     show();
@@ -62,6 +78,9 @@ TEST(LinkMessageBox, IsWideEnoughForItsTitleAndPathsAndCentredOverItsWindow)
     } cases[] = {
         {QRect(25, 62, 316, 625),
          "COM1 (/home/listener/.config/vqr30-panel/COM1 → /dev/serial/by-id/usb-Prolific_PL2303-if00-port0): not "
+         "found; is the cable plugged in?"},
+        {QRect(25, 62, 316, 625),
+         "COM1 (/tmp/c/COM1 → /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K4DQX-if00-port0): not "
          "found; is the cable plugged in?"},
         {QRect(area.width() - 400, 80, 360, 300), "COM3 (/dev/ttyUSB2): in use by another program."},
         {QRect(25, 62, 316, 625), ""},
