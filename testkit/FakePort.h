@@ -68,6 +68,17 @@ public:
         opened = !openFails;
         return opened;
     }
+    // Another device holds the name of the port that vanished: reopening the vanished
+    // device fails, and the port tells this line.
+    std::string otherDevice;
+    int reopenCount = 0;
+    bool reopenVanished() override
+    {
+        ++reopenCount;
+        if (onNotice)
+            onNotice(otherDevice);
+        return otherDevice.empty() && open();
+    }
     std::string openFailure() const override { return failure; }
     std::string openedDevice() const override { return device; }
     void close() override

@@ -97,102 +97,102 @@ QString UsageText(const QString& settingsFolder)
     const QString none = QStringLiteral("(none: the application data folder (APPDATA) is not known)");
     const QString rule =
         QStringLiteral("  It holds r30rmtpad.ini and vqr30-panel.conf. With an r30rmtpad.ini beside the\n"
-                       "  executable, or unzipped (no Uninstall.exe beside it) into a folder you can write,\n"
-                       "  it is the executable's folder; an installed program uses %APPDATA%\\vqr30-panel.\n");
+                       "  executable, or unzipped (no Uninstall.exe beside it) into a folder you can\n"
+                       "  write, it is the executable's folder; an installed program uses\n"
+                       "  %APPDATA%\\vqr30-panel.\n");
     const QString comFiles;
     const QString ports =
-        QStringLiteral("  COMn of the port menu opens the system's COM port n (\\\\.\\COMn), such as the one\n"
-                       "  a USB serial cable's driver makes; Device Manager shows its number.\n");
+        QStringLiteral("  COMn of the port menu opens the system's COM port n (\\\\.\\COMn), such as the\n"
+                       "  one a USB serial cable's driver makes; Device Manager shows its number.\n");
     const QString portDevices =
         QStringLiteral("  Windows names the COM ports itself, so the menu has no Port devices... there;\n"
                        "  the port menu's tool tips say which ports the system has.\n");
     const QString networkPorts =
         QStringLiteral("  A COM port can lead to a serial server on another machine (ser2net beside the\n"
-                       "  receiver): write it into [ports] of vqr30-panel.conf in the settings folder as\n"
-                       "  COM3=rfc2217://shack-pi:2217 or COM4=tcp://mast-box:3001. Such a port opens\n"
-                       "  that, not the system's COM port; its tool tip in the port menu says where it\n"
-                       "  leads, and a dropped connection is waited for as a pulled cable.\n");
+                       "  receiver): write it into [ports] of vqr30-panel.conf in the settings folder\n"
+                       "  as COM3=rfc2217://shack-pi:2217 or COM4=tcp://mast-box:3001. Such a port\n"
+                       "  opens that, not the system's COM port; its tool tip in the port menu says\n"
+                       "  where it leads, and a dropped connection is waited for as a pulled cable.\n");
 #else
     const QString none = QStringLiteral("(none: neither XDG_CONFIG_HOME nor a home folder is known)");
     const QString rule =
-        QStringLiteral("  It holds r30rmtpad.ini and the COMn links. Run from the build tree, or with an\n"
-                       "  r30rmtpad.ini beside the executable, it is the executable's folder; otherwise\n"
-                       "  $XDG_CONFIG_HOME/vqr30-panel (by default ~/.config/vqr30-panel).\n");
+        QStringLiteral("  It holds r30rmtpad.ini and the COMn links. Run from the build tree, or with\n"
+                       "  an r30rmtpad.ini beside the executable, it is the executable's folder;\n"
+                       "  otherwise $XDG_CONFIG_HOME/vqr30-panel (by default ~/.config/vqr30-panel).\n");
     const QString comFiles = QStringLiteral("  COM1 ... COM16     links to serial devices (see Serial ports)\n");
     const QString ports =
         QStringLiteral("  COMn of the port menu opens <settings folder>/COMn when it is there (a link\n"
                        "  to a serial device, even one unplugged now, or the one vqr30-sim makes),\n"
-                       "  otherwise /dev/ttyUSB<n-1>\n"
-                       "  (COM1 is /dev/ttyUSB0). The device needs read and write access for the user: on\n"
-                       "  Debian, membership of the dialout group.\n");
+                       "  otherwise /dev/ttyUSB<n-1> (COM1 is /dev/ttyUSB0). The device needs read and\n"
+                       "  write access for the user: on Debian, membership of the dialout group.\n");
     const QString portDevices =
         QStringLiteral("  Settings > Port devices... lists COM1 to COM16 with the device each opens and\n"
                        "  writes or removes the COMn links for the serial devices present.\n");
     const QString networkPorts =
         QStringLiteral("  A COM port can lead to a serial server on another machine (ser2net beside the\n"
-                       "  receiver): Port devices... > Network... (host, TCP port, RFC 2217 or raw TCP),\n"
-                       "  kept in [ports] of vqr30-panel.conf as COM3=rfc2217://shack-pi:2217 or\n"
+                       "  receiver): Port devices... > Network... (host, TCP port, RFC 2217 or raw\n"
+                       "  TCP), kept in [ports] of vqr30-panel.conf as COM3=rfc2217://shack-pi:2217 or\n"
                        "  COM4=tcp://mast-box:3001. Such a port opens that, not the device; a dropped\n"
                        "  connection is waited for as a pulled cable.\n");
 #endif
     const QString folder = settingsFolder.isEmpty() ? none : QDir::toNativeSeparators(settingsFolder);
-    return QStringLiteral(
-               "Usage: vqr30-panel [options]\n"
-               "\n"
-               "Remote control of the VARIMO VQ-R30 receiver over its MKC-3 serial cable. With no\n"
-               "options it opens the window it was last closed in.\n"
-               "\n"
-               "Options:\n"
-               "  -h, --help       show this text and exit\n"
-               "  -v, --version    show the version and exit\n"
-               "  Qt's own options work as well, such as -platform offscreen or -display :1.\n"
-               "\n"
-               "Settings folder: %1\n"
-               "%2"
-               "  One program runs per settings folder: a second start brings its window to the\n"
-               "  front.\n"
-               "\n"
-               "Files:\n"
-               "  r30rmtpad.ini      port, polling, last window and the twenty presets\n"
-               "  vqr30-panel.conf   what the program adds: [rigctl] for network control, [ports]\n"
-               "                     for COM ports over the network\n"
-               "%3"
-               "  vqr30-panel.lock   there while the program runs\n"
-               "\n"
-               "Serial ports:\n"
-               "%4"
-               "\n"
-               "When the cable was pulled:\n"
-               "  The port closes and the title says the program waits for the receiver; about\n"
-               "  once a second it tries the same port again and resumes by itself when the device\n"
-               "  is back. Picking a port in the menu ends the waiting.\n"
-               "\n"
-               "Port devices:\n"
-               "%5"
-               "\n"
-               "The receiver at the antenna (network serial ports):\n"
-               "%6"
-               "\n"
-               "Network control:\n"
-               "  Settings > Network control serves Hamlib's rigctld protocol (Hamlib model 2,\n"
-               "  NET rigctl) on 127.0.0.1 port 4532: frequency, mode, the two sides as VFOs,\n"
-               "  volume and squelch. Off by default; kept in [rigctl] of vqr30-panel.conf\n"
-               "  (enabled, address, port, max_clients; address=localhost is 127.0.0.1 and ::1, address=:: all\n"
-               "  interfaces, IPv4 too). It has no password: open it to other machines only on a network\n"
-               "  you trust.\n"
-               "\n"
-               "Presets in and out:\n"
-               "  Settings > Export presets... writes the twenty presets as a CHIRP CSV file;\n"
-               "  Import presets... reads one (up to 64 MB) and lets you pick which rows go\n"
-               "  into which presets.\n"
-               "\n"
-               "Line log:\n"
-               "  Help > Line log shows the last 2000 commands, echoes and replies of the serial\n"
-               "  line and the port's events, with their times; it can be copied and saved.\n"
-               "\n"
-               "Simulator:\n"
-               "  vqr30-sim puts a simulated receiver on a pseudo-terminal and links it as COMn\n"
-               "  in the settings folder (vqr30-sim --port 1); see vqr30-sim --help.\n")
+    return QStringLiteral("Usage: vqr30-panel [options]\n"
+                          "\n"
+                          "Remote control of the VARIMO VQ-R30 receiver over its MKC-3 serial cable. With\n"
+                          "no options it opens the window it was last closed in.\n"
+                          "\n"
+                          "Options:\n"
+                          "  -h, --help       show this text and exit\n"
+                          "  -v, --version    show the version and exit\n"
+                          "  Qt's own options work as well, such as -platform offscreen or -display :1.\n"
+                          "\n"
+                          "Settings folder: %1\n"
+                          "%2"
+                          "  One program runs per settings folder: a second start brings its window to the\n"
+                          "  front.\n"
+                          "\n"
+                          "Files:\n"
+                          "  r30rmtpad.ini      port, polling, last window and the twenty presets\n"
+                          "  vqr30-panel.conf   what the program adds: [rigctl] for network control,\n"
+                          "                     [ports] for COM ports over the network\n"
+                          "%3"
+                          "  vqr30-panel.lock   there while the program runs\n"
+                          "\n"
+                          "Serial ports:\n"
+                          "%4"
+                          "\n"
+                          "When the cable was pulled:\n"
+                          "  The port closes and the title says the program waits for the receiver; about\n"
+                          "  once a second it tries the same port again and resumes by itself when the\n"
+                          "  device is back. Picking a port in the menu ends the waiting.\n"
+                          "\n"
+                          "Port devices:\n"
+                          "%5"
+                          "\n"
+                          "The receiver at the antenna (network serial ports):\n"
+                          "%6"
+                          "\n"
+                          "Network control:\n"
+                          "  Settings > Network control serves Hamlib's rigctld protocol (Hamlib model 2,\n"
+                          "  NET rigctl) on 127.0.0.1 port 4532: frequency, mode, the two sides as VFOs,\n"
+                          "  volume and squelch. Off by default; kept in [rigctl] of vqr30-panel.conf\n"
+                          "  (enabled, address, port, max_clients; address=localhost is 127.0.0.1 and ::1,\n"
+                          "  address=:: all interfaces, IPv4 too). It has no password: open it to other\n"
+                          "  machines only on a network you trust.\n"
+                          "\n"
+                          "Presets in and out:\n"
+                          "  Settings > Export presets... writes the twenty presets as a CHIRP CSV file;\n"
+                          "  Import presets... reads one (up to 64 MB) and lets you pick which rows go\n"
+                          "  into which presets.\n"
+                          "\n"
+                          "Line log:\n"
+                          "  Help > Line log shows the last 2000 commands, echoes and replies of the\n"
+                          "  serial line and the port's events, with their times; it can be copied and\n"
+                          "  saved.\n"
+                          "\n"
+                          "Simulator:\n"
+                          "  vqr30-sim puts a simulated receiver on a pseudo-terminal and links it as COMn\n"
+                          "  in the settings folder (vqr30-sim --port 1); see vqr30-sim --help.\n")
         .arg(folder, rule, comFiles, ports, portDevices, networkPorts);
 }
 
@@ -211,11 +211,10 @@ int AnswerCommandLine(const CommandLineRequest& request, int argc, char** argv)
         std::fputs(qPrintable(UsageText(SettingsFolder())), stdout);
         return 0;
     }
-    case CommandLineRequest::Error: {
-        QCoreApplication core(argc, argv);
-        std::fprintf(stderr, "vqr30-panel: %s\n%s", qPrintable(request.error), qPrintable(UsageText(SettingsFolder())));
+    case CommandLineRequest::Error:
+        // One line: the whole usage would scroll the complaint out of sight.
+        std::fprintf(stderr, "vqr30-panel: %s; see --help\n", qPrintable(request.error));
         return 2;
-    }
     }
     return 2;
 }

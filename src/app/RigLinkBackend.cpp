@@ -6,6 +6,7 @@
 #include "ReceiverReply.h"
 #include "RigValues.h"
 
+#include <algorithm>
 #include <utility>
 
 RigLinkBackend::RigLinkBackend(QObject* parent) : QObject(parent)
@@ -92,8 +93,12 @@ void RigLinkBackend::ask(const std::string& query, Read done)
         const auto reply = outcome == RigOutcome::Ok ? rx::ReadReply(query, line) : std::nullopt;
         done(outcome, reply ? reply->value : std::nullopt);
     };
+    // A set of this value still on its way (its client may not even wait for the answer)
+    // outdates every poll: the query goes to the receiver behind it.
+    const bool setOnItsWay =
+        std::any_of(pending_.begin(), pending_.end(), [&query](const auto& p) { return p->invalidates == query; });
     const auto it = seen_.find(query);
-    if (it != seen_.end() && now_() - it->second.at < Freshness) {
+    if (!setOnItsWay && it != seen_.end() && now_() - it->second.at < Freshness) {
         read(RigOutcome::Ok, it->second.reply);
         return;
     }

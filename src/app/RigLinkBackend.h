@@ -2,7 +2,8 @@
 // The network clients' way to the receiver: every request becomes command lines that the
 // open window's link takes one at a time, one between two poll steps and never ahead of
 // a click, so the link's rules hold for them too. A get is answered from what the polls
-// read when that is younger than one poll cycle; a set is answered once the receiver's
+// read when that is younger than one poll cycle and no set of that value is on its way
+// (else the receiver is asked after the set); a set is answered once the receiver's
 // reply to it came ("NG": refused) or the link gave it up. Only a few requests wait, each
 // for a bounded time: the rest are answered as timed out at once, so a crowd of clients
 // learns quickly instead of after a silent minute. During a window switch requests wait

@@ -4,8 +4,8 @@
 #include <QColor>
 #include <QFont>
 
-ChirpRowsModel::ChirpRowsModel(const ChirpFile& file, const ChirpNameDecoding& names, QObject* parent)
-    : QAbstractTableModel(parent), file_(file), names_(names), slotOfRow_(file.rows.size(), -1)
+ChirpRowsModel::ChirpRowsModel(const ChirpFile& file, const ChirpFileEncoding& encoding, QObject* parent)
+    : QAbstractTableModel(parent), file_(file), encoding_(encoding), slotOfRow_(file.rows.size(), -1)
 {
     picks_.fill(-1);
 }
@@ -31,15 +31,13 @@ QVariant ChirpRowsModel::data(const QModelIndex& index, int role) const
         case Location:
             return QString::fromStdString(row.locationText);
         case Name:
-            return names_.text(row);
+            return encoding_.text(row);
         case Frequency:
             return QString::fromStdString(row.frequency);
         case Note: {
-            const std::string refusal = ChirpRowRefusal(row, names_.nameText());
+            const std::string refusal = ChirpRowRefusal(row, encoding_.nameText());
             if (!refusal.empty())
                 return QStringLiteral("Cannot be a preset: %1").arg(QString::fromStdString(refusal));
-            if (!row.utf8)
-                return QStringLiteral("Name read as %1").arg(names_.decodingOf(row));
             return QString();
         }
         default:
@@ -57,7 +55,7 @@ QVariant ChirpRowsModel::data(const QModelIndex& index, int role) const
         }
         return {};
     case Qt::ForegroundRole:
-        if (index.column() == Note && !ChirpRowRefusal(row, names_.nameText()).empty())
+        if (index.column() == Note && !ChirpRowRefusal(row, encoding_.nameText()).empty())
             return QBrush(QColor(192, 0, 0));
         return {};
     default:
@@ -145,4 +143,10 @@ int ChirpRowsModel::picked() const
     for (const int row : picks_)
         n += row >= 0 ? 1 : 0;
     return n;
+}
+
+void ChirpRowsModel::reread()
+{
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
 }

@@ -2,7 +2,7 @@
 // The rows of a CHIRP file as a table, with the preset slot each row goes into. Only the
 // rows in view are asked for, so a file of hundreds of thousands of rows stays quick.
 #include "ChirpCsv.h"
-#include "ChirpNameDecoding.h"
+#include "ChirpFileEncoding.h"
 
 #include <QAbstractTableModel>
 
@@ -14,8 +14,8 @@ class ChirpRowsModel : public QAbstractTableModel {
 public:
     enum Column { Preset, Location, Name, Frequency, Note, ColumnCount };
 
-    // file and names must outlive the model.
-    ChirpRowsModel(const ChirpFile& file, const ChirpNameDecoding& names, QObject* parent = nullptr);
+    // file and encoding must outlive the model.
+    ChirpRowsModel(const ChirpFile& file, const ChirpFileEncoding& encoding, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -29,6 +29,8 @@ public:
     const ChirpPicks& picks() const { return picks_; }
     void setPicks(const ChirpPicks& picks);
     int picked() const;
+    // The encoding changed: every row is read again.
+    void reread();
 
 signals:
     void picksChanged();
@@ -37,7 +39,7 @@ private:
     void setRowSlot(int row, int slot);
 
     const ChirpFile& file_;
-    const ChirpNameDecoding& names_;
+    const ChirpFileEncoding& encoding_;
     ChirpPicks picks_;
     std::vector<std::int8_t> slotOfRow_;
 };

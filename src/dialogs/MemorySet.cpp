@@ -1,5 +1,6 @@
 #include "MemorySet.h"
 
+#include "FrequencyText.h"
 #include "PresetText.h"
 #include "Twips.h"
 #include "WindowPlacement.h"
@@ -115,10 +116,14 @@ QString MemorySet::refusal(const QString& title, const QString& frequency)
         lines << QStringLiteral("The title cannot contain %1.").arg(QString::fromStdString(inTitle));
     if (!inFrequency.empty())
         lines << QStringLiteral("The frequency cannot contain %1.").arg(QString::fromStdString(inFrequency));
+    // A recall would tune another frequency than the one typed ("118,1" to 118 MHz).
+    else if (const std::string problem = TypedFrequencyProblem(frequency.toStdString()); !problem.empty())
+        lines << QString::fromStdString(problem);
     return lines.join(QLatin1Char('\n'));
 }
 
-// Text the settings file cannot keep is not stored cut short: OK waits until it is changed.
+// Text the settings file cannot keep is not stored cut short, nor a frequency a recall
+// would misread: OK waits until it is changed.
 void MemorySet::checkTexts()
 {
     const QString hint = refusal(Text1->text(), Text2->text());

@@ -25,8 +25,9 @@ public:
     void keepAbove(QWidget* window);
 
     // A settings line is key=title|frequency: "|", "=" or a line break inside a field
-    // would come back cut or split at the next load. Returns the hint naming what the
-    // texts hold of these, empty when they can be stored.
+    // would come back cut or split at the next load; and the frequency must be one the
+    // frequency box would take. Returns the hint saying what is wrong, empty when the
+    // texts can be stored.
     static QString refusal(const QString& title, const QString& frequency);
 
 protected:

@@ -52,9 +52,9 @@ public:
 
 }  // namespace
 
-PresetImportDialog::PresetImportDialog(const QString& path, const ChirpFile& file, const ChirpNameDecoding& names,
+PresetImportDialog::PresetImportDialog(const QString& path, const ChirpFile& file, const ChirpFileEncoding& encoding,
                                        QWidget* parent)
-    : QDialog(parent), file_(file), names_(names)
+    : QDialog(parent), file_(file), encoding_(encoding)
 {
     setObjectName(QStringLiteral("PresetImport"));
     setWindowTitle(QStringLiteral("Import presets"));
@@ -67,7 +67,7 @@ PresetImportDialog::PresetImportDialog(const QString& path, const ChirpFile& fil
         this);
     intro->setWordWrap(true);
 
-    model_ = new ChirpRowsModel(file, names, this);
+    model_ = new ChirpRowsModel(file, encoding_, this);
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("rows"));
     table_->setModel(model_);
@@ -100,6 +100,18 @@ PresetImportDialog::PresetImportDialog(const QString& path, const ChirpFile& fil
     count_->setObjectName(QStringLiteral("count"));
     count_->setWordWrap(true);
 
+    // The file's encoding: a file that is not UTF-8 says nothing of its own.
+    encodingBox_ = new QComboBox(this);
+    encodingBox_->setObjectName(QStringLiteral("encoding"));
+    for (const ChirpFileEncoding::Choice choice : ChirpFileEncoding::kChoices)
+        encodingBox_->addItem(ChirpFileEncoding(choice).name(), static_cast<int>(choice));
+    encodingBox_->setCurrentIndex(encodingBox_->findData(static_cast<int>(encoding_.choice())));
+    auto* encodingLabel = new QLabel(QStringLiteral("&Names in:"), this);
+    encodingLabel->setBuddy(encodingBox_);
+    connect(encodingBox_, &QComboBox::activated, this, [this] {
+        readNamesIn(ChirpFileEncoding(static_cast<ChirpFileEncoding::Choice>(encodingBox_->currentData().toInt())));
+    });
+
     auto* defaults = new QPushButton(QStringLiteral("&Locations 0–19"), this);
     defaults->setObjectName(QStringLiteral("defaults"));
     defaults->setToolTip(QStringLiteral("Locations 0–9 into MAIN P1–P10, 10–19 into SUB P1–P10"));
@@ -111,7 +123,7 @@ PresetImportDialog::PresetImportDialog(const QString& path, const ChirpFile& fil
     import_->setDefault(true);
 
     connect(defaults, &QPushButton::clicked, this,
-            [this] { model_->setPicks(DefaultChirpPicks(file_, names_.nameText())); });
+            [this] { model_->setPicks(DefaultChirpPicks(file_, encoding_.nameText())); });
     connect(none, &QPushButton::clicked, this, [this] {
         ChirpPicks empty;
         empty.fill(-1);
@@ -122,6 +134,9 @@ PresetImportDialog::PresetImportDialog(const QString& path, const ChirpFile& fil
     connect(model_, &ChirpRowsModel::picksChanged, this, &PresetImportDialog::showCount);
 
     auto* lower = new QHBoxLayout;
+    lower->addWidget(encodingLabel);
+    lower->addWidget(encodingBox_);
+    lower->addSpacing(em);
     lower->addWidget(defaults);
     lower->addWidget(none);
     lower->addStretch();
@@ -133,12 +148,29 @@ PresetImportDialog::PresetImportDialog(const QString& path, const ChirpFile& fil
     layout->addLayout(lower);
     resize(68 * em, 36 * fontMetrics().height());
 
-    model_->setPicks(DefaultChirpPicks(file_, names_.nameText()));
+    model_->setPicks(DefaultChirpPicks(file_, encoding_.nameText()));
+    readNamesIn(encoding_);
     if (const int first = model_->picks()[0]; first >= 0)
         table_->scrollTo(model_->index(first, 0));
 }
 
 const ChirpPicks& PresetImportDialog::picks() const { return model_->picks(); }
+
+void PresetImportDialog::readNamesIn(const ChirpFileEncoding& encoding)
+{
+    // Picks the user has not changed follow the encoding: rows it now reads become
+    // presets by their location, rows it cannot read stop being picked.
+    const bool defaultPicks = model_->picks() == DefaultChirpPicks(file_, encoding_.nameText());
+    encoding_ = encoding;
+    unreadNames_ = 0;
+    for (const ChirpRow& row : file_.rows)
+        unreadNames_ += encoding_.reads(row) ? 0 : 1;
+    model_->reread();
+    if (defaultPicks)
+        model_->setPicks(DefaultChirpPicks(file_, encoding_.nameText()));
+    else
+        showCount();
+}
 
 void PresetImportDialog::showCount()
 {
@@ -146,19 +178,16 @@ void PresetImportDialog::showCount()
     QStringList lines;
     int refused = 0;
     for (const int row : model_->picks())
-        if (row >= 0 && !ChirpRowRefusal(file_.rows[static_cast<std::size_t>(row)], names_.nameText()).empty())
+        if (row >= 0 && !ChirpRowRefusal(file_.rows[static_cast<std::size_t>(row)], encoding_.nameText()).empty())
             ++refused;
     lines << QStringLiteral("%1 of the 20 presets picked.").arg(picked)
             + (refused > 0
                    ? QStringLiteral(" %1 of these rows cannot be a preset (see Note); their presets stay.").arg(refused)
                    : QString());
-    if (file_.notUtf8 > 0)
-        lines << QStringLiteral("Names that are not UTF-8 (%1 rows) are read as %2%3; the Note column says how.")
-                     .arg(file_.notUtf8)
-                     .arg(names_.name(),
-                          names_.name() == QLatin1String("Latin-1")
-                              ? QString()
-                              : QStringLiteral(" where they fit it, else as Latin-1"));
+    if (unreadNames_ > 0)
+        lines << QStringLiteral("The names of %1 rows are no %2 text (they show \uFFFD): choose the file's encoding.")
+                     .arg(unreadNames_)
+                     .arg(encoding_.name());
     if (!file_.unread.empty())
         lines << QStringLiteral("Rows with too few columns are left out (%1).")
                      .arg(QString::fromStdString(file_.unread.front()));

@@ -54,12 +54,13 @@ PresetFileDialogs StandardPresetFileDialogs(FileDialogFolder folder)
         FittedMessageBox box(problem ? QMessageBox::Warning : QMessageBox::Information, title, text, parent);
         box.exec();
     };
-    d.pickRows = [](QWidget* parent, const QString& path, const ChirpFile& file, const ChirpNameDecoding& names,
+    d.pickRows = [](QWidget* parent, const QString& path, const ChirpFile& file, ChirpFileEncoding& encoding,
                     ChirpPicks& picks) {
-        PresetImportDialog dialog(path, file, names, parent);
+        PresetImportDialog dialog(path, file, encoding, parent);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         picks = dialog.picks();
+        encoding = dialog.encoding();
         return true;
     };
     return d;
@@ -141,26 +142,25 @@ bool importPresets(QWidget* parent, Settings& settings, const std::string& setti
     if (rows.rows.empty())
         return refuse(QStringLiteral("The file holds no memory rows."));
 
-    ChirpPicks picks = DefaultChirpPicks(rows, dialogs.names.nameText());
-    if (!dialogs.pickRows(parent, path, rows, dialogs.names, picks))
+    ChirpFileEncoding encoding = ChirpFileEncoding::forFile(rows);
+    ChirpPicks picks = DefaultChirpPicks(rows, encoding.nameText());
+    if (!dialogs.pickRows(parent, path, rows, encoding, picks))
         return false;
-    const ChirpImport in = TakeChirpRows(rows, picks, PresetSlotsOf(settings), dialogs.names.nameText());
+    const ChirpImport in = TakeChirpRows(rows, picks, PresetSlotsOf(settings), encoding.nameText());
 
     QString text;
     if (in.taken.empty())
         text = QStringLiteral("No preset was taken from %1.").arg(shown);
     else
         text = QStringLiteral("Taken from %1:\n%2").arg(shown, lines(in.taken).join(QLatin1Char('\n')));
-    // Which code page made the names that were no UTF-8, slot by slot.
+    // The encoding the names that were no UTF-8 were read in.
     QStringList decoded;
     for (int slot = 0; slot < 20; ++slot)
         if (picks[slot] >= 0 && !rows.rows[static_cast<std::size_t>(picks[slot])].utf8)
-            decoded << QStringLiteral("%1 read as %2")
-                           .arg(QString::fromStdString(PresetName(slot)),
-                                dialogs.names.decodingOf(rows.rows[static_cast<std::size_t>(picks[slot])]));
+            decoded << QString::fromStdString(PresetName(slot));
     if (!decoded.isEmpty())
-        text +=
-            QStringLiteral("\n\nNames that are not UTF-8: ") + decoded.join(QStringLiteral(", ")) + QLatin1Char('.');
+        text += QStringLiteral("\n\nNames that are not UTF-8, read as %1: ").arg(encoding.name())
+            + decoded.join(QStringLiteral(", ")) + QLatin1Char('.');
     if (!in.skipped.empty())
         text += QStringLiteral("\n\nSkipped:\n") + lines(in.skipped).join(QLatin1Char('\n'));
     if (in.taken.empty()) {

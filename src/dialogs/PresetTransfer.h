@@ -1,6 +1,7 @@
 #pragma once
 // "Export presets…" and "Import presets…": the twenty presets to and from a CHIRP CSV file.
 #include "ChirpCsv.h"
+#include "ChirpFileEncoding.h"
 #include "ChirpNameDecoding.h"
 #include "FileDialogFolder.h"
 
@@ -17,11 +18,12 @@ struct PresetFileDialogs {
     std::function<QString(QWidget* parent)> saveFileName;
     std::function<QString(QWidget* parent)> openFileName;
     std::function<void(QWidget* parent, const QString& title, const QString& text, bool problem)> message;
-    // The rows to take: picks holds the default picks and gets the user's. False: cancelled.
-    std::function<bool(QWidget* parent, const QString& path, const ChirpFile& file, const ChirpNameDecoding& names,
+    // The rows to take: picks holds the default picks and gets the user's, encoding holds
+    // the file's as the settings file's rule finds it and gets the user's. False: cancelled.
+    std::function<bool(QWidget* parent, const QString& path, const ChirpFile& file, ChirpFileEncoding& encoding,
                        ChirpPicks& picks)>
         pickRows;
-    // How names that are no UTF-8 are read.
+    // How the titles that are no UTF-8 are written out.
     ChirpNameDecoding names = ChirpNameDecoding::system();
 };
 

@@ -28,6 +28,8 @@ const char* LineKindName(LineKind kind)
         return "waiting over";
     case LineKind::Network:
         return "network";
+    case LineKind::PortNotice:
+        return "port notice";
     }
     return "?";
 }
@@ -90,6 +92,44 @@ std::string EscapeLineBytes(const std::string& bytes)
             out += "\\x";
             out += kHex[b >> 4];
             out += kHex[b & 0xf];
+        }
+    }
+    return out;
+}
+
+bool LineKindCarriesLineBytes(LineKind kind)
+{
+    switch (kind) {
+    case LineKind::Sent:
+    case LineKind::Echo:
+    case LineKind::Reply:
+    case LineKind::NG:
+    case LineKind::TimedOut:
+    case LineKind::Network:
+        return true;
+    case LineKind::PortOpened:
+    case LineKind::PortClosed:
+    case LineKind::PortVanished:
+    case LineKind::Waiting:
+    case LineKind::WaitOver:
+        return false;
+    }
+    return true;
+}
+
+std::string EscapeControlBytes(const std::string& text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7f) {
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 0xf];
+        } else {
+            out += c;
         }
     }
     return out;

@@ -21,6 +21,7 @@ enum class LineKind {
     Waiting,       // waiting for a vanished port to come back; text: the port
     WaitOver,      // the waiting ended (the port is back, or another was picked)
     Network,       // a request of a network client
+    PortNotice,    // what the port tells besides its failures (a Telnet server on a raw port)
 };
 
 // A short lower-case name of the kind, as the log shows it.
@@ -69,3 +70,11 @@ private:
 // Bytes of the line as readable text: printable ASCII as it is, a backslash doubled,
 // every other byte as \xNN.
 std::string EscapeLineBytes(const std::string& bytes);
+
+// Whether an event's text is bytes that came over a line (the serial line, a network
+// client), which are shown escaped; the others are the program's own UTF-8 texts (a port
+// and its device, "COM3 → /dev/ttyUSB2"), shown as text.
+bool LineKindCarriesLineBytes(LineKind kind);
+
+// The program's own text on one line: control characters as \xNN, the rest as it is.
+std::string EscapeControlBytes(const std::string& text);

@@ -76,6 +76,15 @@ std::string LineSetupCommands(const LineSettings& line, bool dtr, bool rts)
     return out;
 }
 
+bool StartsWithCommand(std::string_view bytes)
+{
+    constexpr unsigned char NOP = 241;
+    if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != IAC)
+        return false;
+    const auto verb = static_cast<unsigned char>(bytes[1]);
+    return verb >= NOP && verb <= DONT;
+}
+
 }  // namespace telnet
 
 using namespace telnet;

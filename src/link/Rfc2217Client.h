@@ -58,6 +58,10 @@ std::string ComPortCommand(unsigned char command, std::string_view value);
 // control, DTR and RTS, and no line or modem notifications wanted.
 std::string LineSetupCommands(const LineSettings& line, bool dtr, bool rts);
 
+// Whether bytes begin with a Telnet command: IAC and a verb (NOP up to DONT), as a
+// server in Telnet mode opens. IAC IAC is a data byte.
+bool StartsWithCommand(std::string_view bytes);
+
 }  // namespace telnet
 
 // Reads a Telnet stream: data bytes come back, negotiation and subnegotiations go to the

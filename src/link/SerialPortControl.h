@@ -26,7 +26,16 @@ public:
     // opens at once.
     virtual void cancelOpen() {}
 
+    // Opens again after the device vanished, and only the device that vanished: a port
+    // that can tell devices apart (a USB serial adapter by its identity) opens no other
+    // that now holds the name, and tells which in onNotice. Default: open().
+    virtual bool reopenVanished() { return open(); }
+
     // The device went away while open (cable pulled, pty hung up). The port has
     // already closed itself when this runs.
     std::function<void()> onVanished;
+    // What the user should know of the port besides an open that fails, one English line
+    // (a server that speaks Telnet on a raw port; another device holding a vanished
+    // port's name); an empty line when it holds no more.
+    std::function<void(const std::string& line)> onNotice;
 };

@@ -8,6 +8,8 @@
 #include "PanelPicture.h"
 #include "PortStateLine.h"
 #include "PortStatusCaption.h"
+#include "ReceiverReply.h"
+#include "RefusalNote.h"
 #include "SvgPixmap.h"
 #include "Twips.h"
 #include "UiFonts.h"
@@ -224,6 +226,15 @@ void Form1::Image1_MouseMove(QPoint pixel)
 
 void Form1::showReply(const std::string& command, const std::string& reply)
 {
+    // A key the receiver turned down is said over the display, where the eye is.
+    if (rx::Refused(reply)) {
+        if (!refusalNote_)
+            refusalNote_ = new RefusalNote(this);
+        refusalNote_->showAt(Text2[1]->parentWidget(),
+                             QStringLiteral("The receiver refused %1 (NG)").arg(QString::fromStdString(command)),
+                             kRefusalNoteMs);
+        return;
+    }
     int side = -1;
     if (command == cmd::FrequencyQuery(0))
         side = 0;

@@ -11,6 +11,7 @@ class FittingLabel;
 class Overlay;
 class PanelPicture;
 class PortStateLine;
+class RefusalNote;
 
 class Form1 : public PanelWindow {
     Q_OBJECT
@@ -20,6 +21,9 @@ public:
     // steps write.
     Form1(Settings& settings, LinkServices services, std::string settingsPath, QWidget* parent = nullptr);
     ~Form1() override;
+
+    // How long the receiver's "NG" to a key stays said over the display.
+    static constexpr int kRefusalNoteMs = 5000;
 
 protected:
     // Over a knob's ring (on the picture or a shown overlay), each wheel notch steps the
@@ -42,6 +46,7 @@ private:
     std::array<FittingLabel*, 2> Text2{};
     std::array<Overlay*, 12> overlays_{};
     PortStateLine* stateLine_ = nullptr;
+    RefusalNote* refusalNote_ = nullptr;  // made at the first refusal
 
     // Wheel turn short of a notch (smooth-scrolling touchpads), for the ring it began on.
     int wheelRest_ = 0;

@@ -340,7 +340,11 @@ std::string ChirpNameAsIs(const ChirpRow& row) { return row.name; }
 
 std::string ChirpRowRefusal(const ChirpRow& row, const ChirpNameText& nameText)
 {
-    if (std::string refusal = PresetTextRefusal(nameText(row), row.frequency); !refusal.empty())
+    const std::string name = nameText(row);
+    // U+FFFD: bytes the encoding read the file in has no character for.
+    if (name.find("\xEF\xBF\xBD") != std::string::npos)
+        return "the name is no text in the file's encoding";
+    if (std::string refusal = PresetTextRefusal(name, row.frequency); !refusal.empty())
         return refusal;
     if (!isNumber(row.frequency))
         return "the frequency " + shown(row.frequency) + " is no number";
@@ -359,72 +363,101 @@ ChirpPicks DefaultChirpPicks(const ChirpFile& file, const ChirpNameText& nameTex
     return picks;
 }
 
+namespace {
+
+// A report's rows: the first ones listed, the rest counted in one closing line.
+class SkippedRows {
+public:
+    explicit SkippedRows(std::vector<std::string>& lines) : lines_(lines) {}
+    void add(std::string line)
+    {
+        if (lines_.size() < kChirpSkippedListed)
+            lines_.push_back(std::move(line));
+        else
+            ++unlisted_;
+    }
+    void close()
+    {
+        if (unlisted_ > 0)
+            lines_.push_back("... and " + std::to_string(unlisted_) + " more rows skipped");
+        unlisted_ = 0;
+    }
+
+private:
+    std::vector<std::string>& lines_;
+    std::size_t unlisted_ = 0;
+};
+
+// For an import nobody picked rows for: why each row the picks left was not taken.
+void ReportRowsLeft(const ChirpFile& file, const ChirpPicks& picks, const ChirpNameText& nameText,
+                    std::vector<std::string>& report)
+{
+    report.insert(report.begin(), file.unread.begin(), file.unread.end());
+    SkippedRows skipped(report);
+    std::array<int, 20> takenFrom;  // slot -> line
+    takenFrom.fill(0);
+    std::vector<bool> picked(file.rows.size(), false);
+    for (int slot = 0; slot < 20; ++slot)
+        if (const int r = picks[slot]; r >= 0 && static_cast<std::size_t>(r) < file.rows.size()) {
+            picked[r] = true;
+            takenFrom[slot] = file.rows[r].line;
+        }
+    std::size_t beyond = 0, others = 0;
+    for (std::size_t r = 0; r < file.rows.size(); ++r) {
+        if (picked[r])
+            continue;
+        const ChirpRow& row = file.rows[r];
+        const std::string at = "line " + std::to_string(row.line) + ": ";
+        const int slot = row.location;
+        if (slot < 0) {
+            skipped.add(at + "location " + shown(row.locationText) + " is no number");
+        } else if (slot > 19) {
+            ++beyond;
+        } else if (takenFrom[slot] > 0) {
+            skipped.add(at + PresetName(slot) + " was taken from line " + std::to_string(takenFrom[slot]));
+        } else if (const std::string refusal = ChirpRowRefusal(row, nameText); !refusal.empty()) {
+            skipped.add(at + PresetName(slot) + " " + shown(nameText(row)) + ": " + refusal);
+        } else {
+            ++others;
+        }
+    }
+    skipped.close();
+    if (beyond > 0)
+        report.push_back(std::to_string(beyond) + (beyond == 1 ? " row" : " rows")
+                         + " of locations beyond 19 not picked");
+    if (others > 0)
+        report.push_back(std::to_string(others) + (others == 1 ? " row" : " rows") + " of locations 0-19 not picked");
+}
+
+}  // namespace
+
 ChirpImport TakeChirpRows(const ChirpFile& file, const ChirpPicks& picks, const PresetSlots& current,
                           const ChirpNameText& nameText)
 {
     ChirpImport result;
     result.presets = current;
-    result.skipped = file.unread;
-    std::size_t unlisted = 0;
-    auto skip = [&](std::string line) {
-        if (result.skipped.size() < kChirpSkippedListed)
-            result.skipped.push_back(std::move(line));
-        else
-            ++unlisted;
-    };
-    std::vector<int> slotOf(file.rows.size(), -1);
-    for (int slot = 0; slot < 20; ++slot)
-        if (picks[slot] >= 0 && static_cast<std::size_t>(picks[slot]) < file.rows.size())
-            slotOf[picks[slot]] = slot;
-
-    std::vector<bool> taken(file.rows.size(), false);
-    std::array<int, 20> takenFrom;  // slot -> line
-    takenFrom.fill(0);
+    // Only what was picked is reported: the rows left unpicked are the user's choice.
+    SkippedRows skipped(result.skipped);
     for (int slot = 0; slot < 20; ++slot) {
         const int r = picks[slot];
         if (r < 0 || static_cast<std::size_t>(r) >= file.rows.size())
             continue;
         const ChirpRow& row = file.rows[r];
         const std::string title = nameText(row);
-        if (ChirpRowRefusal(row, nameText).empty()) {
-            std::string kept = row.frequency;
-            // Our own export keeps the typed text in Comment; it stands only while it is the
-            // same frequency, so an edit of the frequency in CHIRP wins.
-            if (!row.comment.empty() && sixDecimals(row.comment) == sixDecimals(row.frequency))
-                kept = row.comment;
-            result.presets[slot].set(title, kept);
-            takenFrom[slot] = row.line;
-            taken[r] = true;
-            result.taken.push_back(PresetName(slot) + ": " + shown(title) + " " + kept + " MHz");
-        }
-    }
-    std::size_t beyond = 0, others = 0;
-    for (std::size_t r = 0; r < file.rows.size(); ++r) {
-        const ChirpRow& row = file.rows[r];
-        const std::string at = "line " + std::to_string(row.line) + ": ";
-        const int slot = slotOf[r] >= 0 ? slotOf[r] : row.location;
-        if (taken[r])
+        if (const std::string refusal = ChirpRowRefusal(row, nameText); !refusal.empty()) {
+            skipped.add("line " + std::to_string(row.line) + ": " + PresetName(slot) + " " + shown(title) + ": "
+                        + refusal);
             continue;
-        if (slot < 0) {
-            skip(at + "location " + shown(row.locationText) + " is no number");
-        } else if (slot > 19) {
-            ++beyond;
-        } else if (takenFrom[slot] > 0 && slotOf[r] < 0) {
-            skip(at + PresetName(slot) + " was taken from line " + std::to_string(takenFrom[slot]));
-        } else if (const std::string refusal = ChirpRowRefusal(row, nameText); !refusal.empty()) {
-            skip(at + PresetName(slot) + " " + shown(nameText(row)) + ": " + refusal);
-        } else {
-            ++others;
         }
+        std::string kept = row.frequency;
+        // Our own export keeps the typed text in Comment; it stands only while it is the
+        // same frequency, so an edit of the frequency in CHIRP wins.
+        if (!row.comment.empty() && sixDecimals(row.comment) == sixDecimals(row.frequency))
+            kept = row.comment;
+        result.presets[slot].set(title, kept);
+        result.taken.push_back(PresetName(slot) + ": " + shown(title) + " " + kept + " MHz");
     }
-    if (unlisted > 0)
-        result.skipped.push_back("... and " + std::to_string(unlisted) + " more rows skipped");
-    if (beyond > 0)
-        result.skipped.push_back(std::to_string(beyond) + (beyond == 1 ? " row" : " rows")
-                                 + " of locations beyond 19 not picked");
-    if (others > 0)
-        result.skipped.push_back(std::to_string(others) + (others == 1 ? " row" : " rows")
-                                 + " of locations 0-19 not picked");
+    skipped.close();
     result.ok = true;
     return result;
 }
@@ -438,5 +471,8 @@ ChirpImport ImportChirpCsv(std::string_view csv, const PresetSlots& current)
         result.error = file.error;
         return result;
     }
-    return TakeChirpRows(file, DefaultChirpPicks(file), current);
+    const ChirpPicks picks = DefaultChirpPicks(file);
+    ChirpImport result = TakeChirpRows(file, picks, current);
+    ReportRowsLeft(file, picks, ChirpNameAsIs, result.skipped);
+    return result;
 }

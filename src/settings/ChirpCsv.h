@@ -89,7 +89,7 @@ struct ChirpImport {
     std::string error;                 // why the whole file was refused (ok false)
     PresetSlots presets;               // the slots given, with what was taken in place
     std::vector<std::string> taken;    // one line per slot taken
-    std::vector<std::string> skipped;  // rows not taken that the user should hear of, then counts
+    std::vector<std::string> skipped;  // rows picked but not taken, with the reason, then a count
 };
 
 // The picked rows into their slots; slots without a row, or whose row is refused, keep
@@ -97,7 +97,9 @@ struct ChirpImport {
 ChirpImport TakeChirpRows(const ChirpFile& file, const ChirpPicks& picks, const PresetSlots& current,
                           const ChirpNameText& nameText = ChirpNameAsIs);
 
-// ReadChirpCsv, the default picks and TakeChirpRows in one, names as they are.
+// ReadChirpCsv, the default picks and TakeChirpRows in one, names as they are. With no
+// one to pick, skipped also tells of the rows the defaults left: too few columns, no
+// location, a location taken or beyond 19, a row that cannot be a preset.
 ChirpImport ImportChirpCsv(std::string_view csv, const PresetSlots& current);
 
 // True when text is well-formed UTF-8 (no overlong forms, no surrogates).

@@ -2,12 +2,15 @@
 
 #include <climits>
 #include <cstddef>
+#include <string>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <cerrno>
 #include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
 #endif
 
 namespace codepage {
@@ -161,10 +164,21 @@ public:
     }
 
 private:
+    // iconv knows the ISO and a few national sets by name only.
     static std::string Name(unsigned codePage)
     {
         if (codePage == kUtf8)
             return "UTF-8";
+        if (codePage >= 28591 && codePage <= 28605)
+            return "ISO-8859-" + std::to_string(codePage - 28590);
+        if (codePage == 20127)
+            return "ASCII";
+        if (codePage == 20932)
+            return "EUC-JP";
+        if (codePage == 20866)
+            return "KOI8-R";
+        if (codePage == 21866)
+            return "KOI8-U";
         return "CP" + std::to_string(codePage);
     }
 
@@ -272,6 +286,51 @@ unsigned NewFileCodePage()
     return GetACP();
 #else
     return kUtf8;
+#endif
+}
+
+unsigned CodePageOfCodeset(std::string_view codeset)
+{
+    std::string name;
+    for (const char c : codeset)
+        name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    static const struct {
+        const char* name;
+        unsigned codePage;
+    } kNamed[] = {
+        {"UTF-8", kUtf8},  {"UTF8", kUtf8},        {"SHIFT_JIS", kShiftJis},  {"SJIS", kShiftJis}, {"EUC-JP", 20932},
+        {"KOI8-R", 20866}, {"KOI8-U", 21866},      {"GB2312", 936},           {"GBK", 936},        {"BIG5", 950},
+        {"EUC-KR", 949},   {"ISO-8859-15", 28605}, {"ANSI_X3.4-1968", 20127}, {"ASCII", 20127},    {"US-ASCII", 20127}};
+    for (const auto& named : kNamed)
+        if (name == named.name)
+            return named.codePage;
+    const auto number = [&](std::string_view prefix) -> unsigned {
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0
+            || name.find_first_not_of("0123456789", prefix.size()) != std::string::npos
+            || name.size() > prefix.size() + 5)
+            return 0;
+        return static_cast<unsigned>(std::stoul(name.substr(prefix.size())));
+    };
+    if (const unsigned n = number("ISO-8859-"); n >= 1 && n <= 15)
+        return 28590 + n;
+    for (const std::string_view prefix : {"CP", "WINDOWS-"})
+        if (const unsigned n = number(prefix))
+            return n;
+    return 0;
+}
+
+unsigned LocaleCodePage()
+{
+#ifdef _WIN32
+    return GetACP();
+#else
+    // The locale as the environment sets it, whatever the program set its own to.
+    unsigned codePage = 0;
+    if (const locale_t locale = newlocale(LC_CTYPE_MASK, "", locale_t(nullptr))) {
+        codePage = CodePageOfCodeset(nl_langinfo_l(CODESET, locale));
+        freelocale(locale);
+    }
+    return codePage;
 #endif
 }
 

@@ -11,6 +11,8 @@ namespace codepage {
 // The number Windows gives UTF-8; as a "code page" it means the text is UTF-8.
 inline constexpr unsigned kUtf8 = 65001;
 inline constexpr unsigned kShiftJis = 932;
+// ISO 8859-1: every byte is the character of that number.
+inline constexpr unsigned kLatin1 = 28591;
 
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF.
 bool IsUtf8(std::string_view text);
@@ -34,5 +36,13 @@ unsigned SystemCodePage();
 // What a new settings file, or one of ASCII only, is written in: the ANSI code page on
 // Windows, UTF-8 elsewhere.
 unsigned NewFileCodePage();
+
+// The Windows number of a character set as a locale names it ("SHIFT_JIS", "ISO-8859-15",
+// "CP1251", "UTF-8"), case ignored; 0 for one not known here.
+unsigned CodePageOfCodeset(std::string_view codeset);
+
+// The code page of the user's own 8-bit text: Windows' ANSI code page; elsewhere the
+// locale's character set (kUtf8 on a UTF-8 desktop, 0 when it has no number here).
+unsigned LocaleCodePage();
 
 }  // namespace codepage

@@ -20,7 +20,9 @@ QString FormatLineEvent(const LineEvent& event)
     const QString time = QDateTime::fromMSecsSinceEpoch(event.msSinceEpoch).toString(QStringLiteral("HH:mm:ss.zzz"));
     QString line = time + QStringLiteral("  ") + QString::fromLatin1(LineKindName(event.kind)).leftJustified(13);
     if (!event.text.empty())
-        line += QStringLiteral("  ") + QString::fromLatin1(EscapeLineBytes(event.text));
+        line += QStringLiteral("  ")
+            + (LineKindCarriesLineBytes(event.kind) ? QString::fromLatin1(EscapeLineBytes(event.text))
+                                                    : QString::fromUtf8(EscapeControlBytes(event.text)));
     return line.trimmed();
 }
 

@@ -8,25 +8,20 @@ PortStatusCaption::PortStatusCaption(QWidget* window, LinkDriver& driver, const 
                                      const QString& portMenu)
     : QObject(window), window_(window), caption_(caption), portMenu_(portMenu)
 {
-    window_->setWindowTitle(caption_);
-    connect(&driver, &LinkDriver::portOpened, this, [this] { show(QString()); });
+    show();
+    connect(&driver, &LinkDriver::portOpened, this, [this] { setState(QString()); });
     connect(&driver, &LinkDriver::portChoiceChanged, this, [this](int n) {
         if (n < 1)
-            show(noPortState(portMenu_));
+            setState(noPortState(portMenu_));
     });
     connect(&driver, &LinkDriver::waitingForPort, this, [this](int n) {
         if (n > 0)
-            show(waitingState(n));
+            setState(waitingState(n));
     });
-}
-
-void PortStatusCaption::show(const QString& state)
-{
-    window_->setWindowTitle(titleFor(caption_, state));
-    if (state == state_)
-        return;
-    state_ = state;
-    emit stateChanged(state_);
+    connect(&driver, &LinkDriver::portNotice, this, [this](const QString& line) {
+        notice_ = line;
+        show();
+    });
 }
 
 QString PortStatusCaption::noPortState(const QString& portMenu)
@@ -39,7 +34,39 @@ QString PortStatusCaption::waitingState(int port)
     return QStringLiteral("waiting for the receiver on COM%1…").arg(port);
 }
 
-QString PortStatusCaption::titleFor(const QString& caption, const QString& state)
+QString PortStatusCaption::titleFor(const QString& caption, const QString& words)
 {
-    return state.isEmpty() ? caption : QStringLiteral("%1 — %2").arg(caption, state);
+    return words.isEmpty() ? caption : QStringLiteral("%1 — %2").arg(caption, words);
+}
+
+QString PortStatusCaption::noPortTitle(const QString& caption, const QString& portMenu)
+{
+    return titleFor(caption, noPortState(portMenu));
+}
+
+QString PortStatusCaption::waitingTitle(const QString& caption, int port)
+{
+    return titleFor(caption, waitingState(port));
+}
+
+QString PortStatusCaption::noticeTitle(const QString& caption, const QString& notice)
+{
+    return titleFor(caption, notice);
+}
+
+void PortStatusCaption::setState(const QString& state)
+{
+    state_ = state;
+    show();
+}
+
+void PortStatusCaption::show()
+{
+    // The port's notice says more than the state it comes in (it names the port too).
+    const QString words = notice_.isEmpty() ? state_ : notice_;
+    window_->setWindowTitle(titleFor(caption_, words));
+    if (words == shown_)
+        return;
+    shown_ = words;
+    emit stateChanged(shown_);
 }

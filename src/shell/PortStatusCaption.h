@@ -1,9 +1,11 @@
 #pragma once
 // Where the link stands when it cannot talk: that no port is chosen and where to choose
-// one, or that it waits for a vanished receiver to come back. The window's title carries
-// it after the caption, and stateChanged hands the same words to anything that shows them
-// inside a window too narrow for its title. With a port open the state is empty and the
-// title is the window's caption alone.
+// one, or that it waits for a vanished receiver to come back. What the port tells besides
+// (a Telnet server on a raw port, another device on a vanished port's name) stands in
+// place of the state while it holds. The window's title carries these words after the
+// caption, and stateChanged hands the same words to anything that shows them inside a
+// window too narrow for its title. With a port open and nothing to tell, there are no
+// words and the title is the window's caption alone.
 #include <QObject>
 #include <QString>
 
@@ -16,22 +18,28 @@ public:
     // portMenu: the port submenu's caption as the window shows it ("COM port").
     PortStatusCaption(QWidget* window, LinkDriver& driver, const QString& caption, const QString& portMenu);
 
-    // The words of the state now; empty while the link talks.
-    QString stateText() const { return state_; }
+    // The words shown after the caption now; empty while the link talks.
+    QString stateText() const { return shown_; }
 
     static QString noPortState(const QString& portMenu);
     static QString waitingState(int port);
-    // "VQ-R30 — <state>", or the caption alone for no state.
-    static QString titleFor(const QString& caption, const QString& state);
+    // "VQ-R30 — <words>", or the caption alone for none.
+    static QString titleFor(const QString& caption, const QString& words);
+    static QString noPortTitle(const QString& caption, const QString& portMenu);
+    static QString waitingTitle(const QString& caption, int port);
+    static QString noticeTitle(const QString& caption, const QString& notice);
 
 signals:
-    void stateChanged(const QString& state);
+    void stateChanged(const QString& words);
 
 private:
-    void show(const QString& state);
+    void setState(const QString& state);
+    void show();
 
     QWidget* window_;
     QString caption_;
     QString portMenu_;
     QString state_;
+    QString notice_;
+    QString shown_;
 };

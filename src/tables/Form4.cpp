@@ -29,8 +29,10 @@ Form4::Form4(Settings& settings, LinkServices services, std::string settingsPath
     // The full read of the receiver's state is done: muting can now restore what it saved.
     connect(driver_, &LinkDriver::fullReadDone, this, [this] { Command2->setText(QStringLiteral("Mute")); });
     connect(driver_, &LinkDriver::linkReset, this, [this] {
-        for (auto* box : Text2)
-            box->setText(QStringLiteral("."));
+        for (int side = 0; side < 2; ++side) {
+            reportedFrequency_[side] = QStringLiteral(".");
+            Text2[side]->setText(reportedFrequency_[side]);
+        }
         resetWindowFields();
     });
 

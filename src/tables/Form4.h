@@ -17,6 +17,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class RefusalNote;
 
 class Form4 : public PanelWindow {
     Q_OBJECT
@@ -60,6 +61,7 @@ private:
     void Text2_MouseUp(int side);
     void Text2_LostFocus(int side);
     void Text2_Enter(int side);
+    void Text2_Escape(int side);
     void Text2_Wheel(int side, int character, int notches);
     void queueTuning(int side, const std::string& text);
 
@@ -92,6 +94,9 @@ private:
     // The last tuning line each side's wheel queued: while it waits, newer notches
     // overwrite it and the side's polled frequency is not shown.
     std::array<std::string, 2> wheelLine_{};
+    // Each side's frequency as the receiver last reported it, shown or not.
+    std::array<QString, 2> reportedFrequency_{};
+    RefusalNote* refusalNote_ = nullptr;  // a refusal no frequency box shows, made at the first
 
     // Controls, indexed as their arrays
     std::array<ClickLabel*, 2> Label1{};

@@ -1,6 +1,7 @@
 // Where every control of the tables window sits, what it says and what colour it has.
 #include "CaptionFrame.h"
 #include "ClickLabel.h"
+#include "ElidingButton.h"
 #include "Form4.h"
 #include "FrequencyBox.h"
 #include "ReceiverWords.h"
@@ -184,8 +185,9 @@ void Form4::buildSidePanel(int side)
         const int i = side * 10 + k;
         const int left = k < 5 ? 6360 : 8400;
         const int top = 120 + (k % 5) * 480;
-        Command1[i] = place(new QPushButton(QStringLiteral("P%1").arg(k + 1), frame), indexed("Command1", i), left, top,
-                            1815, 375);
+        // A long title shows its beginning, and whole as the tip.
+        Command1[i] = place(new ElidingButton(QStringLiteral("P%1").arg(k + 1), frame), indexed("Command1", i), left,
+                            top, 1815, 375);
         Command1[i]->setFont(sized(9));
     }
 

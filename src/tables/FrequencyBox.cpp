@@ -3,13 +3,15 @@
 #include <utility>
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QLineF>
 #include <QPainter>
-#include <QToolTip>
 #include <QWheelEvent>
 
 namespace {
-constexpr int kNotch = 120;    // eighths of a degree in one wheel notch
-constexpr int kMarkWidth = 3;  // pixels of the red frame
+constexpr int kNotch = 120;        // eighths of a degree in one wheel notch
+constexpr qreal kStillPixels = 2;  // a pointer that moved less rests on the same digit
+constexpr int kMarkWidth = 3;      // pixels of the red frame
 const QColor kMarkColour(220, 0, 0);
 }  // namespace
 
@@ -21,12 +23,15 @@ FrequencyBox::FrequencyBox(const QString& text, QWidget* parent) : FittingLineEd
     connect(this, &QLineEdit::textEdited, this, &FrequencyBox::clearMark);
 }
 
-void FrequencyBox::mark(const QString& why, Tip tip)
+FrequencyBox::~FrequencyBox() { delete note_; }
+
+void FrequencyBox::mark(const QString& why)
 {
     marked_ = true;
     setToolTip(why);
-    if (tip == Tip::ShowNow)
-        QToolTip::showText(mapToGlobal(QPoint(0, height())), why, this, {}, 3 * MarkMs);
+    if (!note_)
+        note_ = new RefusalNote(window());
+    note_->showAt(this, why);
     markTimer_.start();
     update();
 }
@@ -37,8 +42,8 @@ void FrequencyBox::clearMark()
     if (!marked_)
         return;
     marked_ = false;
-    if (QToolTip::isVisible() && QToolTip::text() == toolTip())
-        QToolTip::hideText();
+    if (note_)
+        note_->hide();
     setToolTip(QString());
     update();
 }
@@ -56,6 +61,16 @@ int FrequencyBox::characterAt(qreal x) const
         left = right;
     }
     return -1;
+}
+
+void FrequencyBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        emit escapePressed();
+        return;
+    }
+    FittingLineEdit::keyPressEvent(event);
 }
 
 void FrequencyBox::focusInEvent(QFocusEvent* event)
@@ -90,19 +105,33 @@ void FrequencyBox::mouseReleaseEvent(QMouseEvent* event)
     emit mouseReleased();
 }
 
+void FrequencyBox::leaveEvent(QEvent* event)
+{
+    FittingLineEdit::leaveEvent(event);
+    wheelPlace_.reset();
+}
+
 void FrequencyBox::wheelEvent(QWheelEvent* event)
 {
     event->accept();
-    const int character = characterAt(event->position().x());
-    if (character != wheelCharacter_) {
-        wheelCharacter_ = character;
-        wheelEighths_ = 0;
+    const QString shown = text();
+    const qsizetype pointAt = shown.contains(QLatin1Char('.')) ? shown.indexOf(QLatin1Char('.')) : shown.size();
+    const QPointF at = event->position();
+    if (!wheelPlace_ || QLineF(at, wheelAt_).length() >= kStillPixels) {
+        wheelAt_ = at;
+        const int character = characterAt(at.x());
+        const std::optional<int> place =
+            character >= 0 ? std::optional<int>(character - static_cast<int>(pointAt)) : std::nullopt;
+        if (place != wheelPlace_)
+            wheelEighths_ = 0;
+        wheelPlace_ = place;
     }
     wheelEighths_ += event->angleDelta().y();
     const int notches = wheelEighths_ / kNotch;
     wheelEighths_ -= notches * kNotch;
-    if (notches != 0 && character >= 0)
-        emit wheelTurned(character, notches);
+    const qsizetype character = wheelPlace_ ? pointAt + *wheelPlace_ : -1;
+    if (notches != 0 && character >= 0 && character < shown.size())
+        emit wheelTurned(static_cast<int>(character), notches);
 }
 
 void FrequencyBox::paintEvent(QPaintEvent* event)

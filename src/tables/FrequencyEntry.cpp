@@ -22,6 +22,7 @@ void Form4::connectFrequencyEntry()
         connect(box, &FrequencyBox::focusLost, this, [this, side] { Text2_LostFocus(side); });
         connect(box, &FrequencyBox::mouseReleased, this, [this, side] { Text2_MouseUp(side); });
         connect(box, &QLineEdit::returnPressed, this, [this, side] { Text2_Enter(side); });
+        connect(box, &FrequencyBox::escapePressed, this, [this, side] { Text2_Escape(side); });
         connect(box, &FrequencyBox::wheelTurned, this,
                 [this, side](int character, int notches) { Text2_Wheel(side, character, notches); });
     }
@@ -59,11 +60,23 @@ void Form4::Text2_Enter(int side)
     // it stays in the box to be put right, marked with the reason.
     const std::string problem = TypedFrequencyProblem(typed);
     if (!problem.empty()) {
-        Text2[side]->mark(QString::fromStdString(problem), FrequencyBox::Tip::ShowNow);
+        Text2[side]->mark(QString::fromStdString(problem));
         return;
     }
     queueTuning(side, typed);
     Command2->setFocus(Qt::OtherFocusReason);
+}
+
+// Escape gives up the typing, a refused text included: the box shows the receiver's
+// frequency again, selected, ready to be typed over.
+void Form4::Text2_Escape(int side)
+{
+    FrequencyBox* box = Text2[side];
+    box->clearMark();
+    if (!reportedFrequency_[side].isEmpty())
+        box->setText(reportedFrequency_[side]);
+    box->setModified(false);
+    box->selectAll();
 }
 
 void Form4::queueTuning(int side, const std::string& text)

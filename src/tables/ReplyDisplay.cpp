@@ -7,6 +7,7 @@
 #include "FrequencyBox.h"
 #include "FrequencyText.h"
 #include "ReceiverReply.h"
+#include "RefusalNote.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -35,10 +36,21 @@ void Form4::showReply(const std::string& command, const std::string& line)
     const auto reply = rx::ReadReply(command, line);
     if (!reply) {
         // A refused frequency shows on its own box: the box is about to go back to the
-        // receiver's frequency, and the mark says why.
+        // receiver's frequency, and the mark says why. Any other refusal is said at the
+        // activity indicator, whose X alone does not say what was refused.
+        bool onABox = false;
         for (int side = 0; side < 2; ++side)
-            if (cmd::IsFrequencySetting(command, side) && rx::Refused(line))
+            if (cmd::IsFrequencySetting(command, side) && rx::Refused(line)) {
                 Text2[side]->mark(RefusalTip(command));
+                onABox = true;
+            }
+        if (rx::Refused(line) && !onABox) {
+            if (!refusalNote_)
+                refusalNote_ = new RefusalNote(this);
+            refusalNote_->showAt(Label4,
+                                 QStringLiteral("The receiver refused %1 (NG)").arg(QString::fromStdString(command)),
+                                 FrequencyBox::MarkMs);
+        }
         markRefusal(line);
         return;
     }
@@ -46,13 +58,13 @@ void Form4::showReply(const std::string& command, const std::string& line)
     const auto value = reply->value;
     switch (reply->query) {
     case rx::Query::Frequency:
+        reportedFrequency_[side] = QString::fromStdString(line);
         // What the user is typing, or tuning with the wheel and not yet sent, wins over
         // the receiver's report, which is shown as it came.
         if (editingSide_ != side && !driver_->engine().isWaiting(wheelLine_[side])) {
             // An unchanged frequency needs no repaint: it comes back twice a second.
-            const QString text = QString::fromStdString(line);
-            if (Text2[side]->text() != text)
-                Text2[side]->setText(text);
+            if (Text2[side]->text() != reportedFrequency_[side])
+                Text2[side]->setText(reportedFrequency_[side]);
             Text2[side]->setEnabled(true);
         }
         return;

@@ -36,8 +36,9 @@ elseif(CASE STREQUAL "unknown")
   run(${PANEL} --no-such-option)
   expect("an unknown option exits 2" rc EQUAL 2)
   expect("an unknown option prints nothing on stdout" NOT out)
-  string(FIND "${err}" "vqr30-panel: unknown option '--no-such-option'\nUsage: vqr30-panel" said)
-  expect("an unknown option gives one error line, then the usage" said EQUAL 0)
+  string(ASCII 59 semicolon)  # kept out of a list
+  set(one_line "vqr30-panel: unknown option '--no-such-option'${semicolon} see --help\n")
+  expect("an unknown option gives one line naming it and --help" err STREQUAL one_line)
 elseif(CASE STREQUAL "readme-sections")
   # Every heading of README that tells what the program does is a section of --help
   # ("<Heading>:" on a line of its own) and of the manual page (.SS or .SH): a feature

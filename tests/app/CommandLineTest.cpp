@@ -70,4 +70,35 @@ TEST(CommandLineUsage, NamesTheSettingsFolderAndThePortRule)
     EXPECT_TRUE(UsageText(QString()).contains(QStringLiteral("Settings folder: (none")));
 }
 
+// Read in a terminal of 80 columns: no line is wider than 79, and no line of a paragraph
+// ends early, where the next line's first word would still have fitted. (Tables, and a
+// sentence that starts a new paragraph, are left as they are set.)
+TEST(CommandLineUsage, WrapsAt79ColumnsWithoutEarlyBreaks)
+{
+    const QStringList lines = UsageText(QStringLiteral("/home/u/.config/vqr30-panel")).split(u'\n');
+    const auto indent = [](const QString& line) {
+        qsizetype n = 0;
+        while (n < line.size() && line[n] == u' ')
+            ++n;
+        return n;
+    };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        EXPECT_LE(line.size(), 79) << line.toStdString();
+        if (i + 1 == lines.size())
+            continue;
+        const QString& next = lines[i + 1];
+        const QString body = line.trimmed();
+        if (body.isEmpty() || next.trimmed().isEmpty() || indent(line) != indent(next)
+            || body.contains(QStringLiteral("  ")))
+            continue;
+        const bool newSentence = (body.endsWith(u'.') || body.endsWith(u':')) && next.trimmed()[0].isUpper();
+        const QString word = next.trimmed().section(u' ', 0, 0);
+        if (!newSentence) {
+            EXPECT_GT(line.size() + 1 + word.size(), 79)
+                << "\"" << word.toStdString() << "\" fits after: " << line.toStdString();
+        }
+    }
+}
+
 }  // namespace

@@ -42,7 +42,7 @@ class LineEventLine : public ::testing::TestWithParam<FormatCase> {};
 TEST_P(LineEventLine, ShowsTimeKindAndText)
 {
     const FormatCase& c = GetParam();
-    EXPECT_EQ(FormatLineEvent(LineEvent{At(), c.kind, c.text, 1}), QString::fromLatin1(c.line));
+    EXPECT_EQ(FormatLineEvent(LineEvent{At(), c.kind, c.text, 1}), QString::fromUtf8(c.line));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,7 +52,15 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"Reply", LineKind::Reply, "VA~FR0 -> 145.5", "14:05:06.007  reply          VA~FR0 -> 145.5"},
         FormatCase{"PortClosedHasNoText", LineKind::PortClosed, "", "14:05:06.007  port closed"},
         FormatCase{"OddBytesEscaped", LineKind::NG, "NG\r\xB5", "14:05:06.007  NG             NG\\x0D\\xB5"},
-        FormatCase{"Network", LineKind::Network, "F 145500000", "14:05:06.007  network        F 145500000"}),
+        FormatCase{"Network", LineKind::Network, "F 145500000", "14:05:06.007  network        F 145500000"},
+        // The program's own texts are text; bytes from a line stay escaped, whatever they spell.
+        FormatCase{"OwnArrowAsText", LineKind::PortOpened, "COM3 (/s/COM3 \xE2\x86\x92 /dev/pts/4)",
+                   "14:05:06.007  port opened    COM3 (/s/COM3 \xE2\x86\x92 /dev/pts/4)"},
+        FormatCase{"OwnTextKeepsOneLine", LineKind::Waiting, "COM3\nx", "14:05:06.007  waiting for    COM3\\x0Ax"},
+        FormatCase{"ArrowFromTheLineEscaped", LineKind::Reply, "VA~FR0 -> \xE2\x86\x92",
+                   "14:05:06.007  reply          VA~FR0 -> \\xE2\\x86\\x92"},
+        FormatCase{"ArrowFromAClientEscaped", LineKind::Network, "network client: \xE2\x86\x92",
+                   "14:05:06.007  network        network client: \\xE2\\x86\\x92"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class LineLogWindowTest : public ::testing::Test {

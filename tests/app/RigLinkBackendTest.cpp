@@ -138,6 +138,53 @@ TEST_F(RigLinkBackendTest, PollAnsweredDuringASetDoesNotAnswerTheGetAfterIt)
     answer("VA~FR1", "433.000000");
 }
 
+// Client A tunes and closes without waiting for the answer; client B asks for the
+// frequency while the set is still on its way. A fresh poll holds the value from before
+// the set: B must get what the receiver holds after it, the new value, or the old one
+// when the receiver refused the set. The other side's fresh poll still answers at once.
+TEST_F(RigLinkBackendTest, GetAfterAnUnansweredSetOfTheSameSideWaitsForItsReply)
+{
+    for (const char* setReply : {"OK", "NG"}) {
+        SCOPED_TRACE(setReply);
+        AppSettings.FrqPoling = "1";
+        driver = makeDriver();
+        backend.attach(driver.get());
+        // A receiver that answers each line on the wire, polls and the set alike.
+        std::string side0 = "145.500000";
+        const auto serve = [&] {
+            pollStep();
+            for (int i = 0; i < 4; ++i) {
+                const auto before = port->lines().size();
+                driver->engine().tick();
+                if (port->lines().size() == before)
+                    continue;
+                const std::string line = port->lines().back();
+                std::string reply = line == "VA~FR0" ? side0 : line == "VA~FR1" ? "433.000000" : setReply;
+                if (line == "VA~FW00147110000" && reply == "OK")
+                    side0 = "147.110000";
+                port->answer(line, reply);
+                driver->engine().tick();
+            }
+        };
+        serve();
+        serve();
+
+        backend.setFrequency(0, 147'110'000, [](RigOutcome) {});  // its client is gone
+        std::optional<long long> sameSide, otherSide;
+        backend.getFrequency(0, [&](RigOutcome o, long long v) {
+            EXPECT_EQ(o, RigOutcome::Ok);
+            sameSide = v;
+        });
+        backend.getFrequency(1, [&](RigOutcome, long long v) { otherSide = v; });
+        EXPECT_EQ(otherSide, 433'000'000) << "the other side's poll still answers";
+        EXPECT_FALSE(sameSide) << "answered from the poll made before the set";
+        for (int i = 0; i < 6 && !sameSide; ++i)
+            serve();
+        EXPECT_EQ(sameSide, std::string(setReply) == "OK" ? 147'110'000 : 145'500'000);
+        backend.detach();
+    }
+}
+
 TEST_F(RigLinkBackendTest, GivenUpCommandAndClosedPortAnswerTimedOut)
 {
     backend.attach(driver.get());

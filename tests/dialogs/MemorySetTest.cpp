@@ -117,12 +117,12 @@ TEST_F(MemorySetTest, OkStoresWhatWasTyped)
 {
     openDialog(12);
     retype(title(), QStringLiteral(" 自宅 "));
-    retype(frequency(), QString());
+    retype(frequency(), QStringLiteral(" 118.1 "));
     QTest::mouseClick(ok(), Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(dialog->isVisible());
-    // As typed: blanks kept, an empty frequency stored.
-    EXPECT_EQ(AppSettings.ps[2].fields, (std::vector<std::string>{" 自宅 ", ""}));
+    // As typed: blanks kept.
+    EXPECT_EQ(AppSettings.ps[2].fields, (std::vector<std::string>{" 自宅 ", " 118.1 "}));
     // Nothing else moved.
     EXPECT_EQ(AppSettings.pm[2].title(), "P3");
 }
@@ -144,7 +144,7 @@ TEST_F(MemorySetTest, OkWithUntouchedTextKeepsTheSlotsOwnBytes)
 TEST_F(MemorySetTest, OkWithUntouchedLongTextsKeepsThemWhole)
 {
     const std::string longTitle(40000, 'T');
-    const std::string longFrequency = "145." + std::string(39996, '5');
+    const std::string longFrequency = "145.5" + std::string(39995, '0');
     AppSettings.pm[4].set(longTitle, longFrequency);
     openDialog(4);
     EXPECT_EQ(title()->text().size(), 40000);
@@ -160,8 +160,10 @@ TEST_F(MemorySetTest, OkMendsASlotWithoutFrequencyField)
     openDialog(3);
     EXPECT_EQ(title()->text(), QStringLiteral("Solo"));
     EXPECT_EQ(frequency()->text(), QString());
+    EXPECT_FALSE(ok()->isEnabled()) << "no frequency to recall";
+    TypeText(frequency(), QStringLiteral("145.0"));
     QTest::mouseClick(ok(), Qt::LeftButton);
-    EXPECT_EQ(AppSettings.pm[3].fields, (std::vector<std::string>{"Solo", ""}));
+    EXPECT_EQ(AppSettings.pm[3].fields, (std::vector<std::string>{"Solo", "145.0"}));
 }
 
 TEST_F(MemorySetTest, CancelEscAndCloseStoreNothing)
@@ -192,7 +194,7 @@ struct RefusalCase {
 
 class Refusals : public MemorySetTest, public ::testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(Refusals, SeparatorsKeepOkOffAndAreNamed)
+TEST_P(Refusals, KeepOkOffAndAreNamed)
 {
     const RefusalCase& c = GetParam();
     openDialog(1);
@@ -224,13 +226,20 @@ TEST_P(Refusals, SeparatorsKeepOkOffAndAreNamed)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refusals,
-    ::testing::Values(RefusalCase{"Ho|me", "145.0", false, "The title cannot contain \"|\"."},
-                      RefusalCase{"A=B", "145.0", false, "The title cannot contain \"=\"."},
-                      RefusalCase{"P2", "145|0", false, "The frequency cannot contain \"|\"."},
-                      RefusalCase{"P2", "14=5", false, "The frequency cannot contain \"=\"."},
-                      RefusalCase{"a|b=c", "1=2", false, "title cannot contain \"|\" or \"=\".\nThe frequency"},
-                      RefusalCase{"Home", "145.0", true, ""}, RefusalCase{"東京タワー", "１４５", true, ""},
-                      RefusalCase{"", "", true, ""}, RefusalCase{"a/b\\c~!", "145.0 MHz", true, ""}),
+    ::testing::Values(
+        RefusalCase{"Ho|me", "145.0", false, "The title cannot contain \"|\"."},
+        RefusalCase{"A=B", "145.0", false, "The title cannot contain \"=\"."},
+        RefusalCase{"P2", "145|0", false, "The frequency cannot contain \"|\"."},
+        RefusalCase{"P2", "14=5", false, "The frequency cannot contain \"=\"."},
+        RefusalCase{"a|b=c", "1=2", false, "title cannot contain \"|\" or \"=\".\nThe frequency"},
+        RefusalCase{"Home", "145.0", true, ""}, RefusalCase{"東京タワー", "145", true, ""},
+        RefusalCase{"", " 118.1 ", true, ""}, RefusalCase{"a/b\\c~!", "1300.000000", true, ""},
+        // The frequency box's rule: what a recall would tune otherwise is named.
+        RefusalCase{"Airport", "118,1", false, "A comma is not read as the decimal point"},
+        RefusalCase{"P2", "", false, "No frequency typed"}, RefusalCase{"P2", "１４５", false, "Not a frequency"},
+        RefusalCase{"P2", "145.0 MHz", false, "Not a frequency"}, RefusalCase{"P2", "1.2.3", false, "Only one point"},
+        RefusalCase{"P2", "12345.5", false, "four digits"}, RefusalCase{"P2", "145.1234567", false, "six digits"},
+        RefusalCase{"A|B", "118,1", false, "title cannot contain \"|\".\nA comma"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) {
         return vq::test::CaseName(vq::test::Spelled(info.param.title), vq::test::Spelled(info.param.frequency));
     });
@@ -252,6 +261,7 @@ TEST_F(MemorySetTest, SlotOutsideTheTwentyShowsNothingAndStoresNothing)
         openDialog(index);
         EXPECT_EQ(title()->text(), QString());
         retype(title(), QStringLiteral("Lost"));
+        retype(frequency(), QStringLiteral("145.0"));
         QTest::mouseClick(ok(), Qt::LeftButton);
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
         for (int i = 0; i < 20; ++i)

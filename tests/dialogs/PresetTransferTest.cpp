@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -50,10 +51,16 @@ protected:
             shown.problem = problem;
         };
         // The rows picker: takes what it was offered, or what the test picks.
-        d.pickRows = [this](QWidget*, const QString&, const ChirpFile& file, const ChirpNameDecoding&,
+        d.pickRows = [this](QWidget*, const QString&, const ChirpFile& file, ChirpFileEncoding& encoding,
                             ChirpPicks& picks) {
             ++picked;
             offered = file.rows.size();
+            offeredEncoding = encoding.name();
+            // The user's choice of encoding, and the picks that follow it, as the dialog makes them.
+            if (chooseEncoding) {
+                encoding = ChirpFileEncoding(*chooseEncoding);
+                picks = DefaultChirpPicks(file, encoding.nameText());
+            }
             if (pick)
                 return pick(file, picks);
             return true;
@@ -80,6 +87,8 @@ protected:
     int picked = 0;
     std::size_t offered = 0;
     std::function<bool(const ChirpFile&, ChirpPicks&)> pick;
+    std::optional<ChirpFileEncoding::Choice> chooseEncoding;
+    QString offeredEncoding;
 };
 
 TEST_F(PresetTransferTest, ExportThenImportGivesTheSameNumbersAndReadableNames)
@@ -119,23 +128,44 @@ TEST_F(PresetTransferTest, ExportThenImportGivesTheSameNumbersAndReadableNames)
     EXPECT_FALSE(shown.text.contains(QStringLiteral("not UTF-8"))) << shown.text.toStdString();
 }
 
-// A file from elsewhere: names in Latin-1 and Shift-JIS become text, not U+FFFD, and the
-// message says how each was read.
-TEST_F(PresetTransferTest, NamesThatAreNoUtf8AreReadInTheCodePageAndSaidSo)
+// A file from elsewhere: its names become text in the encoding the user chooses, not
+// U+FFFD, and the message says which.
+TEST_F(PresetTransferTest, NamesThatAreNoUtf8AreReadInTheEncodingChosenAndSaidSo)
 {
-    writeCsv("Location,Name,Frequency\r\n"
-             "0,Caf\xE9,145.0\r\n"
-             "19,\x83\x7C\x81\x5B\x83\x67,430.0\r\n"  // a "|" byte inside a Shift-JIS pair
-             "1,Plain,145.1\r\n");
+    struct Case {
+        ChirpFileEncoding::Choice choice;
+        QByteArray csv;
+        const char* title0;  // UTF-8
+        const char* said;
+    };
+    const Case cases[] = {
+        {ChirpFileEncoding::Choice::ShiftJis,
+         "Location,Name,Frequency\r\n0,\x83\x7C\x81\x5B\x83\x67,430.0\r\n1,Plain,145.1\r\n19,\x93\x8C,145.0\r\n",
+         "\xE3\x83\x9D\xE3\x83\xBC\xE3\x83\x88", "Names that are not UTF-8, read as Shift-JIS: MAIN P1, SUB P10."},
+        {ChirpFileEncoding::Choice::Latin1, "Location,Name,Frequency\r\n0,Caf\xE9,145.0\r\n1,Plain,145.1\r\n",
+         "Caf\xC3\xA9", "Names that are not UTF-8, read as Latin-1: MAIN P1."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        AppSettings.setDefaults();
+        writeCsv(c.csv);
+        chooseEncoding = c.choice;
+        ASSERT_TRUE(importPresets(nullptr, AppSettings, settingsPath, dialogs(csvPath)));
+        EXPECT_EQ(AppSettings.pm[0].title(), c.title0);
+        EXPECT_EQ(AppSettings.pm[1].title(), "Plain");
+        EXPECT_TRUE(shown.text.contains(QString::fromUtf8(c.said))) << shown.text.toStdString();
+        EXPECT_FALSE(shown.text.contains(QChar(0xFFFD)));
+        EXPECT_FALSE(shown.problem);
+    }
+}
+
+// The dialog opens on the encoding the settings file's rule finds: UTF-8 for a file that is.
+TEST_F(PresetTransferTest, AUtf8FileOpensAsUtf8)
+{
+    writeCsv("Location,Name,Frequency\r\n0,\xE6\x9D\xB1,145.0\r\n");
     ASSERT_TRUE(importPresets(nullptr, AppSettings, settingsPath, dialogs(csvPath)));
-    EXPECT_EQ(AppSettings.pm[0].title(), "Caf\xC3\xA9");
-    EXPECT_EQ(AppSettings.ps[9].title(), "\xE3\x83\x9D\xE3\x83\xBC\xE3\x83\x88");
-    EXPECT_EQ(AppSettings.pm[1].title(), "Plain");
-    EXPECT_TRUE(shown.text.contains(
-        QStringLiteral("Names that are not UTF-8: MAIN P1 read as Latin-1, SUB P10 read as SHIFT_JIS.")))
-        << shown.text.toStdString();
-    EXPECT_FALSE(shown.text.contains(QChar(0xFFFD)));
-    EXPECT_FALSE(shown.problem);
+    EXPECT_EQ(offeredEncoding, QStringLiteral("UTF-8"));
+    EXPECT_EQ(AppSettings.pm[0].title(), "\xE6\x9D\xB1");
 }
 
 TEST_F(PresetTransferTest, PickedRowsGoIntoThePresetsPicked)
@@ -225,17 +255,30 @@ TEST_F(PresetTransferTest, RefusedFileSaysWhyAndChangesNothing)
     EXPECT_TRUE(shown.text.contains(QStringLiteral("cannot be read")));
 }
 
-TEST_F(PresetTransferTest, OneMessageNamesWhatWasTakenAndWhatWasSkipped)
+TEST_F(PresetTransferTest, OneMessageNamesWhatWasTakenAndWhichPickedRowsWereSkipped)
 {
-    writeCsv("Location,Name,Frequency\r\n0,Tower,118.100000\r\n1,Bad=name,145.0\r\n2,Odd,abc\r\n");
+    writeCsv("Location,Name,Frequency\r\n0,Tower,118.100000\r\n1,Bad=name,145.0\r\n2,Odd,abc\r\n3,Left,145.3\r\n"
+             "40,Far,145.4\r\nx,Nowhere,145.5\r\n");
+    // Picked: Tower, and the two rows that cannot be presets; left: Left, Far, Nowhere.
+    pick = [](const ChirpFile&, ChirpPicks& picks) {
+        picks[1] = 1;
+        picks[2] = 2;
+        picks[3] = -1;
+        return true;
+    };
     ASSERT_TRUE(importPresets(nullptr, AppSettings, settingsPath, dialogs(csvPath)));
     EXPECT_EQ(AppSettings.pm[0].title(), "Tower");
     EXPECT_EQ(AppSettings.pm[1].title(), "P2");
+    EXPECT_EQ(AppSettings.pm[3].title(), "P4");
     EXPECT_EQ(shown.count, 1);
-    EXPECT_TRUE(shown.text.contains(QStringLiteral("MAIN P1: \"Tower\" 118.100000 MHz")));
-    EXPECT_TRUE(shown.text.contains(QStringLiteral("Skipped:")));
-    EXPECT_TRUE(shown.text.contains(QStringLiteral("line 3: MAIN P2")));
-    EXPECT_TRUE(shown.text.contains(QStringLiteral("line 4: MAIN P3")));
+    const std::string text = shown.text.toStdString();
+    EXPECT_NE(text.find("MAIN P1: \"Tower\" 118.100000 MHz"), std::string::npos) << text;
+    EXPECT_NE(text.find("Skipped:\nline 3: MAIN P2 \"Bad=name\": the title cannot contain \"=\"\n"
+                        "line 4: MAIN P3 \"Odd\": the frequency \"abc\" is no number"),
+              std::string::npos)
+        << text;
+    for (const char* unpicked : {"line 5", "line 6", "line 7", "not picked"})
+        EXPECT_EQ(text.find(unpicked), std::string::npos) << unpicked << " in " << text;
 }
 
 TEST_F(PresetTransferTest, ExportToAPlaceThatCannotBeWrittenIsReported)
@@ -344,12 +387,14 @@ TEST_F(FileDialogFolderTest, DialogsOpenInDocumentsThenWhereTheUserLastChoseAFil
     EXPECT_EQ(FileDialogFolder(conf).folder(), documents);
 }
 
-// The import refuses exactly what the memory dialog refuses.
+// The import refuses exactly the separators the memory dialog refuses.
 TEST(PresetTextRefusal, AgreesWithTheMemoryDialog)
 {
     const char* texts[] = {"Home", "", "A|B", "A=B", "A\nB", "A\rB", "|=", "145.0", "Caf\xC3\xA9", "a,b \"c\""};
+    // Frequencies the dialog takes unless they hold a separator.
+    const char* frequencies[] = {"145.0", "145|0", "14=5", "145\n0", "145.0\r", "|="};
     for (const char* title : texts)
-        for (const char* frequency : texts) {
+        for (const char* frequency : frequencies) {
             SCOPED_TRACE(std::string(title) + " / " + frequency);
             EXPECT_EQ(PresetTextRefusal(title, frequency).empty(),
                       MemorySet::refusal(QString::fromUtf8(title), QString::fromUtf8(frequency)).isEmpty());

@@ -105,7 +105,8 @@ QString Ser2net()
     return QStandardPaths::findExecutable(QStringLiteral("ser2net"), {"/usr/sbin", "/usr/bin", "/sbin"});
 }
 
-enum class Server { Ser2netRfc2217, Ser2netRaw, SimRfc2217, SimRaw };
+// Ser2netTelnetBehindTcp: ser2net speaks Telnet (RFC 2217), but COM3's entry says tcp://.
+enum class Server { Ser2netRfc2217, Ser2netRaw, SimRfc2217, SimRaw, Ser2netTelnetBehindTcp };
 
 struct NetCase {
     const char* name;
@@ -143,7 +144,15 @@ protected:
     }
 
     Server server() const { return GetParam().server; }
-    bool usesSer2net() const { return server() == Server::Ser2netRfc2217 || server() == Server::Ser2netRaw; }
+    bool usesSer2net() const
+    {
+        return server() == Server::Ser2netRfc2217 || server() == Server::Ser2netRaw
+            || server() == Server::Ser2netTelnetBehindTcp;
+    }
+    bool ser2netSpeaksTelnet() const
+    {
+        return server() == Server::Ser2netRfc2217 || server() == Server::Ser2netTelnetBehindTcp;
+    }
     QString ptyPath() const
     {
         return QFileInfo(QDir(folder).filePath(QStringLiteral("COM%1").arg(kSimPort))).canonicalFilePath();
@@ -163,8 +172,7 @@ protected:
         if (!QTest::qWaitFor([&] { return !ptyPath().isEmpty(); }, kDeadlineMs))
             return false;
         // The line starts out wrong on purpose: what the panel asks for must arrive.
-        const QString accepter =
-            server() == Server::Ser2netRfc2217 ? QStringLiteral("telnet(rfc2217),tcp") : QStringLiteral("tcp");
+        const QString accepter = ser2netSpeaksTelnet() ? QStringLiteral("telnet(rfc2217),tcp") : QStringLiteral("tcp");
         QFile yaml(QDir(folder).filePath(QStringLiteral("ser2net.yaml")));
         if (!yaml.open(QIODevice::WriteOnly))
             return false;
@@ -175,7 +183,7 @@ protected:
                                   "    kickolduser: true\n")
                        .arg(accepter)
                        .arg(tcpPort)
-                       .arg(ptyPath(), server() == Server::Ser2netRfc2217 ? "9600e71" : "57600n81")
+                       .arg(ptyPath(), ser2netSpeaksTelnet() ? "9600e71" : "57600n81")
                        .toUtf8());
         yaml.close();
         return startSer2net();
@@ -343,6 +351,30 @@ TEST_P(Ser2netRestart, PollingResumesByItselfWhenSer2netIsBack)
 INSTANTIATE_TEST_SUITE_P(Servers, Ser2netRestart,
                          testing::Values(NetCase{"Ser2netRfc2217", Server::Ser2netRfc2217},
                                          NetCase{"Ser2netRaw", Server::Ser2netRaw}),
+                         [](const testing::TestParamInfo<NetCase>& info) { return std::string(info.param.name); });
+
+// tcp:// written where ser2net speaks Telnet: the caption and the line log say to write
+// rfc2217:// instead, and meanwhile the front panel works the receiver, its line set up.
+class Ser2netTelnetBehindTcp : public NetworkSerial {};
+
+TEST_P(Ser2netTelnetBehindTcp, TheCaptionSaysToUseRfc2217AndTheReceiverAnswers)
+{
+    openWindow<Form1>();
+    ASSERT_TRUE(driver->port().isOpen()) << (reasons.empty() ? "" : reasons.back().toStdString());
+    ASSERT_TRUE(pollsAnswered(3)) << "the front panel does not poll";
+    const QString at = QStringLiteral("127.0.0.1:%1").arg(tcpPort);
+    const QString notice = QStringLiteral("COM3 (tcp://%1): the server speaks Telnet; use rfc2217://%1").arg(at);
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" — ") + notice)) << window->windowTitle().toStdString();
+    const LineLog& log = *driver->services().lineLog;
+    int told = 0;
+    for (std::size_t i = 0; i < log.size(); ++i)
+        told += log.at(i).kind == LineKind::PortNotice && log.at(i).text == notice.toStdString();
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(notes.empty()) << notes.front().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, Ser2netTelnetBehindTcp,
+                         testing::Values(NetCase{"Ser2netTelnet", Server::Ser2netTelnetBehindTcp}),
                          [](const testing::TestParamInfo<NetCase>& info) { return std::string(info.param.name); });
 
 // Where the server is not there at all, or the name is no host: the box, with the reason.

@@ -123,7 +123,7 @@ TEST(LineKindNames, EveryKindHasItsOwnName)
 {
     const LineKind kinds[] = {LineKind::Sent,     LineKind::Echo,       LineKind::Reply,      LineKind::NG,
                               LineKind::TimedOut, LineKind::PortOpened, LineKind::PortClosed, LineKind::PortVanished,
-                              LineKind::Waiting,  LineKind::WaitOver,   LineKind::Network};
+                              LineKind::Waiting,  LineKind::WaitOver,   LineKind::Network,    LineKind::PortNotice};
     std::vector<std::string> names;
     for (LineKind k : kinds) {
         const std::string name = LineKindName(k);

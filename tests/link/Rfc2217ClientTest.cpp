@@ -84,6 +84,30 @@ TEST(Rfc2217ClientTest, EscapesIacOnTheWayOut)
     EXPECT_EQ(client.encode(""), "");
 }
 
+// A serial server in Telnet mode opens with its negotiation; a raw line's data never
+// starts with IAC and a verb (a doubled IAC is a data byte).
+TEST(TelnetCommandStart, IacAndAVerbAndNothingElse)
+{
+    const struct {
+        std::string bytes;
+        bool command;
+    } cases[] = {
+        {Bytes({IAC, WILL, ECHO}), true},
+        {Bytes({IAC, DO, COM_PORT}), true},
+        {Bytes({IAC, DONT, 0}), true},
+        {Bytes({IAC, SB, COM_PORT}), true},
+        {Bytes({IAC, 241}), true},  // NOP
+        {Bytes({IAC, IAC, 'x'}), false},
+        {Bytes({IAC, SE}), false},  // SE ends, never begins
+        {Bytes({IAC}), false},
+        {Bytes({'1', IAC, WILL}), false},
+        {"145.500000\r\n", false},
+        {"", false},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(StartsWithCommand(cases[i].bytes), cases[i].command) << "case " << i;
+}
+
 // What comes in: the data left, the answers owed, and how many subnegotiations were seen.
 struct InCase {
     const char* name;

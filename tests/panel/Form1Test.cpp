@@ -2,6 +2,7 @@
 #include "InkScan.h"
 #include "MenuCaption.h"
 #include "PanelFixture.h"
+#include "RefusalNote.h"
 
 #include "LinkDriver.h"
 #include "PortStateLine.h"
@@ -676,6 +677,46 @@ TEST_F(Form1Test, FrequencyCanBeSelectedAndCopiedButNotChanged)
     answerPoll("1200.500000\r\n");
     EXPECT_EQ(f->selectedText(), QStringLiteral("1200.500000"));
     EXPECT_TRUE(queued().empty()) << "typing into the field sends nothing";
+}
+
+// A key the receiver turns down ("NG") is said over the display for a few seconds, with no
+// hover and no box to close.
+TEST_F(Form1Test, RefusedKeyIsSaidOverTheDisplay)
+{
+    AppSettings.ComPort = "1";
+    open();
+    form->driver().Timer1().stop();
+    form->driver().Timer2().stop();
+    const auto shownNotes = [this] {
+        std::vector<RefusalNote*> shown;
+        for (RefusalNote* note : form->findChildren<RefusalNote*>(QStringLiteral("refusalNote")))
+            if (note->isVisible())
+                shown.push_back(note);
+        return shown;
+    };
+    // The link reports each transaction's reply as it reads it.
+    emit form->driver().replyReceived("VA~KEY5", "OK");
+    EXPECT_TRUE(shownNotes().empty()) << "a key taken says nothing";
+
+    emit form->driver().replyReceived("VA~KEY12", "NG");
+    const std::vector<RefusalNote*> notes = shownNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    RefusalNote* note = notes[0];
+    EXPECT_EQ(note->text(), QStringLiteral("The receiver refused VA~KEY12 (NG)"));
+    const QWidget* display = child<QWidget>(QStringLiteral("Text2Box_1"));
+    const QRect under(display->mapTo(form, QPoint(0, display->height())), QSize(display->width(), 4));
+    EXPECT_TRUE(note->geometry().intersects(under)) << "just under the display";
+    EXPECT_TRUE(QRect(QPoint(0, 0), form->size()).contains(note->geometry()));
+    EXPECT_GE(note->width(), note->fontMetrics().horizontalAdvance(note->text()));
+    // In the window's own pixels, on its own paper.
+    const QImage shot = form->grab().toImage();
+    const QRgb paper = note->palette().color(QPalette::ToolTipBase).rgb();
+    EXPECT_EQ(shot.pixel(note->geometry().left() + 2, note->geometry().center().y()), paper);
+
+    ASSERT_TRUE(note->hideTimer().isActive());
+    EXPECT_EQ(note->hideTimer().interval(), Form1::kRefusalNoteMs);
+    QMetaObject::invokeMethod(&note->hideTimer(), "timeout");
+    EXPECT_TRUE(shownNotes().empty());
 }
 
 }  // namespace

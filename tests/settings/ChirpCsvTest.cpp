@@ -319,8 +319,11 @@ TEST(ChirpCsvRead, LargeFileOfManyRows)
     EXPECT_EQ(in.taken.size(), 20u);
     EXPECT_EQ(in.presets[0].fields, Slot("Memory 11999", "139.125000").fields);
     EXPECT_EQ(in.presets[19].fields, Slot("Memory 11980", "120.125000").fields);
-    ASSERT_EQ(in.skipped.size(), 1u) << Joined(in.skipped);
-    EXPECT_EQ(in.skipped[0], "11980 rows of locations beyond 19 not picked");
+    EXPECT_TRUE(in.skipped.empty()) << Joined(in.skipped);
+    // Read without anyone picking, the rows left are counted.
+    const ChirpImport whole = ImportChirpCsv(file, Defaults());
+    ASSERT_EQ(whole.skipped.size(), 1u) << Joined(whole.skipped);
+    EXPECT_EQ(whole.skipped[0], "11980 rows of locations beyond 19 not picked");
 }
 
 TEST(ChirpCsvRead, CommentLinesAndTooShortRowsAreLeftOut)
@@ -390,12 +393,9 @@ TEST(ChirpCsvTake, RowsGoIntoTheSlotsPicked)
     EXPECT_EQ(in.presets[12].fields, before[12].fields);
     EXPECT_EQ(in.presets[2].fields, before[2].fields);
     EXPECT_EQ(in.taken.size(), 3u);
-    EXPECT_TRUE(Mentions(in.skipped, "line 5: SUB P3 \"Bad|name\": the title cannot contain \"|\""))
-        << Joined(in.skipped);
-    EXPECT_TRUE(Mentions(in.skipped, "1 row of locations 0-19 not picked")) << Joined(in.skipped);
-    // Not picked, and its location's preset went to another row: that is all it needs to say.
-    EXPECT_TRUE(Mentions(in.skipped, "line 7: MAIN P2 was taken from line 3")) << Joined(in.skipped);
-    EXPECT_EQ(in.skipped.size(), 3u) << Joined(in.skipped);
+    // Only the picked row that could not be taken: the rows left unpicked (location 2, a
+    // second location 1) were the user's choice.
+    EXPECT_EQ(in.skipped, std::vector<std::string>{"line 5: SUB P3 \"Bad|name\": the title cannot contain \"|\""});
 }
 
 TEST(Utf8, WellFormedOnly)

@@ -92,3 +92,34 @@ TEST(DecodeBestEffort, ReadsEachByteOfNoCharacterAsReplacement)
 }
 
 }  // namespace
+
+namespace {
+
+// A locale's character set names its code page, so that text in it goes through the same
+// conversions as the settings file's.
+TEST(CodePageOfCodeset, NamesAsLocalesGiveThem)
+{
+    const std::pair<const char*, unsigned> cases[] = {
+        {"UTF-8", kUtf8},
+        {"utf8", kUtf8},
+        {"SHIFT_JIS", kShiftJis},
+        {"sjis", kShiftJis},
+        {"ISO-8859-1", 28591},
+        {"ISO-8859-15", 28605},
+        {"CP1251", 1251},
+        {"WINDOWS-1252", 1252},
+        {"EUC-JP", 20932},
+        {"KOI8-R", 20866},
+        {"", 0},
+        {"NO-SUCH-CODESET", 0},
+        {"CP", 0},
+        {"ISO-8859-99", 0},
+        {"CP99999999999", 0},
+    };
+    for (const auto& [name, codePage] : cases)
+        EXPECT_EQ(codepage::CodePageOfCodeset(name), codePage) << name;
+    EXPECT_EQ(codepage::ToUtf8(codepage::kLatin1, "Caf\xE9"), "Caf\xC3\xA9");
+    EXPECT_EQ(codepage::ToUtf8(28605, "\xA4"), "\xE2\x82\xAC");
+}
+
+}  // namespace

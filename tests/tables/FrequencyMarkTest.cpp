@@ -1,6 +1,6 @@
-// What was not taken shows on the frequency box: a red frame for a second, with a tool
-// tip saying why, on the receiver's NG to that side's frequency and on a typed text that
-// is no frequency (which is then not sent).
+// What was not taken shows on the frequency box: a red frame for a few seconds, with a
+// note under the box and a tool tip saying why, on the receiver's NG to that side's
+// frequency and on a typed text that is no frequency (which is then not sent).
 #include "FrequencyBox.h"
 #include "TablesFixture.h"
 
@@ -14,6 +14,22 @@ protected:
     void prepare() { openWithFrequencies(); }
 
     FrequencyBox* box(int side) { return find<FrequencyBox>(QStringLiteral("Text2_%1").arg(side)); }
+
+    std::vector<QLabel*> shownNotes()
+    {
+        std::vector<QLabel*> shown;
+        for (QLabel* note : window->findChildren<QLabel*>(QStringLiteral("refusalNote")))
+            if (note->isVisible())
+                shown.push_back(note);
+        return shown;
+    }
+
+    void typeAndEnter(FrequencyBox* b, const QString& text)
+    {
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        TypeText(b, text);
+        QTest::keyClick(b, Qt::Key_Return);
+    }
 
     void runOut(FrequencyBox* b)
     {
@@ -38,6 +54,19 @@ TEST_P(ReplyMarks, OnlyTheBoxOfTheRefusedFrequency)
     feed(c.command, c.reply);
     EXPECT_EQ(box(0)->isMarked(), c.mainMarked);
     EXPECT_EQ(box(1)->isMarked(), c.subMarked);
+    // One note says what was refused: under the box, or at the activity indicator for a
+    // refusal no box shows.
+    const std::vector<QLabel*> notes = shownNotes();
+    const bool refused = find<QLabel>(QStringLiteral("Label4"))->text() == QStringLiteral("X");
+    ASSERT_EQ(notes.size(), refused ? 1u : 0u);
+    if (refused && !c.mainMarked && !c.subMarked) {
+        EXPECT_EQ(notes[0]->text(), QStringLiteral("The receiver refused %1 (NG)").arg(QString::fromLatin1(c.command)));
+        const QWidget* indicator = find(QStringLiteral("Label4"));
+        const QRect at(indicator->mapTo(window, QPoint(0, 0)), indicator->size());
+        const QRect note = notes[0]->geometry();
+        EXPECT_TRUE(std::abs(note.top() - at.bottom()) <= 4 || std::abs(at.top() - note.bottom()) <= 4)
+            << "just under the indicator, or above it at the window's foot";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,6 +186,86 @@ TEST_F(FrequencyMark, EditingClearsTheMarkAndThePutRightTextIsSent)
     EXPECT_EQ(queued(), (Lines{"VA~FW00145500000", "VA~MOD0"}));
     EXPECT_FALSE(b->isMarked());
     EXPECT_TRUE(find("Command2")->hasFocus());
+}
+
+struct NoteCase {
+    int side;
+    const char* typed;  // typed and entered; empty: the receiver refuses a tuning instead
+    const char* why;
+};
+
+class RefusalNoteShown : public FrequencyMark, public ::testing::WithParamInterface<NoteCase> {};
+
+// Read without a hover: the reason stands on a note just under the box, in the window's own
+// pixels, as long as the mark.
+TEST_P(RefusalNoteShown, UnderTheBoxUntilTheMarkEnds)
+{
+    const NoteCase& c = GetParam();
+    prepare();
+    FrequencyBox* b = box(c.side);
+    if (*c.typed)
+        typeAndEnter(b, QString::fromUtf8(c.typed));
+    else
+        feed(c.side == 0 ? "VA~FW03500000000" : "VA~FW13500000000", "NG");
+    ASSERT_TRUE(b->isMarked());
+    EXPECT_GE(FrequencyBox::MarkMs, 3000) << "long enough to read";
+
+    const std::vector<QLabel*> notes = shownNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    QLabel* note = notes[0];
+    EXPECT_EQ(note->text(), QString::fromUtf8(c.why));
+    const QRect at(b->mapTo(window, QPoint(0, 0)), b->size());
+    const QRect place = note->geometry();
+    EXPECT_GE(place.top(), at.bottom());
+    EXPECT_LE(place.top(), at.bottom() + 4);
+    EXPECT_LE(place.left(), at.left() + 1);
+    EXPECT_GE(place.right(), at.left() + at.width() / 2);
+    EXPECT_TRUE(QRect(QPoint(0, 0), window->size()).contains(place));
+    EXPECT_GE(place.width(), note->fontMetrics().horizontalAdvance(note->text())) << "the whole reason";
+
+    // Drawn over what lies under the box: the note's own background fills its place.
+    const QImage shot = window->grab().toImage();
+    const QRgb paper = note->palette().color(QPalette::ToolTipBase).rgb();
+    int papered = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x)
+            papered += shot.pixel(x, y) == paper ? 1 : 0;
+    EXPECT_GT(papered, place.width() * place.height() / 2);
+
+    runOut(b);
+    EXPECT_TRUE(shownNotes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusalNoteShown,
+    ::testing::Values(NoteCase{0, "", "The receiver refused 3500.000000 MHz (NG)"},
+                      NoteCase{1, "", "The receiver refused 3500.000000 MHz (NG)"},
+                      NoteCase{0, "145,5", "A comma is not read as the decimal point: type 145.5, not 145,5"},
+                      NoteCase{1, "abc", "Not a frequency: type it in MHz, digits with one point, e.g. 145.5"}),
+    [](const ::testing::TestParamInfo<NoteCase>& info) {
+        return vq::test::CaseName("Side", info.param.side, *info.param.typed ? "Typed" : "Refused");
+    });
+
+TEST_F(FrequencyMark, EscapeGivesUpARefusedTextForTheReceiversFrequency)
+{
+    prepare();
+    FrequencyBox* b = box(0);
+    typeAndEnter(b, QStringLiteral("145,5"));
+    ASSERT_TRUE(b->isMarked());
+    // Reported while the box held the typing: not shown, yet the frequency Escape brings.
+    feed("VA~FR0", "146.000000");
+    ASSERT_EQ(b->text(), QStringLiteral("145,5"));
+
+    QTest::keyClick(b, Qt::Key_Escape);
+    EXPECT_EQ(b->text(), QStringLiteral("146.000000"));
+    EXPECT_FALSE(b->isMarked());
+    EXPECT_TRUE(shownNotes().empty());
+    EXPECT_TRUE(queued().empty());
+    // Still in the box, all of it selected: ready to type another or to leave.
+    EXPECT_TRUE(b->hasFocus());
+    EXPECT_EQ(b->selectedText(), b->text());
+    QTest::keyClick(b, Qt::Key_Return);
+    EXPECT_EQ(queued(), (Lines{"VA~FW00146000000", "VA~MOD0"})) << "the frequency brought back is one";
 }
 
 }  // namespace

@@ -226,4 +226,49 @@ TEST_F(FrequencyWheel, TuningClearsTheMarkOfAnEarlierRefusal)
     EXPECT_FALSE(b->isMarked());
 }
 
+struct StillPointerCase {
+    const char* from;
+    int character;
+    int notches;  // one at a time, the pointer still
+    const char* shown[2];
+};
+
+class WheelUnderAStillPointer : public FrequencyWheel, public ::testing::WithParamInterface<StillPointerCase> {};
+
+// The text grows or shrinks a digit (and its font changes) across 1000 MHz: the digit the
+// pointer rests on keeps its place value.
+TEST_P(WheelUnderAStillPointer, KeepsThePlaceValueOfItsDigit)
+{
+    const StillPointerCase& c = GetParam();
+    FrequencyBox* b = prepare(c.from);
+    const QPointF at = over(b, c.character);
+    for (const char* shown : c.shown) {
+        turn(b, at, 120 * c.notches);
+        EXPECT_EQ(b->text(), QString::fromLatin1(shown));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WheelUnderAStillPointer,
+                         ::testing::Values(StillPointerCase{"945.600000", 0, 1, {"1045.600000", "1145.600000"}},
+                                           StillPointerCase{"1045.600000", 1, -1, {"945.600000", "845.600000"}},
+                                           StillPointerCase{"999.950000", 4, 1, {"1000.050000", "1000.150000"}},
+                                           StillPointerCase{"1000.050000", 5, -1, {"999.950000", "999.850000"}},
+                                           StillPointerCase{"995.000000", 1, 1, {"1005.000000", "1015.000000"}}),
+                         [](const ::testing::TestParamInfo<StillPointerCase>& info) {
+                             return vq::test::CaseName(vq::test::Spelled(info.param.from), "Character",
+                                                       info.param.character, info.param.notches < 0 ? "Down" : "Up");
+                         });
+
+TEST_F(FrequencyWheel, MovedPointerTakesTheDigitNowUnderIt)
+{
+    FrequencyBox* b = prepare("945.600000");
+    turn(b, over(b, 0), 120);
+    ASSERT_EQ(b->text(), QStringLiteral("1045.600000"));
+    // Now the first digit is the thousands.
+    turn(b, over(b, 1), 120);
+    EXPECT_EQ(b->text(), QStringLiteral("1145.600000"));
+    turn(b, over(b, 0), -120);
+    EXPECT_EQ(b->text(), QStringLiteral("145.600000"));
+}
+
 }  // namespace

@@ -1,15 +1,18 @@
 // Preset buttons: recall, and editing through the memory setting dialog.
 #include "AppSettings.h"
+#include "ElidingButton.h"
 #include "MemorySet.h"
 #include "TablesFixture.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 #include <functional>
@@ -238,6 +241,55 @@ TEST_F(Presets, SeparatorInATitleIsRefusedUntilItIsGone)
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(AppSettings.pm[7].title(), "Home");
     EXPECT_EQ(preset(7)->text(), QStringLiteral("Home"));
+}
+
+// A title wider than its button shows its beginning and an ellipsis, and whole as the tip;
+// one that fits shows as it is, with no tip.
+TEST_F(Presets, LongTitleShowsItsBeginningAndWholeAsTheTip)
+{
+    const QString longTitle = QStringLiteral("Haneda International Airport Tower");
+    AppSettings.pm[0].set(longTitle.toStdString(), "118.1");
+    AppSettings.ps[9].set("Tower", "118.1");
+    openShown();
+    struct Case {
+        int index;
+        QString title;
+        bool cut;
+    };
+    for (const Case& c : {Case{0, longTitle, true}, Case{19, QStringLiteral("Tower"), false}}) {
+        SCOPED_TRACE(c.index);
+        auto* button = qobject_cast<ElidingButton*>(preset(c.index));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), c.title);
+        const QString shown = button->shownText();
+        if (c.cut) {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(c.title.startsWith(shown.chopped(1))) << shown.toStdString();
+            EXPECT_GE(shown.size(), 5) << "room for more than a letter";
+        } else {
+            EXPECT_EQ(shown, c.title);
+        }
+        QToolTip::hideText();
+        const QPoint at = button->rect().center();
+        QHelpEvent hover(QEvent::ToolTip, at, button->mapToGlobal(at));
+        QApplication::sendEvent(button, &hover);
+        // (A tip hidden before fades out: what counts is whether this title is shown.)
+        EXPECT_EQ(QToolTip::isVisible() && QToolTip::text() == c.title, c.cut);
+        QToolTip::hideText();
+    }
+
+    // The caption is drawn as shown: its first letters stand at the left, not cut off.
+    auto* button = qobject_cast<ElidingButton*>(preset(0));
+    ASSERT_NE(button, nullptr);
+    const QImage drawn = button->grab().toImage();
+    QPushButton plain(button->shownText());
+    plain.setFont(button->font());
+    plain.setPalette(button->palette());
+    plain.resize(button->size());
+    // Inside the frame; the rounded corners show what lies behind each button.
+    const QRect inside = drawn.rect().adjusted(3, 3, -3, -3);
+    EXPECT_EQ(drawn.copy(inside).convertToFormat(QImage::Format_RGB32),
+              plain.grab().toImage().copy(inside).convertToFormat(QImage::Format_RGB32));
 }
 
 }  // namespace

@@ -27,6 +27,10 @@ void FeedLineLog(std::shared_ptr<LineLog> log, LinkDriver& driver)
     });
     QObject::connect(&driver, &LinkDriver::portClosed, &driver, [log] { log->record(LineKind::PortClosed, {}); });
     QObject::connect(&driver, &LinkDriver::portVanished, &driver, [log] { log->record(LineKind::PortVanished, {}); });
+    QObject::connect(&driver, &LinkDriver::portNotice, &driver, [log](const QString& line) {
+        if (!line.isEmpty())
+            log->record(LineKind::PortNotice, line.toStdString());
+    });
     QObject::connect(&driver, &LinkDriver::waitingForPort, &driver, [log](int n) {
         if (n > 0)
             log->record(LineKind::Waiting, "COM" + std::to_string(n));

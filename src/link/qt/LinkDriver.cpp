@@ -77,6 +77,7 @@ LinkDriver::LinkDriver(LinkProfile profile, LinkServices services, QObject* pare
         emit portVanished();
         startWaiting(port_->commPort());
     };
+    port_->onNotice = [this](const std::string& line) { emit portNotice(QString::fromStdString(line)); };
     connect(&reconnect_, &QTimer::timeout, this, &LinkDriver::tryReconnect);
     connect(this, &LinkDriver::settled, this, [this] {
         if (resumePending_)
@@ -96,6 +97,7 @@ LinkDriver::LinkDriver(LinkProfile profile, LinkServices services, QObject* pare
 LinkDriver::~LinkDriver()
 {
     port_->onVanished = nullptr;
+    port_->onNotice = nullptr;
     // Nothing is told any more: the listeners may be gone before their driver.
     blockSignals(true);
     shutdown();
@@ -173,7 +175,7 @@ void LinkDriver::OpenPort(int n)
     comClick(0);
 }
 
-bool LinkDriver::openDevice(int n)
+bool LinkDriver::openDevice(int n, bool sameDevice)
 {
     port_->setCommPort(n);
     port_->setSettings("57600,N,8,1");
@@ -182,7 +184,7 @@ bool LinkDriver::openDevice(int n)
     port_->setRTSEnable(true);
     // A network port runs events while it connects.
     NestedLoop loop(*this);
-    return port_->open();
+    return sameDevice ? port_->reopenVanished() : port_->open();
 }
 
 void LinkDriver::startLink(int n)
@@ -215,7 +217,7 @@ void LinkDriver::stopWaiting()
 
 void LinkDriver::tryReconnect()
 {
-    if (waitingFor_ == 0 || resumePending_ || port_->isOpen() || !openDevice(waitingFor_))
+    if (waitingFor_ == 0 || resumePending_ || port_->isOpen() || !openDevice(waitingFor_, true))
         return;
     if (!inNestedLoop()) {
         resumeLink();

@@ -121,13 +121,17 @@ signals:
     // After the device of port n vanished, the driver tries to open it again about once a
     // second until it opens or another pick comes: n while it waits, 0 once it stops.
     void waitingForPort(int n);
+    // What the port has to tell beyond a failed open (see SerialPortControl::onNotice);
+    // an empty line when it holds no more.
+    void portNotice(const QString& line);
     // The last nested loop of the driver has returned.
     void settled();
 
 private:
     void resetLink();
     void closePort();
-    bool openDevice(int n);
+    // sameDevice: only the device that vanished from port n.
+    bool openDevice(int n, bool sameDevice = false);
     void startLink(int n);
     void startWaiting(int n);
     void stopWaiting();

@@ -33,9 +33,18 @@ LocalOrNetworkPort::LocalOrNetworkPort(QString settingsFolder, int connectTimeou
             onVanished();
     };
     network_.onVanished = local_->onVanished;
+    local_->onNotice = [this](const std::string& line) {
+        if (onNotice)
+            onNotice(line);
+    };
+    network_.onNotice = local_->onNotice;
 }
 
-LocalOrNetworkPort::~LocalOrNetworkPort() { onVanished = nullptr; }
+LocalOrNetworkPort::~LocalOrNetworkPort()
+{
+    onVanished = nullptr;
+    onNotice = nullptr;
+}
 
 void LocalOrNetworkPort::setCommPort(int number)
 {
@@ -68,14 +77,18 @@ void LocalOrNetworkPort::setRTSEnable(bool on)
     network_.setRTSEnable(on);
 }
 
-bool LocalOrNetworkPort::open()
+bool LocalOrNetworkPort::open() { return openWith(&SerialPortControl::open); }
+
+bool LocalOrNetworkPort::reopenVanished() { return openWith(&SerialPortControl::reopenVanished); }
+
+bool LocalOrNetworkPort::openWith(bool (SerialPortControl::*openIt)())
 {
     failure_.clear();
     const NetworkPortEntry entry = ReadNetworkPort(folder_, number_);
     if (!entry.present()) {
         network_.close();
         active_ = local_.get();
-        return local_->open();
+        return (local_.get()->*openIt)();
     }
     local_->close();
     active_ = &network_;
@@ -85,7 +98,7 @@ bool LocalOrNetworkPort::open()
         return false;
     }
     network_.setAddress(*entry.address);
-    return network_.open();
+    return (network_.*openIt)();
 }
 
 void LocalOrNetworkPort::close()

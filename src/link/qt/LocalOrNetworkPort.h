@@ -25,6 +25,7 @@ public:
     void setRTSEnable(bool on) override;
     // Reads [ports] afresh: an entry written meanwhile counts from the next open.
     bool open() override;
+    bool reopenVanished() override;
     void close() override;
     void cancelOpen() override { network_.cancelOpen(); }
     std::string openFailure() const override { return failure_.empty() ? active_->openFailure() : failure_; }
@@ -34,6 +35,8 @@ public:
     NetworkPort& network() { return network_; }
 
 private:
+    bool openWith(bool (SerialPortControl::*openIt)());
+
     QString folder_;
     std::unique_ptr<SerialPortControl> local_;
     NetworkPort network_;

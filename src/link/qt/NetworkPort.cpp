@@ -45,6 +45,15 @@ QString NetworkFailureLine(int n, const NetworkPortAddress& address, NetworkProb
     return port + (detail.isEmpty() ? QStringLiteral("cannot be reached.") : detail);
 }
 
+QString TelnetOnRawPortLine(int n, const NetworkPortAddress& address)
+{
+    NetworkPortAddress telnet = address;
+    telnet.protocol = NetworkPortAddress::Protocol::Rfc2217;
+    return QStringLiteral("COM%1 (%2): the server speaks Telnet; use %3")
+        .arg(n)
+        .arg(QString::fromStdString(NetworkPortText(address)), QString::fromStdString(NetworkPortText(telnet)));
+}
+
 NetworkPort::NetworkPort(int connectTimeoutMs) : timeoutMs_(connectTimeoutMs)
 {
     // What the link has not taken stays in the kernel, and TCP slows the server down.
@@ -61,6 +70,7 @@ NetworkPort::~NetworkPort()
 {
     *alive_ = false;
     onVanished = nullptr;
+    onNotice = nullptr;
     if (connecting_)
         connecting_->quit();
     socket_.disconnect();
@@ -75,13 +85,43 @@ void NetworkPort::pump()
         return;
     while (static_cast<qsizetype>(waiting_.size()) < kMaxWaiting && socket_.bytesAvailable() > 0) {
         const QByteArray wire = socket_.read(kMaxWaiting - static_cast<qsizetype>(waiting_.size()));
+        std::string_view bytes(wire.constData(), static_cast<size_t>(wire.size()));
+        std::string first;
+        if (sniffing_) {
+            firstBytes_.append(bytes);
+            if (firstBytes_ == "\xff")
+                continue;  // a lone IAC: its verb decides
+            sniffing_ = false;
+            first.swap(firstBytes_);
+            bytes = first;
+            if (telnet::StartsWithCommand(bytes))
+                speakTelnet();
+        }
         if (telnet_) {
-            waiting_ += telnet_->decode(std::string_view(wire.constData(), static_cast<size_t>(wire.size())));
+            waiting_ += telnet_->decode(bytes);
             send(telnet_->takeReplies());
         } else {
-            waiting_.append(wire.constData(), static_cast<size_t>(wire.size()));
+            waiting_.append(bytes);
         }
     }
+}
+
+void NetworkPort::speakTelnet()
+{
+    // Its negotiation would spoil the receiver's lines. Read as Telnet, the connection
+    // works as rfc2217:// would; the entry is still wrong, and the user is told so.
+    telnet_ = std::make_unique<Rfc2217Client>(*line_, dtr_, rts_);
+    send(telnet_->greeting());
+    setNotice(TelnetOnRawPortLine(number_, address_).toStdString());
+}
+
+void NetworkPort::setNotice(const std::string& line)
+{
+    if (line == notice_)
+        return;
+    notice_ = line;
+    if (onNotice)
+        onNotice(notice_);
 }
 
 void NetworkPort::send(const std::string& wire)
@@ -145,6 +185,7 @@ void NetworkPort::setRTSEnable(bool on)
 bool NetworkPort::open()
 {
     failure_.clear();
+    setNotice({});
     if (connecting_) {
         failure_ = NetworkFailureLine(number_, address_, NetworkProblem::Other, timeoutMs_,
                                       QStringLiteral("still connecting."))
@@ -161,6 +202,8 @@ bool NetworkPort::open()
     vanishPending_ = false;
     waiting_.clear();
     telnet_.reset();
+    sniffing_ = false;
+    firstBytes_.clear();
     socket_.abort();
 
     // Connecting takes a while over a network: events run meanwhile (the window repaints,
@@ -199,6 +242,8 @@ bool NetworkPort::open()
     if (address_.protocol == NetworkPortAddress::Protocol::Rfc2217) {
         telnet_ = std::make_unique<Rfc2217Client>(*line_, dtr_, rts_);
         send(telnet_->greeting());
+    } else {
+        sniffing_ = true;
     }
     opened_ = NetworkPortText(address_);
     pump();
@@ -215,6 +260,9 @@ void NetworkPort::close()
     socket_.abort();
     telnet_.reset();
     waiting_.clear();
+    sniffing_ = false;
+    firstBytes_.clear();
+    setNotice({});
 }
 
 void NetworkPort::cancelOpen()

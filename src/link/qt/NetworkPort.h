@@ -23,6 +23,8 @@ enum class NetworkProblem { NotFound, Refused, NoAnswer, Other };
 QString NetworkFailureLine(int n, const NetworkPortAddress& address, NetworkProblem problem, int timeoutMs,
                            const QString& detail);
 NetworkProblem ClassifyNetworkFailure(QAbstractSocket::SocketError error);
+// "COM3 (tcp://shack-pi:2217): the server speaks Telnet; use rfc2217://shack-pi:2217"
+QString TelnetOnRawPortLine(int n, const NetworkPortAddress& address);
 
 class NetworkPort : public SerialPortControl {
 public:
@@ -59,11 +61,14 @@ public:
     std::string openFailure() const override { return failure_; }
     std::string openedDevice() const override { return opened_; }
 
-    // The Telnet side, null for raw TCP or while closed; for tests.
+    // The Telnet side, null for raw TCP (unless the server turned out to speak Telnet)
+    // or while closed; for tests.
     const Rfc2217Client* telnet() const { return telnet_.get(); }
 
 private:
     void pump();
+    void speakTelnet();
+    void setNotice(const std::string& line);
     void send(const std::string& wire);
     void dropped();
     void closeVanished(unsigned generation);
@@ -85,4 +90,9 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::string failure_;
     std::string opened_;
+    // A raw connection's first bytes are looked at: a server in Telnet mode opens with its
+    // negotiation. firstBytes_ holds what came before that is decided (a lone IAC).
+    bool sniffing_ = false;
+    std::string firstBytes_;
+    std::string notice_;
 };

@@ -91,3 +91,8 @@ QString DescribePortFailure(int n, const QString& path, QSerialPort::SerialPortE
     const PortDeviceFacts facts = LookAtPortDevice(path);
     return PortFailureLine(n, facts, ClassifyPortFailure(error, facts.exists, facts.readWriteAllowed), detail);
 }
+
+QString OtherDeviceLine(int n, const QString& device, const QString& now, const QString& awaited)
+{
+    return QStringLiteral("COM%1: another device holds %2 now (%3); waiting for %4").arg(n).arg(device, now, awaited);
+}

@@ -36,3 +36,8 @@ QString PortFailureLine(int n, const PortDeviceFacts& facts, PortProblem problem
 
 // The line for a failed open of path as port n, looking at the device itself.
 QString DescribePortFailure(int n, const QString& path, QSerialPort::SerialPortError error, const QString& detail);
+
+// "COM1: another device holds /dev/ttyUSB0 now (0403:6001 FTDI FT232R USB UART, serial
+// B7); waiting for 0403:6001 FTDI FT232R USB UART, serial A5" — after a pull, when the
+// name went to another device. now: what holds it, awaited: the device that vanished.
+QString OtherDeviceLine(int n, const QString& device, const QString& now, const QString& awaited);

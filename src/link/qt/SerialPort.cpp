@@ -6,7 +6,10 @@
 #include <QFileInfo>
 #include <QMetaObject>
 
+#include <cerrno>
 #include <utility>
+
+#include <sys/file.h>
 
 QString PortDevicePath(int n, const QString& programFolder)
 {
@@ -64,6 +67,7 @@ SerialPort::SerialPort(QString programFolder) : folder_(std::move(programFolder)
 SerialPort::~SerialPort()
 {
     onVanished = nullptr;
+    onNotice = nullptr;
     port_.close();
 }
 
@@ -115,9 +119,14 @@ bool SerialPort::open()
     const QString path = PortDevicePath(number_, folder_);
     failure_.clear();
     opened_.clear();
+    setNotice({});
     if (!line_ || path.isEmpty())
         return false;
-    port_.setPortName(path);
+    path_ = path;
+    // QSerialPort names its lock file after what it opens: the device, not the link, so
+    // that two links to one device (two copies of the program) collide on it.
+    const QString device = QFileInfo(path).canonicalFilePath();
+    port_.setPortName(device.isEmpty() ? path : device);
     port_.setBaudRate(line_->baudRate);
     port_.setParity(ToQt(line_->parity));
     port_.setDataBits(static_cast<QSerialPort::DataBits>(line_->dataBits));
@@ -130,6 +139,13 @@ bool SerialPort::open()
         failure_ = DescribePortFailure(number_, path, port_.error(), port_.errorString()).toStdString();
         return false;
     }
+    // Programs that lock by flock alone (picocom, minicom) hold the device itself. A
+    // device that takes no flock at all is not held by anyone that way.
+    if (::flock(static_cast<int>(port_.handle()), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        port_.close();
+        failure_ = PortFailureLine(number_, LookAtPortDevice(path), PortProblem::InUse, {}).toStdString();
+        return false;
+    }
     // A pseudo-terminal refuses the modem lines (ENOTTY); the line still works, so the
     // refusal is cleared and the open stands.
     port_.setDataTerminalReady(dtr_);
@@ -138,7 +154,37 @@ bool SerialPort::open()
     if (!port_.isOpen())
         return false;
     opened_ = PortDeviceLabel(LookAtPortDevice(path)).toStdString();
+    identity_ = ReadUsbIdentity(port_.portName().toStdString(), sysfsRoot_);
     return true;
+}
+
+bool SerialPort::reopenVanished()
+{
+    const QString device = QFileInfo(PortDevicePath(number_, folder_)).canonicalFilePath();
+    // Nothing at the name: the open fails as it would. Something there that is not the
+    // adapter that vanished is left alone, not even opened: its modem lines may reset it.
+    if (identity_ && !device.isEmpty()) {
+        const std::optional<UsbIdentity> now = ReadUsbIdentity(device.toStdString(), sysfsRoot_);
+        if (!now || !now->sameDevice(*identity_)) {
+            const QString holder =
+                now ? QString::fromStdString(now->describe()) : QStringLiteral("no USB serial adapter");
+            const QString line =
+                OtherDeviceLine(number_, device, holder, QString::fromStdString(identity_->describe()));
+            failure_ = line.toStdString();
+            setNotice(failure_);
+            return false;
+        }
+    }
+    return open();
+}
+
+void SerialPort::setNotice(const std::string& line)
+{
+    if (line == notice_)
+        return;
+    notice_ = line;
+    if (onNotice)
+        onNotice(notice_);
 }
 
 void SerialPort::close()

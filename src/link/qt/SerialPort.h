@@ -2,12 +2,14 @@
 // The real serial port: SerialPortControl over QSerialPort.
 #include "LineSettings.h"
 #include "SerialPortControl.h"
+#include "UsbIdentity.h"
 
 #include <QSerialPort>
 #include <QString>
 
 #include <optional>
 #include <string>
+#include <utility>
 
 // Device behind port number n: "COMn" on Windows; elsewhere <programFolder>/COMn (the
 // settings folder) when that path exists (a link to the cable or to the simulator's pty),
@@ -39,17 +41,23 @@ public:
     void close() override;
     std::string openFailure() const override { return failure_; }
     std::string openedDevice() const override { return opened_; }
+    bool reopenVanished() override;
+
+    // Where the USB identity of a device is read; default: /sys.
+    void setSysfsRoot(std::string root) { sysfsRoot_ = std::move(root); }
 
     // The device last tried by open().
-    QString devicePath() const { return port_.portName(); }
+    QString devicePath() const { return path_; }
     // Text of the last error QSerialPort reported, for tests and diagnostics.
     QString lastError() const { return lastError_; }
 
 private:
     void handleError(QSerialPort::SerialPortError error);
+    void setNotice(const std::string& line);
     void closeVanished(unsigned generation);
 
     QString folder_;
+    QString path_;
     QSerialPort port_;
     int number_ = 0;
     std::optional<LineSettings> line_;
@@ -62,4 +70,8 @@ private:
     QString lastError_;
     std::string failure_;
     std::string opened_;
+    std::string sysfsRoot_ = kSysfsRoot;
+    // The USB adapter last opened by a pick of the port; none for other devices.
+    std::optional<UsbIdentity> identity_;
+    std::string notice_;
 };

@@ -4,9 +4,11 @@
 #include "AppSettings.h"
 #include "FakePortServices.h"
 #include "PanelWindow.h"
+#include "PortStatusCaption.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -511,6 +513,40 @@ TEST_F(LinkDriverTest, ReturnedDeviceResumesAtTheNextTry)
     fireTimer2();
     fireTimer1();
     EXPECT_EQ(port->lines(), std::vector<std::string>{"VA~FR0"});
+}
+
+// After a pull the driver asks the port for the device that vanished, not for whatever
+// holds its name now; what the port tells of such a holder stands in the caption and the
+// line log until the receiver's device is back.
+TEST_F(LinkDriverTest, WhileAnotherDeviceHoldsTheNameTheCaptionAndTheLogSaySo)
+{
+    make();
+    QWidget window;
+    auto* caption = new PortStatusCaption(&window, *driver, QStringLiteral("VQ-R30"), QStringLiteral("COM port"));
+    driver->comClick(3);
+    port->vanish();
+    EXPECT_EQ(window.windowTitle(), PortStatusCaption::waitingTitle(QStringLiteral("VQ-R30"), 3));
+
+    port->otherDevice = "COM3: another device holds /dev/ttyUSB0 now (0403:6001, serial B7); waiting for 0403:6001, "
+                        "serial A5";
+    fireReconnect();
+    EXPECT_EQ(port->reopenCount, 1);
+    EXPECT_FALSE(port->opened);
+    EXPECT_EQ(driver->waitingFor(), 3);
+    EXPECT_EQ(window.windowTitle(), QString::fromStdString("VQ-R30 — " + port->otherDevice));
+    // The front panel's line over its picture shows the same words.
+    EXPECT_EQ(caption->stateText(), QString::fromStdString(port->otherDevice));
+    const LineLog& log = *driver->services().lineLog;
+    ASSERT_GT(log.size(), 0u);
+    EXPECT_EQ(log.at(log.size() - 1).kind, LineKind::PortNotice);
+    EXPECT_EQ(log.at(log.size() - 1).text, port->otherDevice);
+
+    port->otherDevice.clear();
+    fireReconnect();
+    EXPECT_TRUE(port->opened);
+    EXPECT_EQ(driver->waitingFor(), 0);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("VQ-R30"));
+    EXPECT_EQ(caption->stateText(), QString());
 }
 
 TEST_F(LinkDriverTest, FailedPickAfterVanishShowsOnlyThePortMessage)

@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #ifndef Q_OS_WIN
 #include <netinet/in.h>
@@ -225,15 +226,63 @@ TEST(NetworkPortTest, RawTcpIsBytesAsTheyAre)
     port.write(Bytes({'R', 'X', 0xFF, '\r'}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.received().size() >= 4; }, 3000));
     EXPECT_EQ(server.received(), Bytes({'R', 'X', 0xFF, '\r'}));
-    server.send(Bytes({0xFF, 0xFB, 1}));
+    // Only the first bytes can be a Telnet server's: later ones are data, whatever they are.
+    server.send(Bytes({'1', 0xFF, 0xFB, 1}));
     std::string read;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             read += port.readAll();
-            return read.size() >= 3;
+            return read.size() >= 4;
         },
         3000));
-    EXPECT_EQ(read, Bytes({0xFF, 0xFB, 1}));
+    EXPECT_EQ(read, Bytes({'1', 0xFF, 0xFB, 1}));
+    EXPECT_EQ(port.telnet(), nullptr);
+}
+
+// A serial server in Telnet mode behind tcp:// (ser2net's telnet accepter): its
+// negotiation opens the stream and would spoil the receiver's first line. The user is
+// told to write rfc2217://, and meanwhile the port reads the stream as Telnet: data alone
+// reaches the link, and the server gets its answers. Its first bytes may come apart.
+TEST(NetworkPortTest, ATelnetServerBehindTcpIsNamedAndReadAsTelnet)
+{
+    const std::string hello = Bytes({IAC, WILL, SGA, IAC, WILL, ECHO, IAC, DO, BINARY});
+    for (const std::size_t firstPart : {hello.size(), std::size_t{1}}) {
+        SCOPED_TRACE(firstPart);
+        TelnetServer server(hello.substr(0, firstPart));
+        NetworkPort port;
+        Configure(port, At("127.0.0.1", server.port(), NetworkPortAddress::Protocol::RawTcp));
+        std::vector<std::string> notices;
+        port.onNotice = [&](const std::string& line) { notices.push_back(line); };
+        ASSERT_TRUE(port.open());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.peer() != nullptr; }, 3000));
+        if (firstPart < hello.size()) {
+            QTest::qWait(50);
+            EXPECT_EQ(port.bytesWaiting(), 0) << "a lone IAC waits for its verb";
+            EXPECT_TRUE(notices.empty());
+            server.send(hello.substr(firstPart));
+        }
+        server.send(Bytes({'1', '4', '5', IAC, IAC, '\r', '\n'}));
+        std::string read;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                read += port.readAll();
+                return read.size() >= 6;
+            },
+            3000));
+        EXPECT_EQ(read, Bytes({'1', '4', '5', 0xFF, '\r', '\n'}));
+        const std::string at = "127.0.0.1:" + std::to_string(server.port());
+        EXPECT_EQ(notices,
+                  std::vector<std::string>{"COM3 (tcp://" + at + "): the server speaks Telnet; use rfc2217://" + at});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return server.received().find(Bytes({IAC, DONT, ECHO})) != std::string::npos;
+            },
+            3000))
+            << "the server's echo is refused";
+
+        port.close();
+        EXPECT_EQ(notices.back(), "") << "closed: the notice holds no more";
+    }
 }
 
 TEST(NetworkPortTest, ADroppedConnectionIsAPulledCableToldOnce)

@@ -16,11 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -198,6 +201,48 @@ TEST(SerialPortFailure, DeviceHeldByAnotherPortIsInUse)
     first.close();
     EXPECT_TRUE(second.open());
     EXPECT_EQ(second.openFailure(), "");
+}
+
+// The device itself is what is held: another copy of the program reaching it through
+// another link, and a program that only flocks it (picocom, minicom), keep it ours.
+TEST(SerialPortFailure, DeviceHeldThroughAnotherLinkOrByFlockIsInUse)
+{
+    QTemporaryDir dir;
+    PtyEndpoint pty;
+    ASSERT_TRUE(pty.isOpen()) << pty.error();
+    ASSERT_TRUE(pty.makeLink(dir.path().toStdString(), 3)) << pty.error();
+    const QString slave = QString::fromStdString(pty.slavePath());
+    const QString link4 = QDir(dir.path()).filePath("COM4");
+    ASSERT_TRUE(QFile::link(slave, link4));
+
+    SerialPort viaCom3(dir.path());
+    Configure(viaCom3, 3);
+    int flocked = -1;
+    const struct {
+        const char* holder;
+        std::function<bool()> hold;
+        std::function<void()> release;
+    } holders[] = {
+        {"this program through COM3", [&] { return viaCom3.open(); }, [&] { viaCom3.close(); }},
+        {"a flock of another descriptor",
+         [&] {
+             flocked = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+             return flocked >= 0 && ::flock(flocked, LOCK_EX | LOCK_NB) == 0;
+         },
+         [&] { ::close(flocked); }},
+    };
+    for (const auto& h : holders) {
+        SCOPED_TRACE(h.holder);
+        ASSERT_TRUE(h.hold());
+        SerialPort viaCom4(dir.path());
+        Configure(viaCom4, 4);
+        EXPECT_FALSE(viaCom4.open());
+        EXPECT_FALSE(viaCom4.isOpen());
+        EXPECT_EQ(viaCom4.openFailure(),
+                  QStringLiteral("COM4 (%1 → %2): in use by another program.").arg(link4, slave).toStdString());
+        h.release();
+        EXPECT_TRUE(viaCom4.open()) << "free again";
+    }
 }
 
 TEST(SerialPortOpened, NamesTheLinkAndItsDevice)

@@ -1,16 +1,20 @@
 // The real port layer: device mapping, line settings, and a pseudo-terminal standing in
 // for the cable.
 #include "SerialPort.h"
+#include "FakeSysfs.h"
 #include "PtyEndpoint.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -172,5 +176,73 @@ TEST_F(SerialPortPty, HangUpClosesThePortOnceAndReportsIt)
     QTest::qWait(100);  // observation window: errors still queued must not report it twice
     EXPECT_EQ(vanished, 1);
 }
+
+#ifdef Q_OS_LINUX
+// After a pull the name may go to another device before the receiver's adapter is back.
+// The port opens again only on the adapter that vanished, and says which device holds the
+// name meanwhile. Pseudo-terminals stand for the adapters; a sysfs tree of the test's own
+// gives each an identity.
+TEST_F(SerialPortPty, AfterAVanishOnlyTheSameAdapterIsOpenedAgain)
+{
+    FakeSysfs sysfs;
+    const QString hub = QStringLiteral("pci0000:00/0000:00:14.0/usb1");
+    const auto adapter = [&](const QString& at, const QString& serial) {
+        sysfs.device(hub + "/" + at,
+                     {"idVendor=0403", "idProduct=6001", "serial=" + serial, "manufacturer=FTDI", "product=FT232R"});
+        sysfs.device(hub + "/" + at + "/" + at + ":1.0/ttyUSB0");
+        return hub + "/" + at + "/" + at + ":1.0/ttyUSB0";
+    };
+    const QString receivers = adapter("1-2", "A5");
+    const QString another = adapter("1-3", "B7");
+    const auto ttyOf = [](const PtyEndpoint& p) { return QFileInfo(QString::fromStdString(p.slavePath())).fileName(); };
+
+    port.setSysfsRoot(sysfs.root());
+    std::vector<std::string> notices;
+    port.onNotice = [&](const std::string& line) { notices.push_back(line); };
+    sysfs.tty(ttyOf(pty), receivers);
+    configure(3);
+    ASSERT_TRUE(port.open());
+    port.close();  // as a pull leaves it
+    pty.hangUp();
+
+    PtyEndpoint now;
+    ASSERT_TRUE(now.makeLink(dir.path().toStdString(), 3)) << now.error();
+    const std::string awaited = "0403:6001 FTDI FT232R, serial A5";
+    const struct {
+        const char* holder;
+        QString device;  // empty: no USB adapter
+        bool opens;
+        std::string notice;
+    } cases[] = {
+        {"another adapter", another, false,
+         "COM3: another device holds " + now.slavePath() + " now (0403:6001 FTDI FT232R, serial B7); waiting for "
+             + awaited},
+        {"no USB adapter",
+         {},
+         false,
+         "COM3: another device holds " + now.slavePath() + " now (no USB serial adapter); waiting for " + awaited},
+        {"the receiver's adapter", receivers, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holder);
+        if (c.device.isEmpty())
+            QFile::remove(QDir(QString::fromStdString(sysfs.root())).filePath("class/tty/" + ttyOf(now) + "/device"));
+        else
+            sysfs.tty(ttyOf(now), c.device);
+        notices.clear();
+        EXPECT_EQ(port.reopenVanished(), c.opens);
+        EXPECT_EQ(port.isOpen(), c.opens);
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices.back(), c.notice);
+        EXPECT_EQ(port.reopenVanished(), c.opens);
+        EXPECT_EQ(notices.size(), 1u) << "told once";
+    }
+
+    // A pick of the port by the user takes whatever is there.
+    port.close();
+    sysfs.tty(ttyOf(now), another);
+    EXPECT_TRUE(port.open());
+}
+#endif
 
 }  // namespace
