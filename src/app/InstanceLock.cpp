@@ -56,6 +56,6 @@ bool InstanceLock::claim()
         return false;
     }
     std::fprintf(stderr, "vqr30-panel: cannot lock the settings folder %s; a second start is not kept out\n",
-                 qPrintable(folder_));
+                 qPrintable(QDir::toNativeSeparators(folder_)));
     return true;
 }

@@ -2,9 +2,12 @@
 #include "PortDevices.h"
 
 #include "NetworkPortDialog.h"
+#include "WindowPlacement.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShowEvent>
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -35,7 +38,7 @@ PortDevices::PortDevices(QString folder, QList<PortDevice> devices, QWidget* par
 
     auto* intro = new QLabel(QStringLiteral("Choose the serial device each COM port opens. OK writes the links "
                                             "COM1 … COM16 in %1.")
-                                 .arg(folder_),
+                                 .arg(QDir::toNativeSeparators(folder_)),
                              this);
     intro->setWordWrap(true);
 
@@ -46,9 +49,11 @@ PortDevices::PortDevices(QString folder, QList<PortDevice> devices, QWidget* par
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
+    // As large as its rows and columns, no larger: the dialog is sized from it.
+    table_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     table_->horizontalHeader()->setSectionResizeMode(kPort, QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setSectionResizeMode(kNow, QHeaderView::ResizeToContents);
-    table_->horizontalHeader()->setSectionResizeMode(kDevice, QHeaderView::Stretch);
+    table_->horizontalHeader()->setSectionResizeMode(kDevice, QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setSectionResizeMode(kNetwork, QHeaderView::ResizeToContents);
 #ifdef Q_OS_WIN
     // The Windows program opens COMn itself: no network ports there yet.
@@ -72,11 +77,24 @@ PortDevices::PortDevices(QString folder, QList<PortDevice> devices, QWidget* par
     layout->addWidget(buttons);
 
     fillRows();
-    // Wide enough for long by-id names, but never wider or taller than the screen.
-    QSize size(1100, 620);
+    // Its rows and columns, the long by-id names of the choices made included, but never
+    // wider or taller than the screen; scroll bars take over beyond that.
+    QSize size = sizeHint();
     if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     resize(size);
+}
+
+void PortDevices::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // Over the window it belongs to, as far as the screen allows.
+    if (const QWidget* opener = parentWidget()) {
+        const QWidget* top = opener->window();
+        CentreWindow(this, top->frameGeometry(), top);
+    }
 }
 
 void PortDevices::fillRows()
@@ -128,6 +146,12 @@ void PortDevices::fillRows()
         for (int i = 0; i < combo->count(); ++i)
             combo->setItemData(i, combo->itemText(i), Qt::ToolTipRole);
         combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0));
+        // The column is as wide as the widest choice made, not the widest offered: the
+        // list opens as wide as its entries, and the tip names the whole device.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(static_cast<int>(combo->currentText().size()));
+        connect(combo, &QComboBox::currentTextChanged, combo,
+                [combo](const QString& text) { combo->setMinimumContentsLength(static_cast<int>(text.size())); });
         combo->setToolTip(combo->currentText());
         connect(combo, &QComboBox::currentTextChanged, combo, &QComboBox::setToolTip);
         table_->setCellWidget(row, kDevice, combo);

@@ -3,16 +3,18 @@
 
 #include "AppSettings.h"
 #include "ChirpCsv.h"
+#include "FittedMessageBox.h"
 #include "PresetImportDialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QSaveFile>
 #include <QStringList>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -28,24 +30,30 @@ QStringList lines(const std::vector<std::string>& items)
 
 }  // namespace
 
-PresetFileDialogs StandardPresetFileDialogs()
+PresetFileDialogs StandardPresetFileDialogs(FileDialogFolder folder)
 {
     PresetFileDialogs d;
-    d.saveFileName = [](QWidget* parent) {
-        QFileDialog dialog(parent, QStringLiteral("Export presets"), QStringLiteral("vqr30-presets.csv"), kFilter);
+    // Export and import share the folder: a file written is found again.
+    auto shared = std::make_shared<FileDialogFolder>(std::move(folder));
+    d.saveFileName = [shared](QWidget* parent) {
+        QFileDialog dialog(parent, QStringLiteral("Export presets"),
+                           shared->proposal(QStringLiteral("vqr30-presets.csv")), kFilter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         // Added before the overwrite question, so the question is about the file written.
         dialog.setDefaultSuffix(QStringLiteral("csv"));
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+        const QString path = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+        shared->remember(path);
+        return path;
     };
-    d.openFileName = [](QWidget* parent) {
-        return QFileDialog::getOpenFileName(parent, QStringLiteral("Import presets"), QString(), kFilter);
+    d.openFileName = [shared](QWidget* parent) {
+        const QString path =
+            QFileDialog::getOpenFileName(parent, QStringLiteral("Import presets"), shared->folder(), kFilter);
+        shared->remember(path);
+        return path;
     };
     d.message = [](QWidget* parent, const QString& title, const QString& text, bool problem) {
-        if (problem)
-            QMessageBox::warning(parent, title, text);
-        else
-            QMessageBox::information(parent, title, text);
+        FittedMessageBox box(problem ? QMessageBox::Warning : QMessageBox::Information, title, text, parent);
+        box.exec();
     };
     d.pickRows = [](QWidget* parent, const QString& path, const ChirpFile& file, ChirpFileEncoding& encoding,
                     ChirpPicks& picks) {
@@ -64,6 +72,7 @@ bool exportPresets(QWidget* parent, const Settings& settings, const PresetFileDi
     const QString path = dialogs.saveFileName(parent);
     if (path.isEmpty())
         return false;
+    const QString shown = QDir::toNativeSeparators(path);
     const PresetSlots presets = PresetSlotsOf(settings);
     const ChirpExport out = ExportChirpCsv(presets, dialogs.names.nameText());
     // Written whole or not at all: an old file of that name stays until the new one is complete.
@@ -71,11 +80,11 @@ bool exportPresets(QWidget* parent, const Settings& settings, const PresetFileDi
     if (!file.open(QIODevice::WriteOnly) || file.write(out.csv.data(), static_cast<qint64>(out.csv.size())) < 0
         || !file.commit()) {
         dialogs.message(parent, QStringLiteral("Export presets"),
-                        QStringLiteral("The presets could not be written to %1:\n%2").arg(path, file.errorString()),
+                        QStringLiteral("The presets could not be written to %1:\n%2").arg(shown, file.errorString()),
                         true);
         return false;
     }
-    QString text = QStringLiteral("20 presets written to %1.").arg(path);
+    QString text = QStringLiteral("20 presets written to %1.").arg(shown);
     if (!out.notes.empty())
         text += QStringLiteral("\n\n") + lines(out.notes).join(QLatin1Char('\n'));
     // CHIRP reads UTF-8 only: titles kept in another code page went out as text.
@@ -101,14 +110,15 @@ bool importPresets(QWidget* parent, Settings& settings, const std::string& setti
     const QString path = dialogs.openFileName(parent);
     if (path.isEmpty())
         return false;
+    const QString shown = QDir::toNativeSeparators(path);
     const QString title = QStringLiteral("Import presets");
     auto refuse = [&](const QString& why) {
-        dialogs.message(parent, title, QStringLiteral("Nothing was imported from %1.\n%2").arg(path, why), true);
+        dialogs.message(parent, title, QStringLiteral("Nothing was imported from %1.\n%2").arg(shown, why), true);
         return false;
     };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        dialogs.message(parent, title, QStringLiteral("%1 cannot be read:\n%2").arg(path, file.errorString()), true);
+        dialogs.message(parent, title, QStringLiteral("%1 cannot be read:\n%2").arg(shown, file.errorString()), true);
         return false;
     }
     constexpr double kMB = 1024.0 * 1024.0;
@@ -141,9 +151,9 @@ bool importPresets(QWidget* parent, Settings& settings, const std::string& setti
 
     QString text;
     if (in.taken.empty())
-        text = QStringLiteral("No preset was taken from %1.").arg(path);
+        text = QStringLiteral("No preset was taken from %1.").arg(shown);
     else
-        text = QStringLiteral("Taken from %1:\n%2").arg(path, lines(in.taken).join(QLatin1Char('\n')));
+        text = QStringLiteral("Taken from %1:\n%2").arg(shown, lines(in.taken).join(QLatin1Char('\n')));
     // The encoding the names that were no UTF-8 were read in.
     QStringList decoded;
     for (int slot = 0; slot < 20; ++slot)

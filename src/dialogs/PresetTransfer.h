@@ -4,6 +4,7 @@
 #include "ChirpCsv.h"
 #include "ChirpFileEncoding.h"
 #include "ChirpNameDecoding.h"
+#include "FileDialogFolder.h"
 
 #include <QString>
 
@@ -27,8 +28,9 @@ struct PresetFileDialogs {
     ChirpNameDecoding names = ChirpNameDecoding::system();
 };
 
-// QFileDialog, QMessageBox and PresetImportDialog.
-PresetFileDialogs StandardPresetFileDialogs();
+// QFileDialog, a message box and PresetImportDialog. The file dialogs open in folder and
+// remember the folder chosen there.
+PresetFileDialogs StandardPresetFileDialogs(FileDialogFolder folder = FileDialogFolder());
 
 // Writes the presets of settings to a file the user names. True when a file was written.
 bool exportPresets(QWidget* parent, const Settings& settings,

@@ -7,6 +7,8 @@
 #include "KeyMap.h"
 #include "Overlay.h"
 #include "PanelPicture.h"
+#include "PortStateLine.h"
+#include "PortStatusCaption.h"
 #include "ReceiverReply.h"
 #include "RefusalNote.h"
 #include "SvgPixmap.h"
@@ -27,6 +29,8 @@ namespace {
 
 constexpr QSize kClientSize(TwipsToPx(4740), TwipsToPx(9375));     // 316 x 625
 constexpr QPoint kClientOnScreen(TwipsToPx(375), TwipsToPx(930));  // 25, 62
+// Inside the picture's speaker grille (62, 470, 210 x 124 px): no key or knob there.
+constexpr QRect kStateLineArea(68, 476, 198, 112);
 
 QFont FrequencyFont() { return QFont(QString::fromUtf8(kGothicFont), 24); }
 
@@ -73,6 +77,8 @@ Form1::Form1(Settings& settings, LinkServices services, std::string settingsPath
 
     buildControls();
     addMenus(PanelWindowKind::FrontPanel, QStringLiteral("COM port"));
+    // The title is cut at this width: the same words go on the picture as well.
+    connect(portStatus(), &PortStatusCaption::stateChanged, stateLine_, &PortStateLine::showState);
     placeOnScreen();
     load();
 }
@@ -131,6 +137,8 @@ void Form1::buildControls()
     // Fields over overlays over the picture.
     for (FittingLabel* field : Text2)
         field->parentWidget()->raise();
+
+    stateLine_ = new PortStateLine(kStateLineArea, client);
 }
 
 // The client area, not the frame, goes to its fixed place on the screen.

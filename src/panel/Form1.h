@@ -11,6 +11,7 @@
 class FittingLabel;
 class Overlay;
 class PanelPicture;
+class PortStateLine;
 class RefusalNote;
 
 class Form1 : public PanelWindow {
@@ -45,6 +46,7 @@ private:
     PanelPicture* Image1 = nullptr;
     std::array<FittingLabel*, 2> Text2{};
     std::array<Overlay*, 12> overlays_{};
+    PortStateLine* stateLine_ = nullptr;
     RefusalNote* refusalNote_ = nullptr;  // made at the first refusal
 
     // Wheel turn short of a notch (smooth-scrolling touchpads), for the ring it began on.

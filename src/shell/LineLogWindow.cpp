@@ -75,9 +75,12 @@ LineLogWindow::LineLogWindow(std::shared_ptr<LineLog> log, QWidget* parent)
     layout->addWidget(view_);
     layout->addLayout(buttons);
 
-    chooseSaveFile = [](QWidget* p) {
-        return QFileDialog::getSaveFileName(p, QStringLiteral("Save line log"), QStringLiteral("line-log.txt"),
-                                            QStringLiteral("Text files (*.txt);;All files (*)"));
+    chooseSaveFile = [this](QWidget* p) {
+        const QString path = QFileDialog::getSaveFileName(p, QStringLiteral("Save line log"),
+                                                          saveFolder.proposal(QStringLiteral("line-log.txt")),
+                                                          QStringLiteral("Text files (*.txt);;All files (*)"));
+        saveFolder.remember(path);
+        return path;
     };
     showSaveError = [](QWidget* p, const QString& reason) {
         QMessageBox::warning(p, QStringLiteral("Line log"), QStringLiteral("The log was not saved: %1").arg(reason));

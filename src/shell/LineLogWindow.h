@@ -4,6 +4,7 @@
 // millisecond, and the buttons to pause the view, clear the log, copy and save it. The
 // view catches up with the log 100 ms after a new event, so a burst of events costs one
 // repaint of the lines that came, and a quiet link or a hidden window costs nothing.
+#include "FileDialogFolder.h"
 #include "LineLog.h"
 
 #include <QString>
@@ -35,8 +36,10 @@ public:
     // Writes the shown text to path, all or nothing; false with a reason on failure.
     bool saveTo(const QString& path, QString* error = nullptr);
 
-    // Asks for the file to save to; empty when the user cancels. Tests replace it.
+    // Asks for the file to save to, in saveFolder; empty when the user cancels. Tests
+    // replace it.
     std::function<QString(QWidget* parent)> chooseSaveFile;
+    FileDialogFolder saveFolder;
     // Tells of a failed save. Tests replace it.
     std::function<void(QWidget* parent, const QString& reason)> showSaveError;
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LinkMessages.h"
 
+#include "FittedMessageBox.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -26,19 +28,19 @@ void Show(QMessageBox& box, const ShownBox& shown)
         *shown = outer;
 }
 
-void ShowLinkMessageIn(const QString& text, const ShownBox& shown)
+QWidget* Over(QWidget* window) { return window ? window : QApplication::activeWindow(); }
+
+void ShowLinkMessageIn(const QString& text, QWidget* window, const ShownBox& shown)
 {
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    FittedMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle), text, Over(window));
     Show(box, shown);
 }
 
-void ShowPortFailureIn(const QString& text, const QString& line, const ShownBox& shown)
+void ShowPortFailureIn(const QString& text, const QString& line, QWidget* window, const ShownBox& shown)
 {
     if (!line.isEmpty())
         std::fprintf(stderr, "vqr30-panel: %s\n", qPrintable(line));
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    FittedMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle), text, Over(window));
     box.setInformativeText(line);
     Show(box, shown);
 }
@@ -50,23 +52,28 @@ QString LinkMessageText(LinkMessage message)
     return QString::fromUtf8(message == LinkMessage::NoPort ? kNoPortMessage : kPortUnusableMessage);
 }
 
-void ShowLinkMessage(const QString& text) { ShowLinkMessageIn(text, nullptr); }
+void ShowLinkMessage(const QString& text, QWidget* window) { ShowLinkMessageIn(text, window, nullptr); }
 
-void ShowPortFailure(const QString& text, const QString& line) { ShowPortFailureIn(text, line, nullptr); }
+void ShowPortFailure(const QString& text, const QString& line, QWidget* window)
+{
+    ShowPortFailureIn(text, line, window, nullptr);
+}
 
-LinkServices WithMessageBoxes(LinkServices given)
+LinkServices WithMessageBoxes(LinkServices given, QWidget* window)
 {
     auto shown = std::make_shared<QPointer<QMessageBox>>();
     if (!given.notifyWithLine) {
         if (given.notify)
             given.notifyWithLine = [notify = given.notify](LinkMessage message, const QString&) { notify(message); };
         else
-            given.notifyWithLine = [shown](LinkMessage message, const QString& line) {
-                ShowPortFailureIn(LinkMessageText(message), line, shown);
+            given.notifyWithLine = [shown, window](LinkMessage message, const QString& line) {
+                ShowPortFailureIn(LinkMessageText(message), line, window, shown);
             };
     }
     if (!given.notify)
-        given.notify = [shown](LinkMessage message) { ShowLinkMessageIn(LinkMessageText(message), shown); };
+        given.notify = [shown, window](LinkMessage message) {
+            ShowLinkMessageIn(LinkMessageText(message), window, shown);
+        };
     if (!given.dismiss)
         given.dismiss = [shown] {
             if (*shown)

@@ -4,6 +4,7 @@
 #include "AppSettings.h"
 #include "LineLogWindow.h"
 #include "LinkDriver.h"
+#include "NetworkPortConfig.h"
 #include "PollingSwitch.h"
 #include "PortDevices.h"
 #include "PortLinks.h"
@@ -40,6 +41,9 @@ PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, ::Settings& sett
     : QObject(window), window_(window), driver_(driver), settings_(settings), settingsPath_(settingsPath),
       folder_(QFileInfo(QString::fromStdString(settingsPath)).absolutePath())
 {
+    // The file dialogs open where the user last chose a file, in either window and run.
+    presetDialogs = StandardPresetFileDialogs(FileDialogFolder(PanelConfigFile(folder_)));
+
     QMenuBar* bar = window->menuBar();
     FrontPanel = Named(bar->addAction(QStringLiteral("&Panel operation")), QStringLiteral("FrontPanel"));
     Detail = Named(bar->addAction(QStringLiteral("&Tables")), QStringLiteral("Detail"));
@@ -122,6 +126,7 @@ void PanelMenus::LineLog_Click()
     // One log window per panel window; it goes with its window, the log stays.
     if (!lineLogWindow_) {
         lineLogWindow_ = new LineLogWindow(driver_.services().lineLog, window_);
+        lineLogWindow_->saveFolder = FileDialogFolder(PanelConfigFile(folder_));
         lineLogWindow_->setAttribute(Qt::WA_DeleteOnClose);
     }
     lineLogWindow_->show();

@@ -25,16 +25,16 @@ PanelWindow::PanelWindow(Settings& settings, LinkProfile profile, LinkServices s
 {
     setAttribute(Qt::WA_DeleteOnClose);
     // COMn links live beside the settings file, in the settings folder.
-    driver_ = new LinkDriver(
-        std::move(profile),
-        LinkServices::forSettingsFile(settingsPath_, WithMessageBoxes(WithSettings(settings_, std::move(services)))),
-        this);
+    driver_ = new LinkDriver(std::move(profile),
+                             LinkServices::forSettingsFile(
+                                 settingsPath_, WithMessageBoxes(WithSettings(settings_, std::move(services)), this)),
+                             this);
 }
 
 void PanelWindow::addMenus(PanelWindowKind self, const QString& portMenuCaption)
 {
     menus_ = new PanelMenus(this, *driver_, settings_, self, portMenuCaption, settingsPath_);
-    new PortStatusCaption(this, *driver_, windowTitle(), portMenuCaption);
+    portStatus_ = new PortStatusCaption(this, *driver_, windowTitle(), portMenuCaption);
     connect(menus_, &PanelMenus::switchRequested, this, &PanelWindow::switchRequested);
 }
 

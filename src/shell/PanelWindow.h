@@ -10,6 +10,7 @@
 
 #include <string>
 
+class PortStatusCaption;
 struct Settings;
 
 // given, with the port choice and the frequency-polling switch read from and written to
@@ -22,6 +23,8 @@ public:
     LinkDriver& driver() { return *driver_; }
     Settings& settings() { return settings_; }
     PanelMenus* menus() const { return menus_; }
+    // The port's state in words, as the title shows it.
+    PortStatusCaption* portStatus() const { return portStatus_; }
 
     // Port closed, timers stopped, settings written: what closing the window does.
     void closeSteps();
@@ -46,4 +49,5 @@ protected:
     const std::string settingsPath_;
     LinkDriver* driver_ = nullptr;  // a child of the window
     PanelMenus* menus_ = nullptr;
+    PortStatusCaption* portStatus_ = nullptr;
 };

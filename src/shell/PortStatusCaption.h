@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The window's title says where the link stands when it cannot talk: that no port is
-// chosen and where to choose one, or that it waits for a vanished receiver to come back.
-// With a port open the title is the window's caption alone. What the port tells besides
+// Where the link stands when it cannot talk: that no port is chosen and where to choose
+// one, or that it waits for a vanished receiver to come back. What the port tells besides
 // (a Telnet server on a raw port, another device on a vanished port's name) stands in
-// place of the state while it holds.
+// place of the state while it holds. The window's title carries these words after the
+// caption, and stateChanged hands the same words to anything that shows them inside a
+// window too narrow for its title. With a port open and nothing to tell, there are no
+// words and the title is the window's caption alone.
 #include <QObject>
 #include <QString>
 
@@ -17,12 +19,22 @@ public:
     // portMenu: the port submenu's caption as the window shows it ("COM port").
     PortStatusCaption(QWidget* window, LinkDriver& driver, const QString& caption, const QString& portMenu);
 
+    // The words shown after the caption now; empty while the link talks.
+    QString stateText() const { return shown_; }
+
+    static QString noPortState(const QString& portMenu);
+    static QString waitingState(int port);
+    // "VQ-R30 — <words>", or the caption alone for none.
+    static QString titleFor(const QString& caption, const QString& words);
     static QString noPortTitle(const QString& caption, const QString& portMenu);
     static QString waitingTitle(const QString& caption, int port);
     static QString noticeTitle(const QString& caption, const QString& notice);
 
+signals:
+    void stateChanged(const QString& words);
+
 private:
-    void setState(const QString& title);
+    void setState(const QString& state);
     void show();
 
     QWidget* window_;
@@ -30,4 +42,5 @@ private:
     QString portMenu_;
     QString state_;
     QString notice_;
+    QString shown_;
 };

@@ -6,10 +6,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -77,6 +84,60 @@ TEST_F(PortDevicesTest, RowsShowEachPortsDeviceNowAndTheChoices)
     EXPECT_EQ(com2->currentText(), gone + QStringLiteral(" (missing)"));
     EXPECT_FALSE(dialog.chooser(5)->isEnabled());
     EXPECT_TRUE(dialog.changes().isEmpty());
+}
+
+// It opened 1100 x 620 whatever it held: a column mostly empty, at the screen's edge far
+// from the front panel window that asked for it.
+TEST_F(PortDevicesTest, OpensSizedToItsRowsAndCentredOverItsWindow)
+{
+    // No links made yet; a cable with a long by-id name is offered.
+    QTemporaryDir fresh;
+    ASSERT_TRUE(fresh.isValid());
+    devices << PortDevice{QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K4DQX-if00-port0"),
+                          QStringLiteral("/dev/ttyUSB2"), QStringLiteral("FT232R USB UART"), QStringLiteral("FTDI"),
+                          QStringLiteral("A10K4DQX")};
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // The front panel window near the left edge, the tables window wider and further in.
+    for (const QRect& windowRect : {QRect(25, 62, 316, 625), QRect(area.width() - 420, 40, 400, 300)}) {
+        QWidget window;
+        window.setGeometry(windowRect);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        PortDevices dialog(fresh.path(), devices, &window);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("portTable"));
+        ASSERT_NE(table, nullptr);
+
+        // Every column seen whole, and no room beside or below the rows beyond the width
+        // of a scroll bar.
+        const int slack = table->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+        EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+        EXPECT_LE(table->viewport()->width(), table->horizontalHeader()->length() + slack);
+        if (table->verticalScrollBar()->maximum() == 0) {
+            EXPECT_LE(table->viewport()->height(), table->verticalHeader()->length() + slack);
+        }
+        // The device column is as wide as the widest device chosen, not the widest offered.
+        int widestChosen = 0;
+        for (int n = 1; n <= 16; ++n) {
+            const QComboBox* combo = dialog.chooser(n);
+            const int text = combo->fontMetrics().horizontalAdvance(combo->currentText());
+            widestChosen = std::max(widestChosen, text);
+            EXPECT_GE(combo->width(), text) << combo->currentText().toStdString();
+        }
+        // Room for a chooser's frame and arrow beside the text, no more.
+        EXPECT_LE(table->columnWidth(2), widestChosen + 100);
+        EXPECT_LT(dialog.width(), 1100);
+
+        // Centred on the window as far as the screen lets it, and inside the screen.
+        const QRect frame = dialog.frameGeometry();
+        EXPECT_TRUE(area.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        const int centredLeft = window.frameGeometry().center().x() - frame.width() / 2;
+        EXPECT_NEAR(frame.left(), std::clamp(centredLeft, area.left(), area.right() + 1 - frame.width()), 1);
+        const int centredTop = window.frameGeometry().center().y() - frame.height() / 2;
+        EXPECT_NEAR(frame.top(), std::clamp(centredTop, area.top(), area.bottom() + 1 - frame.height()), 1);
+    }
 }
 
 TEST_F(PortDevicesTest, OkWritesTheLinksChosenAndKeepsTheRest)

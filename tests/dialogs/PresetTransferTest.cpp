@@ -6,9 +6,14 @@
 #include "ChirpCsv.h"
 #include "MemorySet.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -283,6 +288,104 @@ TEST_F(PresetTransferTest, ExportToAPlaceThatCannotBeWrittenIsReported)
                                dialogs(QDir(dir.path()).filePath(QStringLiteral("no/such/folder/x.csv")))));
     EXPECT_EQ(shown.count, 1);
     EXPECT_TRUE(shown.problem);
+}
+
+// The message names the file as the system writes paths: on Windows with "\\", not the
+// "/" that Qt's file dialogs return.
+TEST_F(PresetTransferTest, MessagesShowThePathAsTheSystemWritesIt)
+{
+    const QString qtPath = QDir(dir.path()).filePath(QStringLiteral("presets.csv"));
+    const QString native = QDir::toNativeSeparators(qtPath);
+    ASSERT_TRUE(exportPresets(nullptr, AppSettings, dialogs(qtPath)));
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("written to %1.").arg(native))) << shown.text.toStdString();
+    ASSERT_TRUE(importPresets(nullptr, AppSettings, settingsPath, dialogs(qtPath)));
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("Taken from %1:").arg(native))) << shown.text.toStdString();
+    EXPECT_FALSE(importPresets(nullptr, AppSettings, settingsPath, dialogs(qtPath + QStringLiteral(".gone"))));
+    EXPECT_TRUE(shown.text.startsWith(native + QStringLiteral(".gone cannot be read"))) << shown.text.toStdString();
+#ifdef Q_OS_WIN
+    EXPECT_FALSE(shown.text.contains(QLatin1Char('/'))) << shown.text.toStdString();
+#endif
+}
+
+// The file dialogs as a user meets them: each opens in a folder, and the one the user
+// picks is where the next one opens, in this window, the other one and the next run.
+class FileDialogFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid() && elsewhere.isValid());
+        conf = QDir(home.path()).filePath(QStringLiteral("vqr30-panel.conf"));
+#ifndef Q_OS_WIN
+        // A home of the test's own, with no user-dirs.dirs to move Documents elsewhere.
+        savedHome = qgetenv("HOME");
+        savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toLocal8Bit());
+#endif
+        // Where a start from the menu or a shortcut puts the working folder.
+        savedWorking = QDir::currentPath();
+        QDir::setCurrent(QCoreApplication::applicationDirPath());
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(savedWorking);
+#ifndef Q_OS_WIN
+        qputenv("HOME", savedHome);
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+#endif
+    }
+    // The folder the file dialog that `open` brings up shows; it is then given `answer`
+    // (or cancelled for an empty one).
+    QString folderShownBy(const std::function<QString()>& open, const QString& answer)
+    {
+        QString shownFolder;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no file dialog";
+                return;
+            }
+            shownFolder = dialog->directory().absolutePath();
+            if (answer.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(answer);
+            // The dialog's own accept (protected there), as its button calls it.
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        EXPECT_EQ(open(), answer);
+        return shownFolder;
+    }
+
+    QTemporaryDir home, elsewhere;
+    QString conf, savedWorking;
+    QByteArray savedHome, savedConfig;
+};
+
+TEST_F(FileDialogFolderTest, DialogsOpenInDocumentsThenWhereTheUserLastChoseAFile)
+{
+#ifndef Q_OS_WIN
+    // No Documents folder: the home folder.
+    EXPECT_EQ(FileDialogFolder(conf).folder(), home.path());
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+#endif
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QFileInfo(documents).isDir());
+    PresetFileDialogs d = StandardPresetFileDialogs(FileDialogFolder(conf));
+    const QString written = QDir(elsewhere.path()).filePath(QStringLiteral("club.csv"));
+    EXPECT_EQ(folderShownBy([&] { return d.saveFileName(nullptr); }, written), documents);
+    ASSERT_TRUE(QFile(written).open(QIODevice::WriteOnly));
+    // A cancelled dialog moves nothing.
+    EXPECT_EQ(folderShownBy([&] { return d.openFileName(nullptr); }, QString()), elsewhere.path());
+    EXPECT_EQ(folderShownBy([&] { return d.openFileName(nullptr); }, written), elsewhere.path());
+    // The other window's dialogs, and the next run's, read it from the file.
+    EXPECT_EQ(FileDialogFolder(conf).folder(), elsewhere.path());
+    EXPECT_EQ(QSettings(conf, QSettings::IniFormat).value(QStringLiteral("files/last_folder")).toString(),
+              elsewhere.path());
+    // A folder since removed: Documents again.
+    ASSERT_TRUE(elsewhere.remove());
+    EXPECT_EQ(FileDialogFolder(conf).folder(), documents);
 }
 
 // The import refuses exactly the separators the memory dialog refuses.

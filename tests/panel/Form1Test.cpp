@@ -7,6 +7,7 @@
 #include "RefusalNote.h"
 
 #include "LinkDriver.h"
+#include "PortStateLine.h"
 #include "TextFit.h"
 #include "frmAbout.h"
 
@@ -295,6 +296,88 @@ TEST_F(Form1Test, EveryResizeIsUndoneAndMaximizeIsNotOffered)
     form->showNormal();
     EXPECT_EQ(form->centralWidget()->size(), QSize(316, 625));
     EXPECT_EQ(form->size(), windowSize);
+}
+
+// ---- The port's state on the picture ----
+
+// All the words of the line are seen: its lines hold every word in order, each line
+// within its width, all of them within its height, no ink cut at its edges, the line on
+// the picture; and unless told, no word broken inside.
+void ExpectWholeWords(QWidget* client, const PortStateLine* line, bool wordsWhole = true)
+{
+    ASSERT_TRUE(line->isVisible());
+    EXPECT_TRUE(client->rect().contains(line->geometry()));
+    const QRect room = line->contentsRect();
+    const QFontMetrics metrics(line->font());
+    const QStringList lines = line->shownLines();
+    const QStringList words = line->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.join(wordsWhole ? QStringLiteral(" ") : QString()).remove(QLatin1Char(' ')), words.join(QString()))
+        << "every word, in order";
+    for (const QString& shown : lines) {
+        EXPECT_LE(metrics.horizontalAdvance(shown), room.width()) << shown.toStdString();
+        if (wordsWhole) {
+            for (const QString& word : shown.split(QLatin1Char(' ')))
+                EXPECT_TRUE(words.contains(word)) << "broken: " << word.toStdString();
+        }
+    }
+    EXPECT_LE(lines.size() * metrics.lineSpacing(), room.height()) << line->text().toStdString();
+    const InkScan ink = ScanInk(client->grab(line->geometry()).toImage());
+    EXPECT_FALSE(ink.ink.isEmpty());
+    EXPECT_FALSE(ink.touchesEdge()) << line->text().toStdString();
+}
+
+TEST_F(Form1Test, ThePortStateShowsOnThePictureInTheTitlesWordsWhole)
+{
+    open();
+    auto* line = child<PortStateLine>(QStringLiteral("portStateLine"));
+    ASSERT_NE(line, nullptr);
+    const QString caption = QStringLiteral("VQ-R30 — ");
+    // No port chosen, the port open, its device pulled: the line says what the title
+    // says after the caption, and nothing while the link talks.
+    ASSERT_TRUE(form->windowTitle().startsWith(caption));
+    EXPECT_EQ(line->text(), QStringLiteral("no port chosen: pick one in Settings → COM port"));
+    EXPECT_EQ(form->windowTitle(), caption + line->text());
+    ExpectWholeWords(form->centralWidget(), line);
+
+    form->menus()->COM[16]->trigger();
+    ASSERT_TRUE(port && port->opened);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("VQ-R30"));
+    EXPECT_FALSE(line->isVisible());
+
+    port->vanish();
+    EXPECT_EQ(line->text(), QStringLiteral("waiting for the receiver on COM16…"));
+    EXPECT_EQ(form->windowTitle(), caption + line->text());
+    ExpectWholeWords(form->centralWidget(), line);
+    // Over the grille, clear of every key: a press there still reaches the picture.
+    EXPECT_EQ(form->centralWidget()->childAt(line->geometry().center()), child<QLabel>(QStringLiteral("Image1")));
+}
+
+TEST_F(Form1Test, LongerPortStatesWrapBetweenWordsAndShrinkRatherThanCut)
+{
+    open();
+    auto* line = child<PortStateLine>(QStringLiteral("portStateLine"));
+    ASSERT_NE(line, nullptr);
+    const qreal normal = line->font().pointSizeF();
+    const struct {
+        const char* state;
+        bool wordsWhole;  // false: a word too long for the grille at any readable size
+    } cases[] = {
+        {"the receiver on COM16 does not answer", true},
+        {"COM3 (tcp://shack-pi.example.org:3001): the server speaks Telnet; use rfc2217://shack-pi.example.org:3001",
+         true},
+        {"waiting for COM1: /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K4DQX-if00-port0-and-a-longer-tail-still "
+         "now holds that name",
+         false},
+    };
+    for (const auto& c : cases) {
+        line->showState(QString::fromUtf8(c.state));
+        EXPECT_EQ(line->text(), QString::fromUtf8(c.state));
+        ExpectWholeWords(form->centralWidget(), line, c.wordsWhole);
+    }
+    line->showState(QStringLiteral("waiting for the receiver on COM1…"));
+    EXPECT_EQ(line->font().pointSizeF(), normal) << "a short state keeps the font";
+    line->showState(QString());
+    EXPECT_FALSE(line->isVisible());
 }
 
 // ---- Load steps ----

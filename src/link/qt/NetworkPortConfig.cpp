@@ -53,7 +53,7 @@ QString BadNetworkEntryLine(int number, const QString& settingsFolder, const QSt
 {
     return QStringLiteral("COM%1 (%2): \"%3\" in [ports] is no address; write rfc2217://host:port or tcp://host:port.")
         .arg(number)
-        .arg(PanelConfigFile(settingsFolder), text);
+        .arg(QDir::toNativeSeparators(PanelConfigFile(settingsFolder)), text);
 }
 
 QString NetworkPortTip(int number, const QString& text)

@@ -523,7 +523,7 @@ TEST_F(LinkDriverTest, WhileAnotherDeviceHoldsTheNameTheCaptionAndTheLogSaySo)
 {
     make();
     QWidget window;
-    new PortStatusCaption(&window, *driver, QStringLiteral("VQ-R30"), QStringLiteral("COM port"));
+    auto* caption = new PortStatusCaption(&window, *driver, QStringLiteral("VQ-R30"), QStringLiteral("COM port"));
     driver->comClick(3);
     port->vanish();
     EXPECT_EQ(window.windowTitle(), PortStatusCaption::waitingTitle(QStringLiteral("VQ-R30"), 3));
@@ -535,6 +535,8 @@ TEST_F(LinkDriverTest, WhileAnotherDeviceHoldsTheNameTheCaptionAndTheLogSaySo)
     EXPECT_FALSE(port->opened);
     EXPECT_EQ(driver->waitingFor(), 3);
     EXPECT_EQ(window.windowTitle(), QString::fromStdString("VQ-R30 — " + port->otherDevice));
+    // The front panel's line over its picture shows the same words.
+    EXPECT_EQ(caption->stateText(), QString::fromStdString(port->otherDevice));
     const LineLog& log = *driver->services().lineLog;
     ASSERT_GT(log.size(), 0u);
     EXPECT_EQ(log.at(log.size() - 1).kind, LineKind::PortNotice);
@@ -545,6 +547,7 @@ TEST_F(LinkDriverTest, WhileAnotherDeviceHoldsTheNameTheCaptionAndTheLogSaySo)
     EXPECT_TRUE(port->opened);
     EXPECT_EQ(driver->waitingFor(), 0);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("VQ-R30"));
+    EXPECT_EQ(caption->stateText(), QString());
 }
 
 TEST_F(LinkDriverTest, FailedPickAfterVanishShowsOnlyThePortMessage)

@@ -53,9 +53,16 @@ TEST_F(NetworkPortConfigTest, HandWrittenEntriesAreReadAndShownInTheTips)
     EXPECT_EQ(PortLinkTip(folder, 4), QStringLiteral("COM4 → tcp://mast-box:3001 (network)"));
     EXPECT_EQ(PortLinkTip(folder, 5), QStringLiteral("COM5: \"shack-pi:2217\" in [ports] is no network address"));
     EXPECT_EQ(PortLinkTip(folder, 6), QStringLiteral("COM6 → /dev/ttyUSB5 (default)"));
-    EXPECT_TRUE(BadNetworkEntryLine(5, folder, QStringLiteral("shack-pi:2217"))
-                    .endsWith(QStringLiteral("vqr30-panel.conf): \"shack-pi:2217\" in [ports] is no address; write "
-                                             "rfc2217://host:port or tcp://host:port.")));
+    EXPECT_EQ(BadNetworkEntryLine(5, folder, QStringLiteral("shack-pi:2217")),
+              QStringLiteral("COM5 (%1): \"shack-pi:2217\" in [ports] is no address; write rfc2217://host:port or "
+                             "tcp://host:port.")
+                  .arg(QDir::toNativeSeparators(PanelConfigFile(folder))));
+#ifdef Q_OS_WIN
+    // The file as Windows writes paths: the line goes into a box.
+    EXPECT_FALSE(BadNetworkEntryLine(5, folder, QStringLiteral("x"))
+                     .section(QStringLiteral("):"), 0, 0)
+                     .contains(QLatin1Char('/')));
+#endif
 }
 
 TEST_F(NetworkPortConfigTest, ApplyWritesEntriesKeepsLinksAndOtherGroups)
