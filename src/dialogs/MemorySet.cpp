@@ -117,8 +117,10 @@ QString MemorySet::refusal(const QString& title, const QString& frequency)
         lines << QStringLiteral("The title cannot contain %1.").arg(QString::fromStdString(inTitle));
     if (!inFrequency.empty())
         lines << QStringLiteral("The frequency cannot contain %1.").arg(QString::fromStdString(inFrequency));
-    // A recall would tune another frequency than the one typed ("118,1" to 118 MHz).
-    else if (const std::string problem = TypedFrequencyProblem(frequency.toStdString()); !problem.empty())
+    // A recall would tune another frequency than the one typed ("118,1" to 118 MHz). An
+    // empty frequency stays allowed: it is how a preset is cleared.
+    else if (const std::string problem = TypedFrequencyProblem(frequency.toStdString());
+             !frequency.isEmpty() && !problem.empty())
         lines << QString::fromStdString(problem);
     return lines.join(QLatin1Char('\n'));
 }

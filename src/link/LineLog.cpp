@@ -113,6 +113,7 @@ bool LineKindCarriesLineBytes(LineKind kind)
     case LineKind::PortVanished:
     case LineKind::Waiting:
     case LineKind::WaitOver:
+    case LineKind::PortNotice:
         return false;
     }
     return true;

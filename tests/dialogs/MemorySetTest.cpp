@@ -161,8 +161,9 @@ TEST_F(MemorySetTest, OkMendsASlotWithoutFrequencyField)
     openDialog(3);
     EXPECT_EQ(title()->text(), QStringLiteral("Solo"));
     EXPECT_EQ(frequency()->text(), QString());
-    EXPECT_FALSE(ok()->isEnabled()) << "no frequency to recall";
-    TypeText(frequency(), QStringLiteral("145.0"));
+    TypeText(frequency(), QStringLiteral("145,0"));
+    EXPECT_FALSE(ok()->isEnabled()) << "a comma would recall 145 MHz";
+    retype(frequency(), QStringLiteral("145.0"));
     QTest::mouseClick(ok(), Qt::LeftButton);
     EXPECT_EQ(AppSettings.pm[3].fields, (std::vector<std::string>{"Solo", "145.0"}));
 }
@@ -237,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"", " 118.1 ", true, ""}, RefusalCase{"a/b\\c~!", "1300.000000", true, ""},
         // The frequency box's rule: what a recall would tune otherwise is named.
         RefusalCase{"Airport", "118,1", false, "A comma is not read as the decimal point"},
-        RefusalCase{"P2", "", false, "No frequency typed"}, RefusalCase{"P2", "１４５", false, "Not a frequency"},
+        RefusalCase{"", "", true, ""}, RefusalCase{"P2", "１４５", false, "Not a frequency"},
         RefusalCase{"P2", "145.0 MHz", false, "Not a frequency"}, RefusalCase{"P2", "1.2.3", false, "Only one point"},
         RefusalCase{"P2", "12345.5", false, "four digits"}, RefusalCase{"P2", "145.1234567", false, "six digits"},
         RefusalCase{"A|B", "118,1", false, "title cannot contain \"|\".\nA comma"}),
