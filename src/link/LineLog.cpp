@@ -28,6 +28,12 @@ const char* LineKindName(LineKind kind)
         return "waiting over";
     case LineKind::Network:
         return "network";
+    case LineKind::LineTooLong:
+        return "line too long";
+    case LineKind::NoAnswer:
+        return "no answer";
+    case LineKind::AnswersAgain:
+        return "answers again";
     }
     return "?";
 }
@@ -54,6 +60,12 @@ void LineLog::record(LineKind kind, std::string text)
     LineEvent& e = ring_[slot];
     e.msSinceEpoch = clock_();
     e.kind = kind;
+    e.cut = 0;
+    if (text.size() > MaxTextBytes) {
+        e.cut = text.size() - MaxTextBytes;
+        text.resize(MaxTextBytes);
+        text.shrink_to_fit();
+    }
     e.text = std::move(text);
     e.seq = ++lastSeq_;
     for (const auto& [key, watcher] : watchers_)

@@ -21,6 +21,8 @@ QString FormatLineEvent(const LineEvent& event)
     QString line = time + QStringLiteral("  ") + QString::fromLatin1(LineKindName(event.kind)).leftJustified(13);
     if (!event.text.empty())
         line += QStringLiteral("  ") + QString::fromLatin1(EscapeLineBytes(event.text));
+    if (event.cut > 0)
+        line += QStringLiteral(" … (%1 more bytes)").arg(event.cut);
     return line.trimmed();
 }
 
