@@ -25,6 +25,9 @@ public:
     // running events while it connects): that open() fails. Nothing for a port that
     // opens at once.
     virtual void cancelOpen() {}
+    // Whether the port leads over the network: a connection there can die without a word,
+    // and a receiver that stays silent is taken as a lost connection.
+    virtual bool leadsOverNetwork() const { return false; }
 
     // The device went away while open (cable pulled, pty hung up). The port has
     // already closed itself when this runs.

@@ -33,7 +33,7 @@ PanelWindow::PanelWindow(Settings& settings, LinkProfile profile, LinkServices s
 void PanelWindow::addMenus(PanelWindowKind self, const QString& portMenuCaption)
 {
     menus_ = new PanelMenus(this, *driver_, settings_, self, portMenuCaption, settingsPath_);
-    new PortStatusCaption(this, *driver_, windowTitle(), portMenuCaption);
+    portStatus_ = new PortStatusCaption(this, *driver_, windowTitle(), portMenuCaption);
     connect(menus_, &PanelMenus::switchRequested, this, &PanelWindow::switchRequested);
 }
 

@@ -9,6 +9,7 @@
 
 #include <string>
 
+class PortStatusCaption;
 struct Settings;
 
 // given, with the port choice and the frequency-polling switch read from and written to
@@ -21,6 +22,8 @@ public:
     LinkDriver& driver() { return *driver_; }
     Settings& settings() { return settings_; }
     PanelMenus* menus() const { return menus_; }
+    // The port's state as the title shows it; null before the menus are added.
+    PortStatusCaption* portStatus() const { return portStatus_; }
 
     // Port closed, timers stopped, settings written: what closing the window does.
     void closeSteps();
@@ -45,4 +48,5 @@ protected:
     const std::string settingsPath_;
     LinkDriver* driver_ = nullptr;  // a child of the window
     PanelMenus* menus_ = nullptr;
+    PortStatusCaption* portStatus_ = nullptr;
 };

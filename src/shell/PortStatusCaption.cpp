@@ -4,28 +4,80 @@
 
 #include <QWidget>
 
+namespace {
+
+QString Titled(const QString& caption, const QString& state)
+{
+    return state.isEmpty() ? caption : QStringLiteral("%1 — %2").arg(caption, state);
+}
+
+}  // namespace
+
 PortStatusCaption::PortStatusCaption(QWidget* window, LinkDriver& driver, const QString& caption,
                                      const QString& portMenu)
-    : QObject(window), window_(window), caption_(caption), portMenu_(portMenu)
+    : QObject(window), window_(window), driver_(driver), caption_(caption), portMenu_(portMenu)
 {
     window_->setWindowTitle(caption_);
-    connect(&driver, &LinkDriver::portOpened, this, [this] { window_->setWindowTitle(caption_); });
+    connect(&driver, &LinkDriver::portOpened, this, [this] {
+        noPort_ = false;
+        waitingFor_ = 0;
+        show();
+    });
     connect(&driver, &LinkDriver::portChoiceChanged, this, [this](int n) {
-        if (n < 1)
-            window_->setWindowTitle(noPortTitle(caption_, portMenu_));
+        if (n < 1) {
+            noPort_ = true;
+            show();
+        }
     });
+    // The end of a wait changes nothing yet: a port opens, or a failed pick follows.
     connect(&driver, &LinkDriver::waitingForPort, this, [this](int n) {
-        if (n > 0)
-            window_->setWindowTitle(waitingTitle(caption_, n));
+        waitingFor_ = n;
+        if (n > 0) {
+            noPort_ = false;
+            show();
+        }
     });
+    connect(&driver, &LinkDriver::receiverSilenceChanged, this, [this] { show(); });
+}
+
+void PortStatusCaption::show()
+{
+    // A silence outlasts the wait of a network port that was dropped for it: the receiver
+    // is what the user waits for.
+    QString state;
+    if (noPort_)
+        state = noPortText(portMenu_);
+    else if (driver_.receiverSilent())
+        state = silentText(driver_.port().commPort());
+    else if (waitingFor_ > 0)
+        state = waitingText(waitingFor_);
+    window_->setWindowTitle(Titled(caption_, state));
+    if (state != state_) {
+        state_ = state;
+        emit stateChanged(state_);
+    }
+}
+
+QString PortStatusCaption::noPortText(const QString& portMenu)
+{
+    return QStringLiteral("no port chosen: pick one in Settings → %1").arg(portMenu);
+}
+
+QString PortStatusCaption::waitingText(int port)
+{
+    return QStringLiteral("waiting for the receiver on COM%1…").arg(port);
+}
+
+QString PortStatusCaption::silentText(int port)
+{
+    return QStringLiteral("the receiver on COM%1 does not answer").arg(port);
 }
 
 QString PortStatusCaption::noPortTitle(const QString& caption, const QString& portMenu)
 {
-    return QStringLiteral("%1 — no port chosen: pick one in Settings → %2").arg(caption, portMenu);
+    return Titled(caption, noPortText(portMenu));
 }
 
-QString PortStatusCaption::waitingTitle(const QString& caption, int port)
-{
-    return QStringLiteral("%1 — waiting for the receiver on COM%2…").arg(caption).arg(port);
-}
+QString PortStatusCaption::waitingTitle(const QString& caption, int port) { return Titled(caption, waitingText(port)); }
+
+QString PortStatusCaption::silentTitle(const QString& caption, int port) { return Titled(caption, silentText(port)); }

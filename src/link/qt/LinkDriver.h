@@ -99,6 +99,12 @@ public:
     int waitingFor() const { return waitingFor_; }
     static constexpr int ReconnectPeriodMs = 1000;
 
+    // No line from the receiver for a while with a command waiting, until its next line:
+    // what the windows show of it is stale. On a network port each such silence also
+    // drops the connection and makes it again, as after a pulled cable: a connection that
+    // died without a word looks just like this.
+    bool receiverSilent() const { return engine_->receiverSilent(); }
+
 signals:
     // A command went out on the wire.
     void commandSent(const std::string& command);
@@ -123,12 +129,18 @@ signals:
     void waitingForPort(int n);
     // The last nested loop of the driver has returned.
     void settled();
+    // The receiver fell silent, or spoke again (see receiverSilent()).
+    void receiverSilenceChanged(bool silent);
+    // A line grew too long and is dropped to its end; start: its first bytes.
+    void lineTooLong(const std::string& start);
 
 private:
     void resetLink();
     void closePort();
     bool openDevice(int n);
     void startLink(int n);
+    void portLost(bool vanished);
+    void dropSilentConnection();
     void startWaiting(int n);
     void stopWaiting();
     void tryReconnect();

@@ -58,6 +58,7 @@ public:
     void cancelOpen() override;
     std::string openFailure() const override { return failure_; }
     std::string openedDevice() const override { return opened_; }
+    bool leadsOverNetwork() const override { return true; }
 
     // The Telnet side, null for raw TCP or while closed; for tests.
     const Rfc2217Client* telnet() const { return telnet_.get(); }
