@@ -1,9 +1,13 @@
 // A window's link over a real TCP connection to servers that misbehave: one that streams
-// bytes without a line end, one that takes the connection and then never answers.
+// bytes without a line end, one that takes the connection and then never answers; and,
+// where the test may make a network namespace (as root), the simulator behind a link
+// that drops every packet for a while.
 #include "LineLog.h"
 #include "LinkDriver.h"
 #include "NetworkPort.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -11,9 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+
+#ifdef VQ_SIM_EXE
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -146,5 +155,113 @@ TEST_F(NetworkLinkTest, ASilentServerIsConnectedAgainUntilItAnswers)
     EXPECT_EQ(silence, (std::vector<bool>{true, false}));
     EXPECT_TRUE(driver->port().isOpen());
 }
+
+#ifdef VQ_SIM_EXE
+// The simulator in a network namespace of its own, reached through a veth pair whose far
+// end can be taken down: every packet is then dropped without a word, as in a Wi-Fi loss.
+class DroppingLink : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "a network namespace needs root";
+        const QString id = QString::number(::getpid() % 100000);
+        ns_ = QStringLiteral("vqlink") + id;
+        near_ = QStringLiteral("vqn") + id;
+        far_ = QStringLiteral("vqf") + id;
+        const QString net = QStringLiteral("10.213.%1.").arg(::getpid() % 200 + 20);
+        address_ = net + QStringLiteral("2");
+        if (!run({"netns", "add", ns_}))
+            GTEST_SKIP() << "no network namespaces here";
+        made_ = true;
+        ASSERT_TRUE(run({"link", "add", near_, "type", "veth", "peer", "name", far_}));
+        ASSERT_TRUE(run({"link", "set", far_, "netns", ns_}));
+        ASSERT_TRUE(run({"addr", "add", net + "1/24", "dev", near_}));
+        ASSERT_TRUE(run({"link", "set", near_, "up"}));
+        ASSERT_TRUE(inside({"ip", "addr", "add", address_ + "/24", "dev", far_}));
+        ASSERT_TRUE(farEnd(true));
+        sim_.start(QStringLiteral("ip"),
+                   {"netns", "exec", ns_, VQ_SIM_EXE, "--tcp", "4001", "--bind", address_, "--quiet"});
+        ASSERT_TRUE(sim_.waitForStarted(5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QTcpSocket probe;
+                probe.connectToHost(address_, 4001);
+                return probe.waitForConnected(200);
+            },
+            10000));
+    }
+
+    void TearDown() override
+    {
+        if (sim_.state() != QProcess::NotRunning) {
+            sim_.terminate();
+            if (!sim_.waitForFinished(3000))
+                sim_.kill();
+            sim_.waitForFinished(3000);
+        }
+        if (made_) {
+            run({"link", "del", near_});
+            run({"netns", "del", ns_});
+        }
+    }
+
+    static bool run(const QStringList& arguments, const QString& program = QStringLiteral("ip"))
+    {
+        QProcess p;
+        p.start(program, arguments);
+        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    bool inside(const QStringList& command) { return run(QStringList{"netns", "exec", ns_} + command); }
+    bool farEnd(bool up) { return inside({"ip", "link", "set", far_, up ? "up" : "down"}); }
+
+    QString ns_, near_, far_, address_;
+    bool made_ = false;
+    QProcess sim_;
+};
+
+TEST_F(DroppingLink, AnOutageIsNoticedAndTheLinkResumesAfterIt)
+{
+    int boxes = 0;
+    LinkServices s;
+    s.makePort = [this] {
+        NetworkPortAddress a;
+        a.host = address_.toStdString();
+        a.port = 4001;
+        a.protocol = NetworkPortAddress::Protocol::RawTcp;
+        auto port = std::make_unique<NetworkPort>(2000);
+        port->setAddress(a);
+        return port;
+    };
+    s.notify = [&](LinkMessage) { ++boxes; };
+    LinkDriver driver(LinkProfile::FrontPanel(), s);
+    int replies = 0;
+    QObject::connect(&driver, &LinkDriver::replyReceived, [&] { ++replies; });
+    driver.comClick(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replies > 0; }, 10000));
+
+    ASSERT_TRUE(farEnd(false));
+    QElapsedTimer outage;
+    outage.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.receiverSilent(); }, 10000));
+    const qint64 noticedMs = outage.elapsed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.waitingFor() == 1; }, 5000)) << "the connection was not dropped";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outage.elapsed() > 8000; }, 10000));  // the outage lasts
+
+    ASSERT_TRUE(farEnd(true));
+    QElapsedTimer back;
+    back.start();
+    const int before = replies;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !driver.receiverSilent() && replies > before; }, 15000));
+    const qint64 resumedMs = back.elapsed();
+    EXPECT_EQ(boxes, 0);
+    // Polls every half second and the silence limit: noticed within a few seconds; back
+    // within a connect timeout, the next try and a poll.
+    EXPECT_LT(noticedMs, 5000);
+    EXPECT_LT(resumedMs, 8000);
+    std::printf("outage noticed after %lld ms; link resumed %lld ms after the network returned\n",
+                static_cast<long long>(noticedMs), static_cast<long long>(resumedMs));
+}
+#endif
 
 }  // namespace
