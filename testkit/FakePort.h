@@ -22,6 +22,7 @@ public:
     std::string failure;                     // what openFailure() says
     std::string device;                      // what openedDevice() says
     std::string incoming;                    // waiting to be read
+    bool network = false;                    // what leadsOverNetwork() says
     std::string written;                     // everything written, in order
     std::vector<std::string> lines() const;  // written split at CR
 
@@ -82,6 +83,7 @@ public:
     }
     std::string openFailure() const override { return failure; }
     std::string openedDevice() const override { return device; }
+    bool leadsOverNetwork() const override { return network; }
     void close() override
     {
         ++closeCount;

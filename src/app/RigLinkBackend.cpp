@@ -30,6 +30,15 @@ void RigLinkBackend::attach(LinkDriver* driver)
     // A pulled cable: nothing waiting can reach the receiver now, and a client asking
     // just before the pull must not wait out its patience for it.
     connect(driver_, &LinkDriver::portVanished, this, [this] { timeOutWhere([](const Pending&) { return true; }); });
+    // So does a receiver that stopped answering: its clients learn it now, not after
+    // their patience, and ask again once it answers; the read-backs of their sets and
+    // what was read before are of no use then.
+    connect(driver_, &LinkDriver::receiverSilenceChanged, this, [this](bool silent) {
+        if (!silent)
+            return;
+        failIssued();
+        timeOutWhere([](const Pending&) { return true; });
+    });
     connect(driver_, &QObject::destroyed, this, &RigLinkBackend::detach);
     driver_->setNetworkSource([this] { return take(); });
 }
@@ -69,9 +78,9 @@ std::string RigLinkBackend::take()
 void RigLinkBackend::put(std::string awaited, std::vector<std::string> after, Reply done,
                          const std::string& invalidates)
 {
-    // No port to talk through (none chosen, or the cable is out), or enough waiting
-    // already: say so at once.
-    if ((driver_ && !driver_->port().isOpen()) || pending_.size() >= MaxWaiting) {
+    // No port to talk through (none chosen, or the cable is out), a receiver that does not
+    // answer, or enough waiting already: say so at once.
+    if ((driver_ && !reachable()) || pending_.size() >= MaxWaiting) {
         done(RigOutcome::TimedOut, {});
         return;
     }
@@ -225,4 +234,6 @@ void RigLinkBackend::setLevel(int side, RigLevel level, double fraction, Done do
         [done](RigOutcome outcome, const std::string&) { done(outcome); }, query);
 }
 
-bool RigLinkBackend::powered() const { return driver_ && driver_->port().isOpen(); }
+bool RigLinkBackend::reachable() const { return driver_->port().isOpen() && !driver_->receiverSilent(); }
+
+bool RigLinkBackend::powered() const { return driver_ && reachable(); }

@@ -7,7 +7,8 @@
 // (else the receiver is asked after the set); a set is answered once the receiver's
 // reply to it came ("NG": refused) or the link gave it up. Only a few requests wait, each
 // for a bounded time: the rest are answered as timed out at once, so a crowd of clients
-// learns quickly instead of after a silent minute. During a window switch requests wait
+// learns quickly instead of after a silent minute; so is every request while the receiver
+// does not answer. During a window switch requests wait
 // for the next window's link.
 #include "RigBackend.h"
 
@@ -93,6 +94,8 @@ private:
     void finishFirst(const std::string& command, RigOutcome outcome, const std::string& reply);
     void failIssued();
     void timeOutWhere(const std::function<bool(const Pending&)>& which);
+    // The attached driver's port is open and its receiver answers.
+    bool reachable() const;
 
     QPointer<LinkDriver> driver_;
     std::deque<std::shared_ptr<Pending>> pending_;

@@ -31,6 +31,12 @@ const char* LineKindName(LineKind kind)
         return "network";
     case LineKind::PortNotice:
         return "port notice";
+    case LineKind::LineTooLong:
+        return "line too long";
+    case LineKind::NoAnswer:
+        return "no answer";
+    case LineKind::AnswersAgain:
+        return "answers again";
     }
     return "?";
 }
@@ -57,6 +63,12 @@ void LineLog::record(LineKind kind, std::string text)
     LineEvent& e = ring_[slot];
     e.msSinceEpoch = clock_();
     e.kind = kind;
+    e.cut = 0;
+    if (text.size() > MaxTextBytes) {
+        e.cut = text.size() - MaxTextBytes;
+        text.resize(MaxTextBytes);
+        text.shrink_to_fit();
+    }
     e.text = std::move(text);
     e.seq = ++lastSeq_;
     for (const auto& [key, watcher] : watchers_)
@@ -107,6 +119,7 @@ bool LineKindCarriesLineBytes(LineKind kind)
     case LineKind::NG:
     case LineKind::TimedOut:
     case LineKind::Network:
+    case LineKind::LineTooLong:
         return true;
     case LineKind::PortOpened:
     case LineKind::PortClosed:
@@ -114,6 +127,8 @@ bool LineKindCarriesLineBytes(LineKind kind)
     case LineKind::Waiting:
     case LineKind::WaitOver:
     case LineKind::PortNotice:
+    case LineKind::NoAnswer:
+    case LineKind::AnswersAgain:
         return false;
     }
     return true;

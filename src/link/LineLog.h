@@ -23,6 +23,9 @@ enum class LineKind {
     WaitOver,      // the waiting ended (the port is back, or another was picked)
     Network,       // a request of a network client
     PortNotice,    // what the port tells besides its failures (a Telnet server on a raw port)
+    LineTooLong,   // a line grew too long and is dropped to its end; text: its start
+    NoAnswer,      // the receiver fell silent; text: the port
+    AnswersAgain,  // its next line came
 };
 
 // A short lower-case name of the kind, as the log shows it.
@@ -33,17 +36,21 @@ struct LineEvent {
     LineKind kind = LineKind::Sent;
     std::string text;       // the bytes as they were on the line, not escaped
     std::uint64_t seq = 0;  // 1 for the first event ever recorded, counting on across clears
+    std::size_t cut = 0;    // bytes left off the end of text
 };
 
 class LineLog {
 public:
     static constexpr std::size_t Capacity = 2000;
+    // Bytes of an event's text kept; the rest is only counted.
+    static constexpr std::size_t MaxTextBytes = 1024;
     // Milliseconds since the epoch; default: the system clock.
     using Clock = std::function<std::int64_t()>;
 
     explicit LineLog(Clock clock = {});
 
-    // Adds one event; the oldest goes once the ring is full.
+    // Adds one event; the oldest goes once the ring is full. A text longer than
+    // MaxTextBytes keeps its start.
     void record(LineKind kind, std::string text);
     // Calls watcher after each event recorded, until unwatched with the key returned: an
     // open log window wakes up for new events instead of looking at the log on a timer.

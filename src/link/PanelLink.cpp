@@ -3,6 +3,7 @@
 
 #include "TextValue.h"
 
+#include <algorithm>
 #include <utility>
 
 bool PortChosen(const std::string& comPort) { return NumberValue(comPort) >= 1; }
@@ -24,7 +25,19 @@ void LinkEngine::reset()
     link_.queueWrite = 0;
     networkTurn_ = true;
     pollInSlot_ = false;
+    heldSince_.reset();
 }
+
+void LinkEngine::setSilent(bool silent)
+{
+    if (silent_ == silent)
+        return;
+    silent_ = silent;
+    if (onSilenceChanged)
+        onSilenceChanged(silent);
+}
+
+void LinkEngine::clearSilence() { setSilent(false); }
 
 int LinkEngine::queuedCount() const
 {
@@ -93,26 +106,60 @@ void LinkEngine::handleLine(const std::string& line)
     }
 }
 
-void LinkEngine::takeLines()
+namespace {
+
+// Length of the line that starts at `begin`, without the LF left from the line before.
+std::size_t LineLength(const std::string& buf, std::size_t begin, std::size_t end)
+{
+    return begin < end && buf[begin] == '\n' ? end - begin - 1 : end - begin;
+}
+
+}  // namespace
+
+int LinkEngine::takeLines()
 {
     // Walk the buffer with an offset and drop the consumed front once, so a large
     // read costs time linear in its size.
     std::string& buf = link_.rxBuffer;
     std::size_t pos = 0;
+    int taken = 0;
     std::string line;
     for (;;) {
         const auto cr = buf.find('\r', pos);
         if (cr == std::string::npos)
             break;
         std::size_t begin = pos;
+        const bool tooLong = LineLength(buf, begin, cr) > PanelLink::MaxLineBytes;
         if (begin < cr && buf[begin] == '\n')
             ++begin;
-        line.assign(buf, begin, cr - begin);
         // The CR and the one character after it (the LF of a CR LF pair) go.
         pos = cr + 2 <= buf.size() ? cr + 2 : buf.size();
+        if (droppingLine_) {
+            droppingLine_ = false;  // the end of a line already cut
+            continue;
+        }
+        if (tooLong) {
+            if (onLineTooLong)
+                onLineTooLong(buf.substr(begin, PanelLink::MaxLineBytes));
+            continue;
+        }
+        line.assign(buf, begin, cr - begin);
         handleLine(line);
+        ++taken;
     }
     buf.erase(0, pos);
+    // Bytes without a line end (a wrong device, a wrong speed, a streaming service) would
+    // otherwise pile up for as long as they come.
+    if (droppingLine_) {
+        buf.clear();
+    } else if (LineLength(buf, 0, buf.size()) > PanelLink::MaxLineBytes) {
+        droppingLine_ = true;
+        if (onLineTooLong)
+            onLineTooLong(buf.substr(buf[0] == '\n' ? 1 : 0, PanelLink::MaxLineBytes));
+        buf.clear();
+        buf.shrink_to_fit();
+    }
+    return taken;
 }
 
 void LinkEngine::tick()
@@ -121,17 +168,19 @@ void LinkEngine::tick()
         return;
     link_.tickBusy = true;
 
-    if (port_.bytesWaiting() > 0) {
+    const bool received = port_.bytesWaiting() > 0;
+    if (received) {
         link_.rxBuffer += port_.readAll();
-        takeLines();
-    } else if (link_.linkState != LinkState::Idle) {
-        if (clock_.now() - link_.sentAt > replyTimeout) {
-            link_.linkState = LinkState::Idle;
-            if (onGiveUp)
-                onGiveUp(link_.pendingCommand);
+        if (takeLines() > 0) {
+            lastLineAt_ = clock_.now();
+            setSilent(false);
         }
+    }
+    if (link_.linkState != LinkState::Idle) {
+        heldSince_.reset();
+        watchTheCommand();
     } else {
-        sendNext();
+        sendWhenFree(received);
     }
 
     if (link_.nextCommand.empty() && link_.queueRead != link_.queueWrite) {
@@ -139,6 +188,47 @@ void LinkEngine::tick()
         link_.queueRead = (link_.queueRead + 1) % PanelLink::QueueSize;
     }
     link_.tickBusy = false;
+}
+
+void LinkEngine::watchTheCommand()
+{
+    // Counted from the send, whatever arrives: a line that never falls quiet must not
+    // hold the command forever.
+    const double now = clock_.now();
+    if (now - link_.sentAt > replyTimeout) {
+        link_.linkState = LinkState::Idle;
+        if (onGiveUp)
+            onGiveUp(link_.pendingCommand);
+        return;
+    }
+    const double heard = std::max(link_.sentAt, lastLineAt_);
+    if (port_.isOpen() && now - heard > silenceLimit && noAnswerToldFor_ != link_.sentAt) {
+        noAnswerToldFor_ = link_.sentAt;
+        setSilent(true);
+        if (onNoAnswer)
+            onNoAnswer();
+    }
+}
+
+void LinkEngine::sendWhenFree(bool received)
+{
+    // Bytes still arriving may be the tail of a late reply: the next command waits for a
+    // tick with nothing waiting, but not for ever.
+    if (!received) {
+        heldSince_.reset();
+        sendNext();
+        return;
+    }
+    const double now = clock_.now();
+    if (!heldSince_) {
+        heldSince_ = now;
+        return;
+    }
+    if (now - *heldSince_ > sendHoldLimit) {
+        sendNext();
+        if (link_.linkState != LinkState::Idle)
+            heldSince_.reset();
+    }
 }
 
 void LinkEngine::sendNext()

@@ -7,13 +7,17 @@
 #include "PortIO.h"
 
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 enum class LinkState { Idle, AwaitingEcho, AwaitingReply };
 
 struct PanelLink {
     static constexpr int QueueSize = 100;
+    // A receiver's line is short: rxBuffer keeps an unfinished line up to this many bytes.
+    static constexpr std::size_t MaxLineBytes = 4096;
 
     std::string rxBuffer;
     LinkState linkState = LinkState::Idle;
@@ -46,6 +50,14 @@ public:
     std::function<void(const std::string& command)> onGiveUp;
     // The poll cycle reached the profile's end of the full read.
     std::function<void()> onFullReadDone;
+    // A line grew past PanelLink::MaxLineBytes: told once with its first bytes; the rest
+    // of it, up to its line end, is dropped and the line is not taken.
+    std::function<void(const std::string& start)> onLineTooLong;
+    // A command on its way has heard no line from the receiver for silenceLimit seconds:
+    // told once for each such command.
+    std::function<void()> onNoAnswer;
+    // The receiver fell silent (true), or its next line came (false).
+    std::function<void(bool silent)> onSilenceChanged;
     // Where the network clients' lines come from, one at a time: asked when the wire is
     // free, no command of the user's waits, the port is open and a poll step has come
     // since the last line it gave, so that under a flood of requests polls and network
@@ -59,8 +71,19 @@ public:
 
     // More than this many seconds without a reply abandons the command.
     double replyTimeout = 60.0;
+    // More than this many seconds without a line while a command waits: the receiver is
+    // taken as silent until its next line.
+    double silenceLimit = 3.0;
+    // An idle link waits for a tick with nothing arriving before it sends; bytes arriving
+    // on every tick for longer than this no longer hold the next command back.
+    double sendHoldLimit = 1.0;
 
-    // Load values: everything but rxBuffer and pendingCommand, which a reopen keeps.
+    bool receiverSilent() const { return silent_; }
+    // Forgets the silence (another port was picked, the port went away): told as over.
+    void clearSilence();
+
+    // Load values: everything but rxBuffer and pendingCommand, which a reopen keeps, and
+    // the receiver's silence, which only its next line or clearSilence() ends.
     void reset();
 
     void addCommand(const std::string& command);
@@ -78,15 +101,26 @@ public:
 private:
     void sendNext();
     void awaitEcho(const std::string& command);
-    void takeLines();
+    // Returns the number of lines taken.
+    int takeLines();
     void handleLine(const std::string& line);
+    void sendWhenFree(bool received);
+    void watchTheCommand();
+    void setSilent(bool silent);
 
     LinkProfile profile_;
     PortIO& port_;
     Clock& clock_;
     PanelLink link_;
     bool networkTurn_ = true;
-    bool pollInSlot_ = false;  // nextCommand holds a poll, not a command of the user's
+    bool pollInSlot_ = false;    // nextCommand holds a poll, not a command of the user's
+    bool droppingLine_ = false;  // the unfinished line grew too long: drop up to its end
+    bool silent_ = false;
+    double lastLineAt_ = 0;
+    // sentAt of the command last told as unanswered, so each is told once.
+    std::optional<double> noAnswerToldFor_;
+    // Since when an idle link has found bytes arriving on every tick.
+    std::optional<double> heldSince_;
 };
 
 // The saved port choice as the link's owner reads it for the engine: a port is chosen

@@ -26,6 +26,9 @@ public:
     // running events while it connects): that open() fails. Nothing for a port that
     // opens at once.
     virtual void cancelOpen() {}
+    // Whether the port leads over the network: a connection there can die without a word,
+    // and a receiver that stays silent is taken as a lost connection.
+    virtual bool leadsOverNetwork() const { return false; }
 
     // Opens again after the device vanished, and only the device that vanished: a port
     // that can tell devices apart (a USB serial adapter by its identity) opens no other

@@ -30,6 +30,6 @@ public:
     virtual void setMode(int side, RigMode mode, Done done) = 0;
     virtual void getLevel(int side, RigLevel level, LevelDone done) = 0;
     virtual void setLevel(int side, RigLevel level, double fraction, Done done) = 0;
-    // Whether a receiver can be reached now: a port is open to it.
+    // Whether a receiver can be reached now: a port is open to it and it answers.
     virtual bool powered() const = 0;
 };

@@ -34,6 +34,11 @@ constexpr QRect kStateLineArea(68, 476, 198, 112);
 
 QFont FrequencyFont() { return QFont(QString::fromUtf8(kGothicFont), 24); }
 
+// The display's digits: black, faded while the receiver does not answer and they may be
+// out of date.
+const QColor kFreshDigits(Qt::black);
+const QColor kStaleDigits(88, 86, 62);
+
 constexpr int kWheelNotch = 120;  // angleDelta of one notch of a mouse wheel
 
 // The name of the picture's key a keyboard key presses, or null. The decimal point key
@@ -74,6 +79,7 @@ Form1::Form1(Settings& settings, LinkServices services, std::string settingsPath
         for (FittingLabel* field : Text2)
             field->showText(QStringLiteral("."));
     });
+    connect(driver_, &LinkDriver::receiverSilenceChanged, this, &Form1::showStale);
 
     buildControls();
     addMenus(PanelWindowKind::FrontPanel, QStringLiteral("COM port"));
@@ -121,7 +127,7 @@ void Form1::buildControls()
         box->setAutoFillBackground(true);
         QPalette palette = box->palette();
         palette.setColor(QPalette::Window, QColor(142, 138, 97));
-        palette.setColor(QPalette::WindowText, Qt::black);
+        palette.setColor(QPalette::WindowText, kFreshDigits);
         box->setPalette(palette);
         auto* field = new FittingLabel(box);
         field->setObjectName(QStringLiteral("Text2_%1").arg(i));
@@ -223,6 +229,15 @@ void Form1::Image1_MouseMove(QPoint pixel)
     const int y = PxToTwips(pixel.y());
     for (Overlay* overlay : overlays_)
         overlay->setVisible(OverlayCovers(overlay->place(), x, y));
+}
+
+void Form1::showStale(bool stale)
+{
+    for (FittingLabel* field : Text2) {
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::WindowText, stale ? kStaleDigits : kFreshDigits);
+        field->setPalette(palette);
+    }
 }
 
 void Form1::showReply(const std::string& command, const std::string& reply)

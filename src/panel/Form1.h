@@ -42,6 +42,8 @@ private:
     void Image1_MouseMove(QPoint pixel);
     bool wheelAt(QPoint pixel, int angleDelta);
     void showReply(const std::string& command, const std::string& reply);
+    // Faded digits: the receiver does not answer, what they show may be out of date.
+    void showStale(bool stale);
 
     PanelPicture* Image1 = nullptr;
     std::array<FittingLabel*, 2> Text2{};

@@ -25,6 +25,8 @@ QString FormatLineEvent(const LineEvent& event)
         line += QStringLiteral("  ")
             + (LineKindCarriesLineBytes(event.kind) ? QString::fromLatin1(EscapeLineBytes(event.text))
                                                     : QString::fromUtf8(EscapeControlBytes(event.text)));
+    if (event.cut > 0)
+        line += QStringLiteral(" … (%1 more bytes)").arg(event.cut);
     return line.trimmed();
 }
 

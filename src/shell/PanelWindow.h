@@ -23,7 +23,7 @@ public:
     LinkDriver& driver() { return *driver_; }
     Settings& settings() { return settings_; }
     PanelMenus* menus() const { return menus_; }
-    // The port's state in words, as the title shows it.
+    // The port's state as the title shows it; null before the menus are added.
     PortStatusCaption* portStatus() const { return portStatus_; }
 
     // Port closed, timers stopped, settings written: what closing the window does.

@@ -7,18 +7,29 @@
 
 PortStatusCaption::PortStatusCaption(QWidget* window, LinkDriver& driver, const QString& caption,
                                      const QString& portMenu)
-    : QObject(window), window_(window), caption_(caption), portMenu_(portMenu)
+    : QObject(window), window_(window), driver_(driver), caption_(caption), portMenu_(portMenu)
 {
     show();
-    connect(&driver, &LinkDriver::portOpened, this, [this] { setState(QString()); });
+    connect(&driver, &LinkDriver::portOpened, this, [this] {
+        noPort_ = false;
+        waitingFor_ = 0;
+        show();
+    });
     connect(&driver, &LinkDriver::portChoiceChanged, this, [this](int n) {
-        if (n < 1)
-            setState(noPortState(portMenu_));
+        if (n < 1) {
+            noPort_ = true;
+            show();
+        }
     });
+    // The end of a wait changes nothing yet: a port opens, or a failed pick follows.
     connect(&driver, &LinkDriver::waitingForPort, this, [this](int n) {
-        if (n > 0)
-            setState(waitingState(n));
+        waitingFor_ = n;
+        if (n > 0) {
+            noPort_ = false;
+            show();
+        }
     });
+    connect(&driver, &LinkDriver::receiverSilenceChanged, this, [this] { show(); });
     connect(&driver, &LinkDriver::portNotice, this, [this](const QString& line) {
         notice_ = line;
         show();
@@ -33,6 +44,11 @@ QString PortStatusCaption::noPortState(const QString& portMenu)
 QString PortStatusCaption::waitingState(int port)
 {
     return QStringLiteral("waiting for the receiver on COM%1…").arg(port);
+}
+
+QString PortStatusCaption::silentState(int port)
+{
+    return QStringLiteral("the receiver on COM%1 does not answer").arg(port);
 }
 
 QString PortStatusCaption::titleFor(const QString& caption, const QString& words)
@@ -50,21 +66,30 @@ QString PortStatusCaption::waitingTitle(const QString& caption, int port)
     return titleFor(caption, waitingState(port));
 }
 
+QString PortStatusCaption::silentTitle(const QString& caption, int port)
+{
+    return titleFor(caption, silentState(port));
+}
+
 QString PortStatusCaption::noticeTitle(const QString& caption, const QString& notice)
 {
     return titleFor(caption, notice);
 }
 
-void PortStatusCaption::setState(const QString& state)
-{
-    state_ = state;
-    show();
-}
-
 void PortStatusCaption::show()
 {
-    // The port's notice says more than the state it comes in (it names the port too).
-    const QString words = notice_.isEmpty() ? state_ : notice_;
+    // A silence outlasts the wait of a network port that was dropped for it: the receiver
+    // is what the user waits for. The port's notice says more than the state it comes in
+    // (it names the port too).
+    QString words;
+    if (!notice_.isEmpty())
+        words = notice_;
+    else if (noPort_)
+        words = noPortState(portMenu_);
+    else if (driver_.receiverSilent())
+        words = silentState(driver_.port().commPort());
+    else if (waitingFor_ > 0)
+        words = waitingState(waitingFor_);
     window_->setWindowTitle(titleFor(caption_, words));
     if (words == shown_)
         return;

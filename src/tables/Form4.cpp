@@ -29,6 +29,7 @@ Form4::Form4(Settings& settings, LinkServices services, std::string settingsPath
             [this] { Label4->setText(Label4->text() == QLatin1String(".") ? QString() : QStringLiteral(".")); });
     // The full read of the receiver's state is done: muting can now restore what it saved.
     connect(driver_, &LinkDriver::fullReadDone, this, [this] { Command2->setText(QStringLiteral("Mute")); });
+    connect(driver_, &LinkDriver::receiverSilenceChanged, this, &Form4::showStale);
     connect(driver_, &LinkDriver::linkReset, this, [this] {
         for (int side = 0; side < 2; ++side) {
             reportedFrequency_[side] = QStringLiteral(".");

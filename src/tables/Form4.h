@@ -55,6 +55,8 @@ private:
     void showReply(const std::string& command, const std::string& reply);
     void selectListFromReply(int index, int position);
     void markRefusal(const std::string& reply);
+    // Grey frequencies: the receiver does not answer, they may be out of date.
+    void showStale(bool stale);
 
     // Frequency entry (FrequencyEntry.cpp)
     void connectFrequencyEntry();

@@ -122,3 +122,16 @@ void Form4::markRefusal(const std::string& reply)
     for (int i = 0; i < 3; ++i)
         QApplication::beep();
 }
+
+void Form4::showStale(bool stale)
+{
+    // Grey on the box's white still reads well; the window's own text colour is fresh.
+    static const QColor kStaleText(128, 128, 128);
+    const QColor fresh = palette().color(QPalette::Text);
+    for (FrequencyBox* box : Text2) {
+        QPalette p = box->palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive})
+            p.setColor(group, QPalette::Text, stale ? kStaleText : fresh);
+        box->setPalette(p);
+    }
+}

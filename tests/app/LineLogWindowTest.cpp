@@ -65,6 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "14:05:06.007  network        network client: \\xE2\\x86\\x92"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LineEventLineCut, SaysHowManyBytesWereLeftOff)
+{
+    EXPECT_EQ(FormatLineEvent(LineEvent{At(), LineKind::LineTooLong, "XXXX", 1, 5000}),
+              QStringLiteral("14:05:06.007  line too long  XXXX … (5000 more bytes)"));
+}
+
 class LineLogWindowTest : public ::testing::Test {
 protected:
     QString line(const char* text) const { return FormatLineEvent(LineEvent{At(), LineKind::Sent, text, 0}); }

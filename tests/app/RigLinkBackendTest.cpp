@@ -218,6 +218,39 @@ TEST_F(RigLinkBackendTest, RequestsWaitingWhenThePortVanishesAreAnsweredAtOnce)
     EXPECT_EQ(notYetSent, RigOutcome::TimedOut);
 }
 
+// A receiver that stops answering (stuck, or beyond a network outage): clients hear so
+// at once, not after their patience, and the receiver counts as off until its next line.
+TEST_F(RigLinkBackendTest, ASilentReceiverAnswersEveryRequestAtOnceUntilItsNextLine)
+{
+    backend.attach(driver.get());
+    std::vector<std::string> answered;
+    backend.setLevel(0, RigLevel::Squelch, 0.5,
+                     [&](RigOutcome o) { answered.push_back(o == RigOutcome::TimedOut ? "set -5" : "set"); });
+    driver->engine().tick();
+    ASSERT_EQ(port->lines().back(), "VA~SQL004");
+    backend.getLevel(1, RigLevel::Volume,
+                     [&](RigOutcome o, double) { answered.push_back(o == RigOutcome::TimedOut ? "get -5" : "get"); });
+    EXPECT_TRUE(backend.powered());
+
+    clock->advance(driver->engine().silenceLimit + 0.1);
+    driver->engine().tick();
+    EXPECT_EQ(answered, (std::vector<std::string>{"set -5", "get -5"})) << "answered as the silence began";
+    EXPECT_FALSE(backend.powered());
+    std::optional<RigOutcome> during;
+    backend.getFrequency(0, [&](RigOutcome o, long long) { during = o; });
+    EXPECT_EQ(during, RigOutcome::TimedOut) << "answered at once";
+
+    port->answer("VA~SQL004", "OK");  // late, but a line: the receiver is back
+    driver->engine().tick();
+    EXPECT_TRUE(backend.powered());
+    std::optional<RigOutcome> after;
+    backend.getFrequency(0, [&](RigOutcome o, long long) { after = o; });
+    EXPECT_FALSE(after) << "waits for the receiver again";
+    pollStep();
+    answer("VA~FR0", "145.500000");
+    EXPECT_EQ(after, RigOutcome::Ok);
+}
+
 // A window switch: the request waits while no window is there, then goes through the
 // next window's link, again if the window went with its line on the wire.
 TEST_F(RigLinkBackendTest, RequestsWaitForTheNextWindowsLink)

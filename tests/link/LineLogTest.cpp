@@ -80,6 +80,29 @@ TEST_F(LogFixture, ClearEmptiesTheRingButSequenceNumbersGoOn)
     EXPECT_EQ(log.at(0).seq, 2101u);
 }
 
+// A runaway text (a line at the wrong speed, a client's junk) keeps its start: the ring
+// of 2000 events stays a few megabytes at most, and a slot reused keeps no old capacity.
+TEST_F(LogFixture, AnEventKeepsTheStartOfALongTextAndCountsTheRest)
+{
+    const struct {
+        std::size_t size;
+        std::size_t kept;
+    } cases[] = {{0, 0},
+                 {LineLog::MaxTextBytes, LineLog::MaxTextBytes},
+                 {LineLog::MaxTextBytes + 1, LineLog::MaxTextBytes},
+                 {1 << 20, LineLog::MaxTextBytes}};
+    for (const auto& c : cases) {
+        std::string text(c.size, 'X');
+        if (!text.empty())
+            text[0] = 'A';
+        log.record(LineKind::Reply, text);
+        const LineEvent& e = log.at(log.size() - 1);
+        EXPECT_EQ(e.text, text.substr(0, c.kept)) << c.size;
+        EXPECT_EQ(e.cut, c.size - c.kept) << c.size;
+        EXPECT_LE(e.text.capacity(), 2 * LineLog::MaxTextBytes) << c.size;
+    }
+}
+
 TEST_F(LogFixture, WatchersHearOfEachEventUntilTheyUnwatch)
 {
     std::vector<std::string> heardA, heardB;
@@ -122,13 +145,15 @@ INSTANTIATE_TEST_SUITE_P(Escape, LineBytes,
 
 TEST(LineKindNames, EveryKindHasItsOwnName)
 {
-    const LineKind kinds[] = {LineKind::Sent,     LineKind::Echo,       LineKind::Reply,      LineKind::NG,
-                              LineKind::TimedOut, LineKind::PortOpened, LineKind::PortClosed, LineKind::PortVanished,
-                              LineKind::Waiting,  LineKind::WaitOver,   LineKind::Network,    LineKind::PortNotice};
+    const LineKind kinds[] = {LineKind::Sent,     LineKind::Echo,        LineKind::Reply,      LineKind::NG,
+                              LineKind::TimedOut, LineKind::PortOpened,  LineKind::PortClosed, LineKind::PortVanished,
+                              LineKind::Waiting,  LineKind::WaitOver,    LineKind::Network,    LineKind::LineTooLong,
+                              LineKind::NoAnswer, LineKind::AnswersAgain, LineKind::PortNotice};
     std::vector<std::string> names;
     for (LineKind k : kinds) {
         const std::string name = LineKindName(k);
         EXPECT_NE(name, "?");
+        EXPECT_LE(name.size(), 13u) << name << ": wider than the log's column";
         for (const std::string& other : names)
             EXPECT_NE(name, other);
         names.push_back(name);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -295,28 +296,57 @@ TEST_F(LinkTest, TimeoutAlsoWhileAwaitingTheReply)
     EXPECT_TRUE(replies.empty());
 }
 
-TEST_F(LinkTest, ArrivingCharactersBlockSendsAndTheTimeout)
+// A burst (the tail of a late reply) holds the next command back until a tick finds
+// nothing waiting; bytes that never stop (a wrong device, a streaming service) hold it
+// back for a second at most, and never hold the give-up of a command on its way.
+struct StreamCase {
+    const char* name;
+    double streamSeconds;  // bytes arrive on every tick for this long after the give-up
+    bool sentDuringStream;
+};
+
+class ArrivingBytes : public LinkTest, public ::testing::WithParamInterface<StreamCase> {};
+
+TEST_P(ArrivingBytes, GiveUpCountsFromTheSendAndTheNextCommandWaitsASecondAtMost)
 {
+    const double tick = 0.05;
     Send("VA~FR0");
+    const double sent = clock.t;
     link().nextCommand = "VA~FR1";
-    for (int i = 0; i < 20; ++i) {
-        clock.advance(10);
-        port.push("z");
-        engine().tick();
-        EXPECT_EQ(link().linkState, LinkState::AwaitingEcho);
-    }
-    EXPECT_EQ(port.lines(), std::vector<std::string>{"VA~FR0"});
-    engine().tick();  // nothing waiting: now the timeout
-    EXPECT_EQ(link().linkState, LinkState::Idle);
-    // Idle with a command in the slot: still nothing goes while bytes keep coming.
-    for (int i = 0; i < 5; ++i) {
-        port.push("y");
+    std::vector<double> givenUpAt;
+    engine().onGiveUp = [&](const std::string&) { givenUpAt.push_back(clock.t); };
+    const std::string noise(4096, 'X');
+    while (givenUpAt.empty() && clock.t < sent + 120) {
+        clock.advance(tick);
+        port.push(noise);
         engine().tick();
     }
-    EXPECT_EQ(port.lines(), std::vector<std::string>{"VA~FR0"});
-    engine().tick();
+    ASSERT_EQ(givenUpAt.size(), 1u) << "a stream held the command on its way";
+    EXPECT_GT(givenUpAt[0] - sent, engine().replyTimeout);
+    EXPECT_LE(givenUpAt[0] - sent, engine().replyTimeout + tick + 1e-9);
+    EXPECT_EQ(port.lines(), std::vector<std::string>{"VA~FR0"}) << "the give-up tick sends nothing";
+
+    const double streamEnd = clock.t + GetParam().streamSeconds;
+    double nextSentAt = 0;
+    while (clock.t < streamEnd && nextSentAt == 0) {
+        clock.advance(tick);
+        port.push(noise);
+        engine().tick();
+        if (port.lines().size() == 2)
+            nextSentAt = clock.t;
+    }
+    EXPECT_EQ(nextSentAt != 0, GetParam().sentDuringStream);
+    if (nextSentAt != 0)
+        EXPECT_LE(nextSentAt - givenUpAt[0], engine().sendHoldLimit + 2 * tick + 1e-9);
+    engine().tick();  // nothing waiting
     EXPECT_EQ(port.lines(), (std::vector<std::string>{"VA~FR0", "VA~FR1"}));
+    EXPECT_LE(link().rxBuffer.size(), PanelLink::MaxLineBytes);
 }
+
+INSTANTIATE_TEST_SUITE_P(Link, ArrivingBytes,
+                         ::testing::Values(StreamCase{"ShortBurstHoldsTheSendUntilQuiet", 0.5, false},
+                                           StreamCase{"EndlessStreamHoldsItASecond", 5.0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- sending and the queue ------------------------------------------------------
 
@@ -784,24 +814,172 @@ TEST_F(LinkTest, RandomBytesSplitAnywhereNeverBreakTheLink)
             clock.advance(61);
         engine().tick();
         ASSERT_EQ(link().rxBuffer.find('\r'), std::string::npos);
+        ASSERT_LE(link().rxBuffer.size(), PanelLink::MaxLineBytes);
         ASSERT_FALSE(link().tickBusy);
         ASSERT_GE(engine().queuedCount(), 0);
         ASSERT_LT(engine().queuedCount(), PanelLink::QueueSize);
     }
 }
 
-TEST_F(LinkTest, LongLineWithoutCrWaitsWhole)
+// A receiver's line is short. A line that grows past the bound is dropped up to its
+// line end, told once however long it grows; the line after it is read as usual.
+struct LongLineCase {
+    const char* name;
+    std::vector<std::string> reads;  // after the echo of VA~FR0
+    int told;                        // times a too long line was told
+    Replies replies;
+};
+
+class LongLines : public LinkTest, public ::testing::WithParamInterface<LongLineCase> {};
+
+TEST_P(LongLines, AreKeptUpToTheBoundThenDroppedToTheirEnd)
+{
+    std::vector<std::string> told;
+    engine().onLineTooLong = [&](const std::string& start) { told.push_back(start); };
+    Send("VA~FR0");
+    port.push("VA~FR0\r\n");
+    engine().tick();
+    for (const std::string& read : GetParam().reads) {
+        port.push(read);
+        engine().tick();
+        ASSERT_LE(link().rxBuffer.size(), PanelLink::MaxLineBytes);
+    }
+    EXPECT_EQ(static_cast<int>(told.size()), GetParam().told);
+    for (const std::string& start : told)
+        EXPECT_EQ(start, std::string(PanelLink::MaxLineBytes, 'X'));
+    EXPECT_EQ(replies, GetParam().replies);
+}
+
+const std::string kMax(PanelLink::MaxLineBytes, 'X');
+const std::string kMegabyte(1 << 20, 'X');
+
+INSTANTIATE_TEST_SUITE_P(
+    Link, LongLines,
+    ::testing::Values(LongLineCase{"AtTheBoundIsALine", {kMax, "\r\n"}, 0, {{"VA~FR0", kMax}}},
+                      LongLineCase{"OneByteOverIsDropped", {kMax + "X", "\r\n145.5\r\n"}, 1, {{"VA~FR0", "145.5"}}},
+                      LongLineCase{"OverInOneReadWithItsEnd", {kMax + "X\r\n145.5\r\n"}, 1, {{"VA~FR0", "145.5"}}},
+                      LongLineCase{"AMegabyteInPiecesIsToldOnce",
+                                   {kMegabyte, kMegabyte, "XX", kMegabyte + "\r\n145.5\r\n"},
+                                   1,
+                                   {{"VA~FR0", "145.5"}}},
+                      LongLineCase{"EachRunawayLineIsToldOnce",
+                                   {kMegabyte + "\r\n", "\n" + kMegabyte + "\r\n", "145.5\r\n"},
+                                   2,
+                                   {{"VA~FR0", "145.5"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a receiver that does not answer -----------------------------------------------
+
+class SilenceTest : public LinkTest {
+protected:
+    void SetUp() override
+    {
+        LinkTest::SetUp();
+        engine().onSilenceChanged = [this](bool silent) { changes.push_back(silent); };
+        engine().onNoAnswer = [this] { ++noAnswers; };
+    }
+
+    // Ticks of 1/16 s (exact in binary: no drift across 3 s) until `seconds` have passed.
+    void runFor(double seconds, const std::string& eachTick = {})
+    {
+        for (const double end = clock.t + seconds; clock.t < end - 1e-9;) {
+            clock.advance(0.0625);
+            port.push(eachTick);
+            engine().tick();
+        }
+    }
+
+    std::vector<bool> changes;
+    int noAnswers = 0;
+};
+
+TEST_F(SilenceTest, ThreeSecondsWithoutALineWhileACommandWaitsUntilTheNextLine)
 {
     Send("VA~FR0");
-    const std::string big(1 << 20, 'q');
-    port.push(big);
+    runFor(3.0);
+    EXPECT_TRUE(changes.empty()) << "at 3 s the receiver is not silent yet";
+    runFor(0.0625);
+    EXPECT_EQ(changes, std::vector<bool>{true});
+    EXPECT_TRUE(engine().receiverSilent());
+    // Bytes without a line end are no line; the silence is told once.
+    runFor(10, "XX");
+    EXPECT_EQ(changes, std::vector<bool>{true});
+    EXPECT_EQ(noAnswers, 1);
+    // The give-up still comes at 60 s; the next command unanswered is told again, the
+    // silence not.
+    link().nextCommand = "VA~FR1";
+    runFor(60);
+    ASSERT_EQ(port.lines(), (std::vector<std::string>{"VA~FR0", "VA~FR1"}));
+    runFor(3.1);
+    EXPECT_EQ(noAnswers, 2);
+    EXPECT_EQ(changes, std::vector<bool>{true});
+    // A port reopened keeps it: only a line from the receiver ends it.
+    engine().reset();
+    EXPECT_TRUE(engine().receiverSilent());
+    port.push("late\r\n");
     engine().tick();
-    EXPECT_EQ(link().rxBuffer, big);
-    port.push("\r\n");
-    engine().tick();
-    EXPECT_EQ(link().rxBuffer, "");
-    EXPECT_EQ(link().linkState, LinkState::AwaitingEcho);
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(engine().receiverSilent());
 }
+
+class QuietLink;
+
+struct QuietCase {
+    const char* name;
+    std::function<void(QuietLink&)> run;
+    bool silent;
+};
+
+class QuietLink : public SilenceTest, public ::testing::WithParamInterface<QuietCase> {
+public:
+    using SilenceTest::link;
+    using SilenceTest::port;
+    using SilenceTest::runFor;
+    using SilenceTest::Send;
+};
+
+TEST_P(QuietLink, IsSilentOnlyWithACommandWaitingOnAnOpenPort)
+{
+    GetParam().run(*this);
+    EXPECT_EQ(engine().receiverSilent(), GetParam().silent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, QuietLink,
+                         ::testing::Values(QuietCase{"IdleForAMinute", [](auto& t) { t.runFor(60); }, false},
+                                           QuietCase{"EchoAfterTwoSecondsThenTwoMore",
+                                                     [](auto& t) {
+                                                         t.Send("VA~FR0");
+                                                         t.runFor(2);
+                                                         t.port.push("VA~FR0\r\n");
+                                                         t.runFor(2.5);
+                                                     },
+                                                     false},
+                                           QuietCase{"EchoAfterTwoSecondsThenThreeMore",
+                                                     [](auto& t) {
+                                                         t.Send("VA~FR0");
+                                                         t.runFor(2);
+                                                         t.port.push("VA~FR0\r\n");
+                                                         t.runFor(3.1);
+                                                     },
+                                                     true},
+                                           QuietCase{"CommandWithoutAPort",
+                                                     [](auto& t) {
+                                                         t.port.opened = false;
+                                                         t.link().nextCommand = "VA~KEY5";
+                                                         t.runFor(10);
+                                                     },
+                                                     false},
+                                           QuietCase{"RepliesEverySecond",
+                                                     [](auto& t) {
+                                                         for (int i = 0; i < 10; ++i) {
+                                                             t.Send("VA~FR0");
+                                                             t.runFor(0.9);
+                                                             t.port.answer("VA~FR0", "145.5");
+                                                             t.runFor(0.1);
+                                                         }
+                                                     },
+                                                     false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- network clients' lines ---------------------------------------------------------
 

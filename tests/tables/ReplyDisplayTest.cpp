@@ -222,10 +222,10 @@ TEST_F(TablesTest, FrequencyReplyShowsWholeAtAnyWidth)
         EXPECT_EQ(main->font().pointSizeF() == 48.0, c.ownSize) << c.reply << " at " << main->font().pointSizeF();
         EXPECT_EQ(main->geometry(), place);
     }
-    // Whatever the length, nothing of the reply is cut.
-    const std::string huge(40000, '7');
+    // Up to the longest line the link takes, nothing of the reply is cut.
+    const std::string huge(PanelLink::MaxLineBytes, '7');
     feed("VA~FR0", huge);
-    EXPECT_EQ(main->text().size(), 40000);
+    EXPECT_EQ(main->text().size(), static_cast<qsizetype>(PanelLink::MaxLineBytes));
     EXPECT_EQ(main->cursorPosition(), 0) << "too long to fit: its beginning shows";
 }
 

@@ -4,7 +4,14 @@
 #include "LinkDriver.h"
 #include "ReceiverReply.h"
 
+#include <cstddef>
 #include <string>
+
+namespace {
+
+constexpr std::size_t kTooLongShown = 64;
+
+}  // namespace
 
 void FeedLineLog(std::shared_ptr<LineLog> log, LinkDriver& driver)
 {
@@ -31,6 +38,16 @@ void FeedLineLog(std::shared_ptr<LineLog> log, LinkDriver& driver)
     QObject::connect(&driver, &LinkDriver::portNotice, &driver, [log](const QString& line) {
         if (!line.isEmpty())
             log->record(LineKind::PortNotice, line.toStdString());
+    });
+    // The start of a runaway line is enough to tell what is on the line.
+    QObject::connect(&driver, &LinkDriver::lineTooLong, &driver, [log](const std::string& start) {
+        log->record(LineKind::LineTooLong, start.substr(0, kTooLongShown));
+    });
+    QObject::connect(&driver, &LinkDriver::receiverSilenceChanged, &driver, [log, &driver](bool silent) {
+        if (silent)
+            log->record(LineKind::NoAnswer, "COM" + std::to_string(driver.port().commPort()));
+        else
+            log->record(LineKind::AnswersAgain, {});
     });
     QObject::connect(&driver, &LinkDriver::waitingForPort, &driver, [log](int n) {
         if (n > 0)

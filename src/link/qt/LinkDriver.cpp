@@ -71,12 +71,17 @@ LinkDriver::LinkDriver(LinkProfile profile, LinkServices services, QObject* pare
     engine_->onSent = [this](const std::string& command) { emit commandSent(command); };
     engine_->onGiveUp = [this](const std::string& command) { emit commandGivenUp(command); };
     engine_->onFullReadDone = [this] { emit fullReadDone(); };
+    engine_->onLineTooLong = [this](const std::string& start) { emit lineTooLong(start); };
+    engine_->onSilenceChanged = [this](bool silent) { emit receiverSilenceChanged(silent); };
+    // Dropped from the event loop, not from inside the tick that noticed.
+    engine_->onNoAnswer = [this] {
+        if (port_->leadsOverNetwork())
+            QMetaObject::invokeMethod(this, &LinkDriver::dropSilentConnection, Qt::QueuedConnection);
+    };
     port_->onVanished = [this] {
-        resumePending_ = false;
-        portLost_ = true;
-        resetLink();
-        emit portVanished();
-        startWaiting(port_->commPort());
+        // Whatever the receiver did before, the caption now says the port went away.
+        engine_->clearSilence();
+        portLost(true);
     };
     port_->onNotice = [this](const std::string& line) { emit portNotice(QString::fromStdString(line)); };
     connect(&reconnect_, &QTimer::timeout, this, &LinkDriver::tryReconnect);
@@ -106,7 +111,8 @@ LinkDriver::~LinkDriver()
 
 void LinkDriver::comClick(int index)
 {
-    stopWaiting();  // the user's pick wins over the wait for a vanished device
+    stopWaiting();            // the user's pick wins over the wait for a vanished device
+    engine_->clearSilence();  // a receiver not heard from yet is not silent
     emit portChoiceChanged(index);
     if (index > 0)
         OpenPort(index);
@@ -194,6 +200,28 @@ void LinkDriver::startLink(int n)
     timer2_.start(kPollPeriodMs);
     services_.setPortChoice(std::to_string(n));
     emit portOpened(n);
+}
+
+void LinkDriver::portLost(bool vanished)
+{
+    resumePending_ = false;
+    portLost_ = true;
+    resetLink();
+    if (vanished)
+        emit portVanished();
+    else
+        emit portClosed();
+    startWaiting(port_->commPort());
+}
+
+void LinkDriver::dropSilentConnection()
+{
+    if (!engine_->receiverSilent() || !port_->isOpen() || !port_->leadsOverNetwork())
+        return;
+    // The silence stays: the caption keeps saying the receiver does not answer while the
+    // connection is made again, and until a line comes through it.
+    port_->close();
+    portLost(false);
 }
 
 void LinkDriver::startWaiting(int n)
@@ -289,6 +317,7 @@ void LinkDriver::shutdown()
 {
     ++openCalls_;
     stopWaiting();
+    engine_->clearSilence();
     if (port_->isOpen())
         closePort();
     else

@@ -100,6 +100,12 @@ public:
     int waitingFor() const { return waitingFor_; }
     static constexpr int ReconnectPeriodMs = 1000;
 
+    // No line from the receiver for a while with a command waiting, until its next line:
+    // what the windows show of it is stale. On a network port each such silence also
+    // drops the connection and makes it again, as after a pulled cable: a connection that
+    // died without a word looks just like this.
+    bool receiverSilent() const { return engine_->receiverSilent(); }
+
 signals:
     // A command went out on the wire.
     void commandSent(const std::string& command);
@@ -127,6 +133,10 @@ signals:
     void portNotice(const QString& line);
     // The last nested loop of the driver has returned.
     void settled();
+    // The receiver fell silent, or spoke again (see receiverSilent()).
+    void receiverSilenceChanged(bool silent);
+    // A line grew too long and is dropped to its end; start: its first bytes.
+    void lineTooLong(const std::string& start);
 
 private:
     void resetLink();
@@ -134,6 +144,8 @@ private:
     // sameDevice: only the device that vanished from port n.
     bool openDevice(int n, bool sameDevice = false);
     void startLink(int n);
+    void portLost(bool vanished);
+    void dropSilentConnection();
     void startWaiting(int n);
     void stopWaiting();
     void tryReconnect();

@@ -32,7 +32,7 @@ public:
     std::string openFailure() const override { return failure_.empty() ? active_->openFailure() : failure_; }
     std::string openedDevice() const override { return active_->openedDevice(); }
 
-    bool leadsOverNetwork() const { return active_ == &network_; }
+    bool leadsOverNetwork() const override { return active_ == &network_; }
     NetworkPort& network() { return network_; }
 
 private:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NetworkPort.h"
 
+#include "DeadPeer.h"
+
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QTimer>
@@ -239,6 +241,7 @@ bool NetworkPort::open()
         return false;
     }
     socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    WatchForDeadPeer(socket_);
     open_ = true;
     if (address_.protocol == NetworkPortAddress::Protocol::Rfc2217) {
         telnet_ = std::make_unique<Rfc2217Client>(*line_, dtr_, rts_);

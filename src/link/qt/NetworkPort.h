@@ -61,6 +61,7 @@ public:
     void cancelOpen() override;
     std::string openFailure() const override { return failure_; }
     std::string openedDevice() const override { return opened_; }
+    bool leadsOverNetwork() const override { return true; }
 
     // The Telnet side, null for raw TCP (unless the server turned out to speak Telnet)
     // or while closed; for tests.

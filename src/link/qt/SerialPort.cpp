@@ -61,6 +61,8 @@ QSerialPort::StopBits ToQt(LineSettings::StopBits stopBits)
 
 SerialPort::SerialPort(QString programFolder) : folder_(std::move(programFolder))
 {
+    // The link reads only on its ticks, and not at all while a box of its own is up.
+    port_.setReadBufferSize(kMaxWaiting);
     QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,
                      [this](QSerialPort::SerialPortError e) { handleError(e); });
 }

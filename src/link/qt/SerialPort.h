@@ -24,6 +24,10 @@ QSerialPort::StopBits ToQt(LineSettings::StopBits stopBits);
 
 class SerialPort : public SerialPortControl {
 public:
+    // Bytes read from the device and not yet taken by the link, at most; beyond it the
+    // device's own queue holds them (a pty's writer then waits).
+    static constexpr qint64 kMaxWaiting = 64 * 1024;
+
     explicit SerialPort(QString programFolder);
     ~SerialPort() override;
 

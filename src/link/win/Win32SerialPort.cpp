@@ -248,7 +248,7 @@ std::string Win32SerialPort::readAll()
 {
     if (!isOpen())
         return {};
-    const size_t limit = inputLen_ > 0 ? static_cast<size_t>(inputLen_) : static_cast<size_t>(-1);
+    const size_t limit = inputLen_ > 0 ? std::min(static_cast<size_t>(inputLen_), kReadAtMost) : kReadAtMost;
     while (pending_.size() < limit) {
         const size_t before = pending_.size();
         if (!readWaiting(std::min<size_t>(limit - pending_.size(), 4096)))

@@ -39,6 +39,10 @@ public:
     Win32SerialPort(const Win32SerialPort&) = delete;
     Win32SerialPort& operator=(const Win32SerialPort&) = delete;
 
+    // One read takes at most this much: a device that sends faster than it is read leaves
+    // the rest in the system's queue for the next tick instead of holding this one.
+    static constexpr size_t kReadAtMost = 64 * 1024;
+
     bool isOpen() const override { return handle_ != nullptr; }
     int bytesWaiting() override;
     std::string readAll() override;

@@ -550,6 +550,75 @@ TEST_F(LinkDriverTest, WhileAnotherDeviceHoldsTheNameTheCaptionAndTheLogSaySo)
     EXPECT_EQ(caption->stateText(), QString());
 }
 
+// A receiver that stops answering: on a network port the connection may have died
+// without a word, so each command unanswered for the silence limit drops it and the
+// reconnect makes it again, with no box; a local port stays open. Either way the silence
+// lasts until a line comes.
+struct SilentPortCase {
+    const char* name;
+    bool network;
+    int closesPerSilence;
+};
+
+class SilentPort : public LinkDriverTest, public ::testing::WithParamInterface<SilentPortCase> {};
+
+TEST_P(SilentPort, NetworkConnectionIsMadeAgainAndTheSilenceLastsUntilALine)
+{
+    make();
+    port->network = GetParam().network;
+    std::vector<bool> silence;
+    QObject::connect(driver.get(), &LinkDriver::receiverSilenceChanged, [&](bool s) { silence.push_back(s); });
+    driver->comClick(3);
+    const auto silentCommand = [&] {
+        fireTimer2();  // a poll into the slot
+        fireTimer1();  // sent
+        clock->advance(driver->engine().silenceLimit + 0.1);
+        fireTimer1();
+        QCoreApplication::processEvents();  // the drop runs from the event loop
+    };
+    for (int round = 1; round <= 2; ++round) {
+        silentCommand();
+        EXPECT_TRUE(driver->receiverSilent());
+        EXPECT_EQ(port->closeCount, round * GetParam().closesPerSilence);
+        EXPECT_EQ(port->opened, !GetParam().network);
+        EXPECT_EQ(driver->waitingFor(), GetParam().network ? 3 : 0);
+        if (GetParam().network) {
+            fireReconnect();
+            ASSERT_TRUE(port->opened);
+        }
+    }
+    EXPECT_TRUE(notes.empty()) << "no box for a try";
+    EXPECT_EQ(AppSettings.ComPort, "3");
+    EXPECT_EQ(silence, std::vector<bool>{true});
+    port->answer(port->lines().back(), "145.500000");
+    fireTimer1();
+    EXPECT_EQ(silence, (std::vector<bool>{true, false}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Driver, SilentPort,
+                         ::testing::Values(SilentPortCase{"NetworkPortIsDropped", true, 1},
+                                           SilentPortCase{"LocalPortStaysOpen", false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A pulled cable, or another pick, says more than the silence before it.
+TEST_F(LinkDriverTest, VanishOrPickEndsTheSilence)
+{
+    for (const bool vanish : {true, false}) {
+        make();
+        driver->comClick(3);
+        fireTimer2();
+        fireTimer1();
+        clock->advance(driver->engine().silenceLimit + 0.1);
+        fireTimer1();
+        ASSERT_TRUE(driver->receiverSilent());
+        if (vanish)
+            port->vanish();
+        else
+            driver->comClick(4);
+        EXPECT_FALSE(driver->receiverSilent()) << (vanish ? "vanish" : "pick");
+    }
+}
+
 TEST_F(LinkDriverTest, FailedPickAfterVanishShowsOnlyThePortMessage)
 {
     make();

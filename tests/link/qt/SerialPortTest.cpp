@@ -10,9 +10,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,6 +162,49 @@ TEST_F(SerialPortPty, OpenFailsForMissingDeviceOrUnreadableSettings)
     EXPECT_FALSE(port.open());
     EXPECT_TRUE(port.setSettings("57600,N,8,1"));
     EXPECT_TRUE(port.open());
+}
+
+// A device that sends faster than the link reads (4 KiB every 5 ms, read every 200 ms as
+// the front panel's tick does): what the port holds stays bounded, and reading resumes
+// after each drain, so every byte still arrives in order.
+TEST_F(SerialPortPty, AFloodStaysBoundedAndArrivesWhole)
+{
+    configure(3);
+    ASSERT_TRUE(port.open());
+    std::string sent;
+    const std::string chunk(4096, 'X');
+    QTimer writer;
+    QObject::connect(&writer, &QTimer::timeout, [&] {
+        long n = 0;
+        for (std::size_t at = 0; at < chunk.size(); at += static_cast<std::size_t>(n)) {
+            n = pty.writeSome(chunk.data() + at, chunk.size() - at);
+            if (n <= 0)
+                break;
+            sent.append(chunk, at, static_cast<std::size_t>(n));
+        }
+    });
+    std::string got;
+    qint64 mostHeld = 0;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        mostHeld = std::max<qint64>(mostHeld, port.bytesWaiting());
+        got += port.readAll();
+    });
+    writer.start(5);
+    reader.start(200);
+    const std::size_t target = 1024 * 1024;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return got.size() >= target; }, 60000)) << got.size();
+    writer.stop();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            got += port.readAll();
+            return got.size() >= sent.size();
+        },
+        5000));
+    EXPECT_EQ(got.size(), sent.size());
+    EXPECT_EQ(got.find_first_not_of('X'), std::string::npos);
+    EXPECT_GT(mostHeld, 0);
+    EXPECT_LE(mostHeld, SerialPort::kMaxWaiting);
 }
 
 TEST_F(SerialPortPty, HangUpClosesThePortOnceAndReportsIt)
