@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes a pty, links it as DIR/COM3, streams 4 KiB of 'X' every 5 ms into it.
 import os, pty, sys, time, tty
 master, slave = pty.openpty()

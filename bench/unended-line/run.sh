@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Memory of vqr30-panel on a line that never ends a line: 4 KiB of 'X' every 5 ms, as a
 # wrong device, a wrong speed or a streaming TCP service sends. VmRSS 2 s after the start
 # and SECONDS later, through a pseudo-terminal as COM3 and through COM3=tcp://.

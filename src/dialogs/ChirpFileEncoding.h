@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the names of a CHIRP file are read: in one encoding for the whole file, through the
 // program's own code pages (CodePage.h), which need no ICU and so read Shift-JIS on

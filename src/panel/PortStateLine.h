@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The port's state in words, laid over the speaker grille of the front panel picture: at
 // 316 px the window manager cuts the title that says it. The line takes the height its

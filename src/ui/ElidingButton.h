@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A push button whose caption, where it is wider than the button, shows its beginning and
 // an ellipsis ("Haneda Intern…") instead of a centred middle cut at both ends; the whole

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the program's file dialogs open: the folder the user last chose a file in, kept
 // in [files] of vqr30-panel.conf so that the next run opens there too, or else the user's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A message box sized to its words and placed over the window it speaks for. Qt sizes a
 // box by its first text alone: a narrow box cuts its own title in the title bar and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A short line saying why something was not taken, shown just under the control it is
 // about, over whatever lies there, until hidden: readable where the eye is, without a hover

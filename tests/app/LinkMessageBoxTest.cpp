@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link's boxes as a user sees them: the title and every path whole, over the window.
 #include "LinkMessages.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A receiver that does not answer, as both windows show it: the caption names the port
 // whose receiver is silent (and so does the state text other displays follow), the
 // frequencies fade, and everything is as before at the receiver's next line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A CHIRP file's names read in one encoding, through the program's own code pages.
 #include "ChirpFileEncoding.h"
 

@@ -228,20 +228,21 @@ TEST_P(Refusals, KeepOkOffAndAreNamed)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refusals,
-    ::testing::Values(
-        RefusalCase{"Ho|me", "145.0", false, "The title cannot contain \"|\"."},
-        RefusalCase{"A=B", "145.0", false, "The title cannot contain \"=\"."},
-        RefusalCase{"P2", "145|0", false, "The frequency cannot contain \"|\"."},
-        RefusalCase{"P2", "14=5", false, "The frequency cannot contain \"=\"."},
-        RefusalCase{"a|b=c", "1=2", false, "title cannot contain \"|\" or \"=\".\nThe frequency"},
-        RefusalCase{"Home", "145.0", true, ""}, RefusalCase{"東京タワー", "145", true, ""},
-        RefusalCase{"", " 118.1 ", true, ""}, RefusalCase{"a/b\\c~!", "1300.000000", true, ""},
-        // The frequency box's rule: what a recall would tune otherwise is named.
-        RefusalCase{"Airport", "118,1", false, "A comma is not read as the decimal point"},
-        RefusalCase{"", "", true, ""}, RefusalCase{"P2", "１４５", false, "Not a frequency"},
-        RefusalCase{"P2", "145.0 MHz", false, "Not a frequency"}, RefusalCase{"P2", "1.2.3", false, "Only one point"},
-        RefusalCase{"P2", "12345.5", false, "four digits"}, RefusalCase{"P2", "145.1234567", false, "six digits"},
-        RefusalCase{"A|B", "118,1", false, "title cannot contain \"|\".\nA comma"}),
+    ::testing::Values(RefusalCase{"Ho|me", "145.0", false, "The title cannot contain \"|\"."},
+                      RefusalCase{"A=B", "145.0", false, "The title cannot contain \"=\"."},
+                      RefusalCase{"P2", "145|0", false, "The frequency cannot contain \"|\"."},
+                      RefusalCase{"P2", "14=5", false, "The frequency cannot contain \"=\"."},
+                      RefusalCase{"a|b=c", "1=2", false, "title cannot contain \"|\" or \"=\".\nThe frequency"},
+                      RefusalCase{"Home", "145.0", true, ""}, RefusalCase{"東京タワー", "145", true, ""},
+                      RefusalCase{"", " 118.1 ", true, ""}, RefusalCase{"a/b\\c~!", "1300.000000", true, ""},
+                      // The frequency box's rule: what a recall would tune otherwise is named.
+                      RefusalCase{"Airport", "118,1", false, "A comma is not read as the decimal point"},
+                      RefusalCase{"", "", true, ""}, RefusalCase{"P2", "１４５", false, "Not a frequency"},
+                      RefusalCase{"P2", "145.0 MHz", false, "Not a frequency"},
+                      RefusalCase{"P2", "1.2.3", false, "Only one point"},
+                      RefusalCase{"P2", "12345.5", false, "four digits"},
+                      RefusalCase{"P2", "145.1234567", false, "six digits"},
+                      RefusalCase{"A|B", "118,1", false, "title cannot contain \"|\".\nA comma"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) {
         return vq::test::CaseName(vq::test::Spelled(info.param.title), vq::test::Spelled(info.param.frequency));
     });

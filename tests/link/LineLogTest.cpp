@@ -145,9 +145,9 @@ INSTANTIATE_TEST_SUITE_P(Escape, LineBytes,
 
 TEST(LineKindNames, EveryKindHasItsOwnName)
 {
-    const LineKind kinds[] = {LineKind::Sent,     LineKind::Echo,        LineKind::Reply,      LineKind::NG,
-                              LineKind::TimedOut, LineKind::PortOpened,  LineKind::PortClosed, LineKind::PortVanished,
-                              LineKind::Waiting,  LineKind::WaitOver,    LineKind::Network,    LineKind::LineTooLong,
+    const LineKind kinds[] = {LineKind::Sent,     LineKind::Echo,         LineKind::Reply,      LineKind::NG,
+                              LineKind::TimedOut, LineKind::PortOpened,   LineKind::PortClosed, LineKind::PortVanished,
+                              LineKind::Waiting,  LineKind::WaitOver,     LineKind::Network,    LineKind::LineTooLong,
                               LineKind::NoAnswer, LineKind::AnswersAgain, LineKind::PortNotice};
     std::vector<std::string> names;
     for (LineKind k : kinds) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What was not taken shows on the frequency box: a red frame for a few seconds, with a
 // note under the box and a tool tip saying why, on the receiver's NG to that side's
 // frequency and on a typed text that is no frequency (which is then not sent).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A TCP connection whose other end is gone without a word (a network outage, a host that
 // lost power) otherwise looks alive for as long as TCP retransmits: minutes, or for ever

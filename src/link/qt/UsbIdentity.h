@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What tells one USB serial adapter from another that gets the same name after a pull:
 // its vendor, product and serial number, as the kernel shows them under /sys.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A sysfs tree of the test's own, laid out as the kernel lays it out: class/tty/<name>/
 // device is a relative link into devices/, where the USB devices keep their attributes.

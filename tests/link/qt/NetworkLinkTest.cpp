@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window's link over a real TCP connection to servers that misbehave: one that streams
 // bytes without a line end, one that takes the connection and then never answers; and,
 // where the test may make a network namespace (as root), the simulator behind a link

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A USB serial adapter's identity read from a sysfs tree of the test's own: the adapter's
 // vendor, product and serial sit some levels above where class/tty/<name>/device leads.
 #include "UsbIdentity.h"
