@@ -31,13 +31,13 @@ public:
 
     void accept() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
     // Asks where COMn leads over the network, given where it leads now; nothing when the
     // user cancels. Default: the "Network…" dialog.
     std::function<std::optional<NetworkPortAddress>(int number, const std::optional<NetworkPortAddress>& current)>
         askNetwork;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void fillRows();
