@@ -336,8 +336,9 @@ TEST_P(ArrivingBytes, GiveUpCountsFromTheSendAndTheNextCommandWaitsASecondAtMost
             nextSentAt = clock.t;
     }
     EXPECT_EQ(nextSentAt != 0, GetParam().sentDuringStream);
-    if (nextSentAt != 0)
+    if (nextSentAt != 0) {
         EXPECT_LE(nextSentAt - givenUpAt[0], engine().sendHoldLimit + 2 * tick + 1e-9);
+    }
     engine().tick();  // nothing waiting
     EXPECT_EQ(port.lines(), (std::vector<std::string>{"VA~FR0", "VA~FR1"}));
     EXPECT_LE(link().rxBuffer.size(), PanelLink::MaxLineBytes);
