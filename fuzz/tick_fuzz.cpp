@@ -39,6 +39,9 @@ struct Reference {
     std::string incoming, rx, next, pending, written;
     int state = 0, pollStep = 0, echoes = 0, noPorts = 0, fullReads = 0;
     double sentAt = 0;
+    bool dropping = false;  // a line grew past the bound: dropped up to its end
+    bool held = false;      // an idle link found bytes arriving, since heldSince
+    double heldSince = 0;
     std::deque<std::string> queue;
     Replies replies;
 
@@ -49,6 +52,7 @@ struct Reference {
         sentAt = now;
         pollStep = tables ? -2 : 0;
         queue.clear();
+        held = false;
     }
     void add(const std::string& c)
     {
@@ -61,11 +65,25 @@ struct Reference {
         if (!line.empty() && line[0] == 'Q')
             add("VA~TSQ0");
     }
+    void send(double now)
+    {
+        if (next.empty())
+            return;
+        if (portOpen)
+            written += next + "\r";
+        else
+            ++noPorts;
+        pending = next;
+        next.clear();
+        sentAt = now;
+        state = 1;
+    }
     void tick(double now)
     {
         if (!comOk)
             return;
-        if (!incoming.empty()) {
+        const bool received = !incoming.empty();
+        if (received) {
             rx += incoming;
             incoming.clear();
             for (auto p = rx.find('\r'); p != std::string::npos; p = rx.find('\r')) {
@@ -73,6 +91,12 @@ struct Reference {
                 if (!line.empty() && line[0] == '\n')
                     line.erase(0, 1);
                 rx.erase(0, p + 2 <= rx.size() ? p + 2 : rx.size());
+                if (dropping) {
+                    dropping = false;
+                    continue;
+                }
+                if (line.size() > PanelLink::MaxLineBytes)
+                    continue;
                 if (state == 1 && line == pending) {
                     state = 2;
                     ++echoes;
@@ -81,18 +105,29 @@ struct Reference {
                     onReply(pending, line);
                 }
             }
-        } else if (state == 1 || state == 2) {
+            const std::size_t unended = !rx.empty() && rx[0] == '\n' ? rx.size() - 1 : rx.size();
+            if (dropping) {
+                rx.clear();
+            } else if (unended > PanelLink::MaxLineBytes) {
+                dropping = true;
+                rx.clear();
+            }
+        }
+        if (state == 1 || state == 2) {
+            held = false;
+            // Counted from the send, whatever arrives.
             if (now - sentAt > 60)
                 state = 0;
-        } else if (!next.empty()) {
-            if (portOpen)
-                written += next + "\r";
-            else
-                ++noPorts;
-            pending = next;
-            next.clear();
-            sentAt = now;
-            state = 1;
+        } else if (!received) {
+            held = false;
+            send(now);
+        } else if (!held) {
+            held = true;
+            heldSince = now;
+        } else if (now - heldSince > 1.0) {
+            send(now);
+            if (state != 0)
+                held = false;
         }
         if (next.empty() && !queue.empty()) {
             next = queue.front();
