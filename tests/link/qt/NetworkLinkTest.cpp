@@ -175,7 +175,8 @@ protected:
         if (!run({"netns", "add", ns_}))
             GTEST_SKIP() << "no network namespaces here";
         made_ = true;
-        ASSERT_TRUE(run({"link", "add", near_, "type", "veth", "peer", "name", far_}));
+        if (!run({"link", "add", near_, "type", "veth", "peer", "name", far_}))
+            GTEST_SKIP() << "no veth links here";
         ASSERT_TRUE(run({"link", "set", far_, "netns", ns_}));
         ASSERT_TRUE(run({"addr", "add", net + "1/24", "dev", near_}));
         ASSERT_TRUE(run({"link", "set", near_, "up"}));
