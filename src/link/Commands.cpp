@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Commands.h"
 
+#include "FrequencyText.h"
 #include "TextValue.h"
 
 namespace cmd {
@@ -36,5 +37,51 @@ std::string SetSquelchType(int side, const std::string& word) { return SquelchTy
 
 std::string Key(const std::string& name) { return "VA~KEY" + name; }
 std::string Dial(int knob, char ring, char half) { return std::string("VA~DIAL") + (knob ? '1' : '0') + ring + half; }
+
+std::string Describe(const std::string& command)
+{
+    static const struct {
+        const char* word;
+        const char* what;
+    } kSideWords[] = {{"FW", "frequency"}, {"FR", "frequency"},   {"VOL", "volume"},
+                      {"SQL", "squelch"},  {"MOD", "mode"},       {"TSQ", "tone"},
+                      {"DCS", "DCS code"}, {"TRN", "train tone"}, {"ST", "tone squelch type"}};
+    static const struct {
+        const char* line;
+        const char* what;
+    } kOutputs[] = {{"VA~DETON", "detector output on"},
+                    {"VA~DETOF", "detector output off"},
+                    {"VA~SDRON", "I/Q output on"},
+                    {"VA~SDROF", "I/Q output off"}};
+    const std::string prefix = "VA~";
+    if (command.compare(0, prefix.size(), prefix) != 0)
+        return command;
+    const std::string rest = command.substr(prefix.size());
+    for (const auto& o : kOutputs)
+        if (command == o.line)
+            return o.what;
+    if (rest.compare(0, 3, "KEY") == 0)
+        return "key " + rest.substr(3);
+    if (rest.compare(0, 4, "DIAL") == 0 && rest.size() == 7)
+        return std::string(rest[4] == '1' ? "right" : "left") + " knob " + (rest[5] == 'U' ? "upper" : "lower")
+            + " ring " + (rest[6] == 'U' ? "up" : "down");
+    for (const auto& w : kSideWords) {
+        const std::string word = w.word;
+        if (rest.size() <= word.size() || rest.compare(0, word.size(), word) != 0)
+            continue;
+        const char side = rest[word.size()];
+        if (side != '0' && side != '1')
+            continue;
+        std::string value = rest.substr(word.size() + 1);
+        if (word == "FW" && value.size() == 10 && value.find_first_not_of("0123456789") == std::string::npos)
+            value = MHzText(std::stoll(value)) + " MHz";
+        else if (!value.empty() && value.find_first_not_of("0123456789") == std::string::npos) {
+            const auto digits = value.find_first_not_of('0');
+            value = digits == std::string::npos ? "0" : value.substr(digits);
+        }
+        return std::string(side == '0' ? "MAIN " : "SUB ") + w.what + (value.empty() ? "" : " " + value);
+    }
+    return command;
+}
 
 }  // namespace cmd

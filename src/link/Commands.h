@@ -44,4 +44,8 @@ std::string Key(const std::string& name);
 // Knob ring step: knob 0 left / 1 right, ring 'L' lower / 'U' upper, half 'D' left / 'U' right.
 std::string Dial(int knob, char ring, char half);
 
+// The command in the user's words, for a refusal the windows show: "MAIN volume 15",
+// "key ENT"; a line of no known form comes back as it is.
+std::string Describe(const std::string& command);
+
 }  // namespace cmd

@@ -246,9 +246,10 @@ void Form1::showReply(const std::string& command, const std::string& reply)
     if (rx::Refused(reply)) {
         if (!refusalNote_)
             refusalNote_ = new RefusalNote(this);
-        refusalNote_->showAt(Text2[1]->parentWidget(),
-                             QStringLiteral("The receiver refused %1 (NG)").arg(QString::fromStdString(command)),
-                             kRefusalNoteMs);
+        refusalNote_->showAt(
+            Text2[1]->parentWidget(),
+            QStringLiteral("The receiver refused %1 (NG)").arg(QString::fromStdString(cmd::Describe(command))),
+            kRefusalNoteMs);
         return;
     }
     int side = -1;

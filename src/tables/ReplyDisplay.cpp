@@ -48,9 +48,10 @@ void Form4::showReply(const std::string& command, const std::string& line)
         if (rx::Refused(line) && !onABox) {
             if (!refusalNote_)
                 refusalNote_ = new RefusalNote(this);
-            refusalNote_->showAt(Label4,
-                                 QStringLiteral("The receiver refused %1 (NG)").arg(QString::fromStdString(command)),
-                                 FrequencyBox::MarkMs);
+            refusalNote_->showAt(
+                Label4,
+                QStringLiteral("The receiver refused %1 (NG)").arg(QString::fromStdString(cmd::Describe(command))),
+                FrequencyBox::MarkMs);
         }
         markRefusal(line);
         return;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -104,6 +105,30 @@ TEST(Commands, AllAreAsciiWithoutLineEnds)
             EXPECT_LT(static_cast<unsigned char>(ch), 0x7F) << c;
         }
     }
+}
+
+// A refusal names what was refused in the user's words, never the wire text, and a line
+// of no known form as it is.
+TEST(CommandDescription, SaysWhatWasAskedInTheUsersWords)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"VA~FW03500000000", "MAIN frequency 3500.000000 MHz"},
+        {"VA~FW11240125000", "SUB frequency 1240.125000 MHz"},
+        {"VA~VOL015", "MAIN volume 15"},
+        {"VA~SQL100", "SUB squelch 0"},
+        {"VA~MOD0WFM", "MAIN mode WFM"},
+        {"VA~ST1TSQ", "SUB tone squelch type TSQ"},
+        {"VA~DCS0023", "MAIN DCS code 23"},
+        {"VA~FR1", "SUB frequency"},
+        {"VA~KEY12", "key 12"},
+        {"VA~DIAL1UD", "right knob upper ring down"},
+        {"VA~SDRON", "I/Q output on"},
+        {"VA~MOD0", "MAIN mode"},
+        {"VA~XYZ9", "VA~XYZ9"},
+        {"junk", "junk"},
+    };
+    for (const auto& [command, words] : cases)
+        EXPECT_EQ(cmd::Describe(command), words) << command;
 }
 
 }  // namespace

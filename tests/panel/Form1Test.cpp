@@ -724,7 +724,7 @@ TEST_F(Form1Test, RefusedKeyIsSaidOverTheDisplay)
     const std::vector<RefusalNote*> notes = shownNotes();
     ASSERT_EQ(notes.size(), 1u);
     RefusalNote* note = notes[0];
-    EXPECT_EQ(note->text(), QStringLiteral("The receiver refused VA~KEY12 (NG)"));
+    EXPECT_EQ(note->text(), QStringLiteral("The receiver refused key 12 (NG)"));
     const QWidget* display = child<QWidget>(QStringLiteral("Text2Box_1"));
     const QRect under(display->mapTo(form, QPoint(0, display->height())), QSize(display->width(), 4));
     EXPECT_TRUE(note->geometry().intersects(under)) << "just under the display";

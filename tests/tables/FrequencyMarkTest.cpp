@@ -2,6 +2,7 @@
 // What was not taken shows on the frequency box: a red frame for a few seconds, with a
 // note under the box and a tool tip saying why, on the receiver's NG to that side's
 // frequency and on a typed text that is no frequency (which is then not sent).
+#include "Commands.h"
 #include "FrequencyBox.h"
 #include "TablesFixture.h"
 
@@ -61,7 +62,8 @@ TEST_P(ReplyMarks, OnlyTheBoxOfTheRefusedFrequency)
     const bool refused = find<QLabel>(QStringLiteral("Label4"))->text() == QStringLiteral("X");
     ASSERT_EQ(notes.size(), refused ? 1u : 0u);
     if (refused && !c.mainMarked && !c.subMarked) {
-        EXPECT_EQ(notes[0]->text(), QStringLiteral("The receiver refused %1 (NG)").arg(QString::fromLatin1(c.command)));
+        EXPECT_EQ(notes[0]->text(),
+                  QStringLiteral("The receiver refused %1 (NG)").arg(QString::fromStdString(cmd::Describe(c.command))));
         const QWidget* indicator = find(QStringLiteral("Label4"));
         const QRect at(indicator->mapTo(window, QPoint(0, 0)), indicator->size());
         const QRect note = notes[0]->geometry();
