@@ -90,16 +90,20 @@ void LineLog::clear()
     count_ = 0;
 }
 
-std::string EscapeLineBytes(const std::string& bytes)
+namespace {
+
+// Each byte that `keeps` does not keep as it is becomes \xNN; with doubleBackslash a
+// backslash becomes two, so that one on the wire cannot pass for an escape of ours.
+template <class Keep> std::string EscapeBytes(const std::string& text, Keep keeps, bool doubleBackslash)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
-    out.reserve(bytes.size());
-    for (const char c : bytes) {
+    out.reserve(text.size());
+    for (const char c : text) {
         const auto b = static_cast<unsigned char>(c);
-        if (b == '\\') {
+        if (doubleBackslash && c == '\\') {
             out += "\\\\";
-        } else if (b >= 0x20 && b < 0x7f) {
+        } else if (keeps(b)) {
             out += c;
         } else {
             out += "\\x";
@@ -108,6 +112,14 @@ std::string EscapeLineBytes(const std::string& bytes)
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string EscapeLineBytes(const std::string& bytes)
+{
+    return EscapeBytes(
+        bytes, [](unsigned char b) { return b >= 0x20 && b < 0x7f; }, true);
 }
 
 bool LineKindCarriesLineBytes(LineKind kind)
@@ -136,18 +148,6 @@ bool LineKindCarriesLineBytes(LineKind kind)
 
 std::string EscapeControlBytes(const std::string& text)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7f) {
-            out += "\\x";
-            out += kHex[b >> 4];
-            out += kHex[b & 0xf];
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return EscapeBytes(
+        text, [](unsigned char b) { return b >= 0x20 && b != 0x7f; }, false);
 }
