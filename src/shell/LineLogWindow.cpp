@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LineLogWindow.h"
+#include "BandedScrollBar.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -44,9 +45,11 @@ LineLogWindow::LineLogWindow(std::shared_ptr<LineLog> log, QWidget* parent)
     view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     // The newest line stays in sight unless the user scrolled back to read; scrolling to
     // the end again resumes following.
-    QScrollBar* bar = view_->verticalScrollBar();
-    // The bar paints all of itself: what lies under it need not be painted again at each line.
+    // The bar repaints at each line, as its range grows: in bands, so that no paint wakes
+    // other threads; and all of itself, so that what lies under it is not painted again.
+    QScrollBar* bar = new BandedScrollBar(Qt::Vertical, view_);
     bar->setAttribute(Qt::WA_OpaquePaintEvent);
+    view_->setVerticalScrollBar(bar);
     connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { follow_ = value == bar->maximum(); });
     connect(bar, &QScrollBar::rangeChanged, this, [this, bar] {
         if (follow_)
