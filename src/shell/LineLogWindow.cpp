@@ -41,7 +41,7 @@ LineLogWindow::LineLogWindow(std::shared_ptr<LineLog> log, QWidget* parent)
     view_ = new QPlainTextEdit(this);
     view_->setObjectName(QStringLiteral("view"));
     view_->setReadOnly(true);
-    view_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     // The newest line stays in sight unless the user scrolled back to read; scrolling to
     // the end again resumes following.

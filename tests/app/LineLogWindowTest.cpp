@@ -124,11 +124,16 @@ protected:
     }
 };
 
-TEST_F(LineLogWindowTest, NewLinesRepaintOnlyTheLinesThatCome)
+class LineLogRepaint : public LineLogWindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LineLogRepaint, NewLinesRepaintOnlyTheLinesThatCome)
 {
     window.resize(600, 400);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // A line wider than the view (a port's long path) brings a horizontal scroll bar.
+    if (GetParam())
+        log->record(LineKind::PortOpened, "COM1 (" + std::string(200, 'x') + ")");
     for (int i = 0; i < 100; ++i)
         log->record(LineKind::Sent, std::to_string(i));
     window.refresh();
@@ -150,6 +155,9 @@ TEST_F(LineLogWindowTest, NewLinesRepaintOnlyTheLinesThatCome)
             << " rows";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, LineLogRepaint, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "WithAWideLine" : "AllNarrow"); });
 
 TEST_F(LineLogWindowTest, ALongRunningViewKeepsTheNewestLinesOfTheLog)
 {
@@ -338,3 +346,27 @@ INSTANTIATE_TEST_SUITE_P(Windows, LineLogMenu, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Tables" : "FrontPanel"); });
 
 }  // namespace
+
+TEST(LineLogWindowOpening, AWindowOpenedOnARunningLogShowsAndFollowsTheNewestLine)
+{
+    // As the Help menu opens it: made on a log that has run for a while, then shown.
+    auto log = std::make_shared<LineLog>([] { return At(); });
+    for (int i = 0; i < 100; ++i)
+        log->record(LineKind::Sent, std::to_string(i));
+    QWidget panel;
+    panel.show();
+    LineLogWindow& window = *new LineLogWindow(log, &panel);
+    window.resize(400, 200);
+    window.show();
+    window.raise();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QScrollBar* bar = window.view()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "opens on the newest line";
+    log->record(LineKind::Sent, "next");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.shownText().endsWith(QStringLiteral("next\n")); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), bar->maximum()) << "follows the next line";
+}
