@@ -10,12 +10,12 @@
 // the commands given up, and the CPU the program used meanwhile (a link that spins
 // would show here).
 #include "AppSettings.h"
-#include "Commands.h"
 #include "DelayRelay.h"
 #include "Form4.h"
 #include "LinkMessages.h"
 #include "LocalOrNetworkPort.h"
 #include "NetworkPortConfig.h"
+#include "wire/Commands.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -10,11 +10,11 @@
 // is off, so that after the full read of the first sixteen polls the link carries only
 // the burst.
 #include "AppSettings.h"
-#include "Commands.h"
 #include "FaultyReceiver.h"
 #include "Form4.h"
 #include "LinkMessages.h"
 #include "SerialPort.h"
+#include "wire/Commands.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -10,6 +10,9 @@
 // The receiver tunes from 0.1 MHz to 1300 MHz.
 inline constexpr long long kLowestFrequencyHz = 100'000;
 inline constexpr long long kHighestFrequencyHz = 1'300'000'000;
+// The ten-digit field of a tuning carries frequencies below 10 GHz: four digits of whole
+// MHz, as typed texts hold at most.
+inline constexpr long long kFrequencyFieldLimitHz = 10'000'000'000;
 
 // Why a typed text is no frequency that the ten-digit field would carry as typed; empty
 // when it is one. A frequency is MHz: blanks around it, an optional '+', at most four

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LinkProfile.h"
 
-#include "Commands.h"
+#include "wire/Commands.h"
 
 const PollStep* LinkProfile::step(int number) const
 {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReceiverReply.h"
 
-#include "Commands.h"
 #include "ReceiverWords.h"
 #include "TextValue.h"
+#include "wire/Commands.h"
 
 #include <array>
 #include <string_view>

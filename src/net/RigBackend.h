@@ -2,6 +2,8 @@
 #pragma once
 // What a network client may ask of the receiver. Each call answers through its callback
 // exactly once, at once or later; the side is 0 for MAIN, 1 for SUB.
+#include "ReceiverTerms.h"
+
 #include <functional>
 
 enum class RigOutcome {
@@ -10,9 +12,9 @@ enum class RigOutcome {
     TimedOut,  // the link gave up waiting for the reply
 };
 
-enum class RigMode { FM, WFM, AM, LSB, USB, CW };
-
-enum class RigLevel { Volume, Squelch };
+// The receiver's own modes and bars, as the protocol names them.
+using RigMode = Mode;
+using RigLevel = Level;
 
 class RigBackend {
 public:

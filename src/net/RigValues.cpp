@@ -1,21 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RigValues.h"
 
-#include "FrequencyText.h"
 #include "ReceiverWords.h"
 #include "TextValue.h"
 
 #include <algorithm>
 #include <cmath>
 
-int BarMax(RigLevel level) { return level == RigLevel::Volume ? rx::kVolumeMax : rx::kSquelchMax; }
-
-std::optional<std::string> FrequencyFieldOf(long long hz)
-{
-    if (hz < 0 || hz >= 10'000'000'000LL)
-        return std::nullopt;
-    return FrequencyField(MHzText(hz));
-}
+int BarMax(RigLevel level) { return LevelMax(level); }
 
 int BarValue(double fraction, int max)
 {
@@ -32,9 +24,6 @@ double BarFraction(int value, int max)
         return 0;
     return value >= max ? 1.0 : static_cast<double>(value) / max;
 }
-
-static_assert(rx::kMainModes[static_cast<std::size_t>(RigMode::FM)] == "FM"
-              && rx::kMainModes[static_cast<std::size_t>(RigMode::CW)] == "CW" && rx::kMainModes.size() == 6);
 
 // The receiver's words in the order of RigMode. They are literals: data() ends with a NUL.
 const char* RigModeName(RigMode mode) { return rx::kMainModes[static_cast<std::size_t>(mode)].data(); }

@@ -10,9 +10,6 @@
 // The receiver's range of the level's bar: 30 for the volume, 9 for the squelch.
 int BarMax(RigLevel level);
 
-// The ten-digit field of a frequency; nothing when it does not fit (below 0, 10 GHz or more).
-std::optional<std::string> FrequencyFieldOf(long long hz);
-
 // 0.0-1.0 to the nearest bar step (halves to even), clamped to the bar.
 int BarValue(double fraction, int max);
 double BarFraction(int value, int max);

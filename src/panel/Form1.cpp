@@ -2,14 +2,12 @@
 #include "Form1.h"
 
 #include "AppSettings.h"
-#include "Commands.h"
 #include "FittingLabel.h"
 #include "KeyMap.h"
 #include "Overlay.h"
 #include "PanelPicture.h"
 #include "PortStateLine.h"
 #include "PortStatusCaption.h"
-#include "ReceiverReply.h"
 #include "RefusalNote.h"
 #include "SvgPixmap.h"
 #include "Twips.h"
@@ -41,23 +39,22 @@ const QColor kStaleDigits(88, 86, 62);
 
 constexpr int kWheelNotch = 120;  // angleDelta of one notch of a mouse wheel
 
-// The name of the picture's key a keyboard key presses, or null. The decimal point key
-// is also the one marked CLR.
-const char* KeypadKeyFor(int key)
+// The picture's key a keyboard key presses, if any. The decimal point key is also the
+// one marked CLR.
+std::optional<Key> KeypadKeyFor(int key)
 {
-    static constexpr const char* kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return kDigits[key - Qt::Key_0];
+        return DigitKey(key - Qt::Key_0);
     switch (key) {
     case Qt::Key_Period:
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-        return ".";
+        return Key::Point;
     case Qt::Key_Enter:
     case Qt::Key_Return:
-        return "ENT";
+        return Key::Enter;
     default:
-        return nullptr;
+        return std::nullopt;
     }
 }
 
@@ -74,7 +71,7 @@ Form1::Form1(Settings& settings, LinkServices services, std::string settingsPath
     if (QApplication::windowIcon().isNull())
         setWindowIcon(QIcon(SvgPixmap(QStringLiteral(":/assets/icon.svg"), QSize(64, 64))));
 
-    connect(driver_, &LinkDriver::replyReceived, this, &Form1::showReply);
+    driver_->receiver().observe([this](const ReplyNews& news) { showReply(news); });
     connect(driver_, &LinkDriver::linkReset, this, [this] {
         for (FittingLabel* field : Text2)
             field->showText(QStringLiteral("."));
@@ -113,8 +110,12 @@ void Form1::buildControls()
         auto* overlay = new Overlay(kOverlays[i], client);
         overlay->setFocusPolicy(Qt::ClickFocus);
         overlay->installEventFilter(this);
-        const std::string command = OverlayCommand(kOverlays[i]);
-        connect(overlay, &Overlay::pressed, this, [this, command] { driver_->addCommand(command); });
+        connect(overlay, &Overlay::pressed, this, [this, place = kOverlays[i]] {
+            if (place.key)
+                driver_->receiver().press(*place.key);
+            else
+                driver_->receiver().turn(place.step.knob, place.step.ring, place.step.direction);
+        });
         overlays_[i] = overlay;
     }
 
@@ -184,7 +185,7 @@ bool Form1::wheelAt(QPoint pixel, int angleDelta)
 {
     const OverlayPlace* half = RingHalfAt(PxToTwips(pixel.x()), PxToTwips(pixel.y()));
     const auto sameRing = [](const OverlayPlace* a, const OverlayPlace* b) {
-        return a && b && a->knob == b->knob && a->ring == b->ring;
+        return a && b && a->step.knob == b->step.knob && a->step.ring == b->step.ring;
     };
     if (!sameRing(half, wheelRing_))
         wheelRest_ = 0;
@@ -192,10 +193,11 @@ bool Form1::wheelAt(QPoint pixel, int angleDelta)
     if (!half)
         return false;
     wheelRest_ += angleDelta;
+    const auto turn = [this](RingStep step) { driver_->receiver().turn(step.knob, step.ring, step.direction); };
     for (; wheelRest_ >= kWheelNotch; wheelRest_ -= kWheelNotch)
-        driver_->addCommand(WheelCommand(*half, true));
+        turn(WheelStep(*half, true));
     for (; wheelRest_ <= -kWheelNotch; wheelRest_ += kWheelNotch)
-        driver_->addCommand(WheelCommand(*half, false));
+        turn(WheelStep(*half, false));
     return true;
 }
 
@@ -207,20 +209,19 @@ void Form1::keyPressEvent(QKeyEvent* event)
     const Qt::KeyboardModifiers other = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     const bool inField = std::find(Text2.begin(), Text2.end(), focusWidget()) != Text2.end();
     const bool menuOpen = QApplication::activePopupWidget() != nullptr;
-    const char* key = other || inField || menuOpen ? nullptr : KeypadKeyFor(event->key());
+    const std::optional<Key> key = other || inField || menuOpen ? std::nullopt : KeypadKeyFor(event->key());
     if (!key) {
         QMainWindow::keyPressEvent(event);
         return;
     }
     event->accept();
-    driver_->addCommand(cmd::Key(key));
+    driver_->receiver().press(*key);
 }
 
 void Form1::Image1_MouseDown(QPoint pixel)
 {
-    const std::string command = KeyCommandAt(PxToTwips(pixel.x()), PxToTwips(pixel.y()));
-    if (!command.empty())
-        driver_->addCommand(command);
+    if (const auto key = KeyAt(PxToTwips(pixel.x()), PxToTwips(pixel.y())))
+        driver_->receiver().press(*key);
 }
 
 void Form1::Image1_MouseMove(QPoint pixel)
@@ -240,25 +241,22 @@ void Form1::showStale(bool stale)
     }
 }
 
-void Form1::showReply(const std::string& command, const std::string& reply)
+void Form1::showReply(const ReplyNews& news)
 {
     // A key the receiver turned down is said over the display, where the eye is.
-    if (rx::Refused(reply)) {
+    if (news.refusal) {
         if (!refusalNote_)
             refusalNote_ = new RefusalNote(this);
         refusalNote_->showAt(
             Text2[1]->parentWidget(),
-            QStringLiteral("The receiver refused %1 (NG)").arg(QString::fromStdString(cmd::Describe(command))),
+            QStringLiteral("The receiver refused %1 (NG)").arg(QString::fromStdString(news.refusal->words)),
             kRefusalNoteMs);
         return;
     }
-    int side = -1;
-    if (command == cmd::FrequencyQuery(0))
-        side = 0;
-    else if (command == cmd::FrequencyQuery(1))
-        side = 1;
-    if (side < 0)
+    if (news.fact != Fact::Frequency)
         return;
+    const int side = SideIndex(news.side);
+    const std::string& reply = driver_->receiver().state().side(news.side).frequencyText;
     // Latin-1 maps every byte to a character, so nothing the receiver sends is lost.
     const QString text = QString::fromLatin1(reply.data(), static_cast<qsizetype>(reply.size()));
     // The same text again would only clear a selection the user is about to copy.

@@ -4,6 +4,7 @@
 // keys can be pressed, with both sides' polled frequencies on its display.
 #include "KeyMap.h"
 #include "PanelWindow.h"
+#include "ReceiverState.h"
 
 #include <array>
 #include <string>
@@ -41,7 +42,7 @@ private:
     void Image1_MouseDown(QPoint pixel);
     void Image1_MouseMove(QPoint pixel);
     bool wheelAt(QPoint pixel, int angleDelta);
-    void showReply(const std::string& command, const std::string& reply);
+    void showReply(const ReplyNews& news);
     // Faded digits: the receiver does not answer, what they show may be out of date.
     void showStale(bool stale);
 

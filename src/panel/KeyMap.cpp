@@ -1,19 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "KeyMap.h"
 
-#include "Commands.h"
-
-std::string KeyCommandAt(int x, int y)
+std::optional<Key> KeyAt(int x, int y)
 {
     for (const PanelKey& key : kPanelKeys)
         if (key.left < x && x < key.right && key.top < y && y < key.bottom)
-            return cmd::Key(key.key);
-    return {};
-}
-
-std::string OverlayCommand(const OverlayPlace& overlay)
-{
-    return overlay.key ? cmd::Key(overlay.key) : cmd::Dial(overlay.knob, overlay.ring, overlay.half);
+            return key.key;
+    return std::nullopt;
 }
 
 bool OverlayCovers(const OverlayPlace& overlay, int x, int y)
@@ -29,7 +22,7 @@ const OverlayPlace* RingHalfAt(int x, int y)
     return nullptr;
 }
 
-std::string WheelCommand(const OverlayPlace& ringHalf, bool up)
+RingStep WheelStep(const OverlayPlace& ringHalf, bool up)
 {
-    return cmd::Dial(ringHalf.knob, ringHalf.ring, up ? 'U' : 'D');
+    return {ringHalf.step.knob, ringHalf.step.ring, up ? Direction::Up : Direction::Down};
 }

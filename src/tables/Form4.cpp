@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "ClickLabel.h"
 #include "FrequencyBox.h"
+#include "PollingSwitch.h"
 
 #include <QPushButton>
 #include <QScrollBar>
@@ -24,7 +25,11 @@ Form4::Form4(Settings& settings, LinkServices services, std::string settingsPath
             Command1[i]->setText(QString::fromStdString(settings_.slot(i)->title()));
     });
 
-    connect(driver_, &LinkDriver::replyReceived, this, &Form4::showReply);
+    driver_->receiver().observe([this](const ReplyNews& news) { showReply(news); });
+    // With polling suspended nothing else would read a new frequency back.
+    driver_->receiver().tuningReadsFrequencyBack = [this] {
+        return PollingSwitchOf(settings_.FrqPoling) == PollingSwitch::Suspended;
+    };
     connect(driver_, &LinkDriver::echoSeen, this,
             [this] { Label4->setText(Label4->text() == QLatin1String(".") ? QString() : QStringLiteral(".")); });
     // The full read of the receiver's state is done: muting can now restore what it saved.

@@ -4,6 +4,7 @@
 // volume and squelch bars, and a lower panel with mode, tone squelch and preset controls.
 // Control arrays carry their element index in the object name ("Text2_1", "List2_7").
 #include "PanelWindow.h"
+#include "ReceiverState.h"
 
 #include <array>
 #include <memory>
@@ -52,9 +53,9 @@ private:
     void resetWindowFields();
 
     // Receiver state display (ReplyDisplay.cpp)
-    void showReply(const std::string& command, const std::string& reply);
+    void showReply(const ReplyNews& news);
     void selectListFromReply(int index, int position);
-    void markRefusal(const std::string& reply);
+    void markRefusal();
     // Grey frequencies: the receiver does not answer, they may be out of date.
     void showStale(bool stale);
 
@@ -94,9 +95,6 @@ private:
     int editingSide_ = -1;
     std::array<int, 2> focusClicks_{};
     std::array<int, 2> savedVolume_{};
-    // The last tuning line each side's wheel queued: while it waits, newer notches
-    // overwrite it and the side's polled frequency is not shown.
-    std::array<std::string, 2> wheelLine_{};
     // Each side's frequency as the receiver last reported it, shown or not.
     std::array<QString, 2> reportedFrequency_{};
     RefusalNote* refusalNote_ = nullptr;  // a refusal no frequency box shows, made at the first

@@ -2,13 +2,9 @@
 // Typing a frequency into a side's box: Enter tunes that side. While a box has the focus,
 // the polled frequency of its side is not shown, so polling does not overwrite the typing.
 // The wheel over a digit of the box tunes by one step of that digit per notch.
-#include "AppSettings.h"
-#include "Commands.h"
 #include "Form4.h"
 #include "FrequencyBox.h"
 #include "FrequencyText.h"
-#include "PollingSwitch.h"
-#include "TextValue.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -80,14 +76,7 @@ void Form4::Text2_Escape(int side)
     box->selectAll();
 }
 
-void Form4::queueTuning(int side, const std::string& text)
-{
-    // With polling suspended nothing else would read the new frequency back.
-    const cmd::Tuning tuning = cmd::Tune(side, text, PollingSwitchOf(settings_.FrqPoling) != PollingSwitch::Suspended);
-    for (const std::string& line : {tuning.set, tuning.modeReadBack, tuning.frequencyReadBack})
-        if (!line.empty())
-            driver_->addCommand(line);
-}
+void Form4::queueTuning(int side, const std::string& text) { driver_->receiver().tuneTyped(SideAt(side), text); }
 
 void Form4::Text2_Wheel(int side, int character, int notches)
 {
@@ -103,13 +92,9 @@ void Form4::Text2_Wheel(int side, int character, int notches)
     const long long target = std::clamp(*hz + notches * *step, kLowestFrequencyHz, kHighestFrequencyHz);
     if (target == *hz)
         return;
-    const std::string text = MHzText(target);
     box->clearMark();
-    box->setText(QString::fromStdString(text));
-    const std::string line = cmd::SetFrequency(side, text);
-    // Notches that come before the last line went out move that line on: a fast spin
-    // queues one line, for where it stops, instead of one per notch.
-    if (!driver_->engine().replaceWaiting(wheelLine_[side], line))
-        queueTuning(side, text);
-    wheelLine_[side] = line;
+    box->setText(QString::fromStdString(MHzText(target)));
+    // Notches that come before the last tuning went out move that tuning on: a fast spin
+    // queues one, for where it stops, instead of one per notch.
+    driver_->receiver().tune(SideAt(side), target);
 }

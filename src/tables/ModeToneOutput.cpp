@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Mode, tone, DCS and train lists, tone squelch type and output buttons, and the side tabs.
 #include "ClickLabel.h"
-#include "Commands.h"
 #include "Form4.h"
-#include "ToneLists.h"
 #include "Twips.h"
 
 #include "CaptionFrame.h"
@@ -44,43 +42,34 @@ void Form4::List2_Click(int index)
     if (selected.isEmpty())
         return;
     const int position = List2[index]->row(selected.first());
-    const int side = index / 5;
+    const Side side = SideAt(index / 5);
+    Receiver& receiver = driver_->receiver();
     switch (index % 5) {
     case 0:
-        driver_->addCommand(cmd::SetMode(side, selected.first()->text().toStdString()));
+        if (const auto mode = ModeAt(side, position))
+            receiver.setMode(side, *mode);
         break;
     case 2:
-        driver_->addCommand(cmd::SetTone(side, position));
-        driver_->addCommand(cmd::ToneQuery(side));
+        receiver.setTone(side, position);
         break;
     case 3:
-        driver_->addCommand(cmd::SetDcs(side, position));
-        driver_->addCommand(cmd::DcsQuery(side));
+        receiver.setDcs(side, position);
         break;
     case 4:
-        driver_->addCommand(cmd::SetTrain(side, position));
-        driver_->addCommand(cmd::TrainQuery(side));
+        receiver.setTrain(side, position);
         break;
     default:
         break;
     }
 }
 
-void Form4::Option1_Click(int index)
-{
-    static const char* const lines[3][2] = {
-        {cmd::DetectorOff, cmd::IqOff},  // Audio
-        {cmd::IqOff, cmd::DetectorOn},   // DET
-        {cmd::DetectorOff, cmd::IqOn},   // IQ
-    };
-    driver_->addCommand(lines[index][0]);
-    driver_->addCommand(lines[index][1]);
-}
+// Audio, DET, IQ.
+void Form4::Option1_Click(int index) { driver_->receiver().setOutput(static_cast<Output>(index)); }
 
+// The buttons stand in the order of the squelch types.
 void Form4::Option2_Click(int index)
 {
-    const auto word = lists::SquelchTypeWords[index % 5];
-    driver_->addCommand(cmd::SetSquelchType(index / 5, std::string(word)));
+    driver_->receiver().setSquelchType(SideAt(index / 5), static_cast<SquelchType>(index % 5));
 }
 
 void Form4::Label1_Click(int side)

@@ -3,11 +3,9 @@
 // is up while a reply sets a bar or a list, so the control's own handling does not send
 // the value straight back.
 #include "ClickLabel.h"
-#include "Commands.h"
 #include "Form4.h"
 #include "FrequencyBox.h"
 #include "FrequencyText.h"
-#include "ReceiverReply.h"
 #include "RefusalNote.h"
 
 #include <QApplication>
@@ -20,88 +18,84 @@
 
 namespace {
 
-// What a frequency setting asked for, as the tool tip of its refusal names it.
-QString RefusalTip(const std::string& command)
+// What a tuning asked for, as the tool tip of its refusal names it.
+QString RefusalTip(const Refusal& refusal)
 {
-    const std::string field = command.substr(std::min<std::size_t>(command.size(), 6));
-    const bool digits = field.size() == 10 && field.find_first_not_of("0123456789") == std::string::npos;
-    if (!digits)
+    if (!refusal.tunedHz)
         return QStringLiteral("The receiver refused this frequency (NG)");
-    return QStringLiteral("The receiver refused %1 MHz (NG)").arg(QString::fromStdString(MHzText(std::stoll(field))));
+    return QStringLiteral("The receiver refused %1 MHz (NG)").arg(QString::fromStdString(MHzText(*refusal.tunedHz)));
 }
 
 }  // namespace
 
-void Form4::showReply(const std::string& command, const std::string& line)
+void Form4::showReply(const ReplyNews& news)
 {
-    const auto reply = rx::ReadReply(command, line);
-    if (!reply) {
+    if (!news.fact) {
+        if (!news.refusal)
+            return;
         // A refused frequency shows on its own box: the box is about to go back to the
         // receiver's frequency, and the mark says why. Any other refusal is said at the
         // activity indicator, whose X alone does not say what was refused.
-        bool onABox = false;
-        for (int side = 0; side < 2; ++side)
-            if (cmd::IsFrequencySetting(command, side) && rx::Refused(line)) {
-                Text2[side]->mark(RefusalTip(command));
-                onABox = true;
-            }
-        if (rx::Refused(line) && !onABox) {
+        const Refusal& refusal = *news.refusal;
+        if (refusal.setting == Fact::Frequency && refusal.side) {
+            Text2[SideIndex(*refusal.side)]->mark(RefusalTip(refusal));
+        } else {
             if (!refusalNote_)
                 refusalNote_ = new RefusalNote(this);
             refusalNote_->showAt(
-                Label4,
-                QStringLiteral("The receiver refused %1 (NG)").arg(QString::fromStdString(cmd::Describe(command))),
+                Label4, QStringLiteral("The receiver refused %1 (NG)").arg(QString::fromStdString(refusal.words)),
                 FrequencyBox::MarkMs);
         }
-        markRefusal(line);
+        markRefusal();
         return;
     }
-    const int side = reply->side;
-    const auto value = reply->value;
-    switch (reply->query) {
-    case rx::Query::Frequency:
-        reportedFrequency_[side] = QString::fromStdString(line);
+    const int side = SideIndex(news.side);
+    const SideState& state = driver_->receiver().state().side(news.side);
+    if (news.fact == Fact::Frequency) {
+        reportedFrequency_[side] = QString::fromStdString(state.frequencyText);
         // What the user is typing, or tuning with the wheel and not yet sent, wins over
         // the receiver's report, which is shown as it came.
-        if (editingSide_ != side && !driver_->engine().isWaiting(wheelLine_[side])) {
+        if (editingSide_ != side && !driver_->receiver().tuningWaits(news.side)) {
             // An unchanged frequency needs no repaint: it comes back twice a second.
             if (Text2[side]->text() != reportedFrequency_[side])
                 Text2[side]->setText(reportedFrequency_[side]);
             Text2[side]->setEnabled(true);
         }
         return;
-    case rx::Query::Volume:
-        if (value) {
-            volFromReply_ = true;
-            HScrollVOL[side]->setValue(static_cast<int>(*value));
-            volFromReply_ = false;
-        }
+    }
+    // A reply that holds no value of its kind leaves the control as it is.
+    if (!news.valueRead)
         return;
-    case rx::Query::Squelch:
-        if (value) {
-            sqlFromReply_ = true;
-            HScrollSQL[side]->setValue(static_cast<int>(*value));
-            sqlFromReply_ = false;
-        }
+    switch (*news.fact) {
+    case Fact::Frequency:
         return;
-    case rx::Query::Mode:
-        if (value)
-            selectListFromReply(side * 5, static_cast<int>(*value));
+    case Fact::Volume:
+        volFromReply_ = true;
+        HScrollVOL[side]->setValue(*state.volume);
+        volFromReply_ = false;
+        return;
+    case Fact::Squelch:
+        sqlFromReply_ = true;
+        HScrollSQL[side]->setValue(*state.squelch);
+        sqlFromReply_ = false;
+        return;
+    case Fact::Mode:
+        selectListFromReply(side * 5, ModePosition(news.side, *state.mode).value_or(-1));
         return;
     // -1 clears the selection; anything outside the list is not the receiver's state as
     // we know it and is left alone.
-    case rx::Query::Tone:
-    case rx::Query::Dcs:
-    case rx::Query::Train: {
-        const int offset = reply->query == rx::Query::Tone ? 2 : reply->query == rx::Query::Dcs ? 3 : 4;
-        if (value)
-            selectListFromReply(side * 5 + offset, static_cast<int>(*value));
+    case Fact::Tone:
+        selectListFromReply(side * 5 + 2, *state.tone);
         return;
-    }
-    case rx::Query::SquelchType:
+    case Fact::Dcs:
+        selectListFromReply(side * 5 + 3, *state.dcs);
+        return;
+    case Fact::Train:
+        selectListFromReply(side * 5 + 4, *state.train);
+        return;
+    case Fact::SquelchType:
         // No guard: a type that differs from the one shown is sent back, as a click would.
-        if (value)
-            Option2[side * 5 + static_cast<int>(*value)]->setChecked(true);
+        Option2[side * 5 + static_cast<int>(*state.squelchType)]->setChecked(true);
         return;
     }
 }
@@ -115,10 +109,8 @@ void Form4::selectListFromReply(int index, int position)
 
 // A setting the receiver turned down ("NG") shows as an X on the activity indicator,
 // with three beeps; the next echo puts the dot back.
-void Form4::markRefusal(const std::string& reply)
+void Form4::markRefusal()
 {
-    if (!rx::Refused(reply))
-        return;
     Label4->setText(QStringLiteral("X"));
     for (int i = 0; i < 3; ++i)
         QApplication::beep();

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Volume and squelch bars of each side, and the mute button for both sides.
 #include "ClickLabel.h"
-#include "Commands.h"
 #include "Form4.h"
 
 #include <QPushButton>
@@ -29,7 +28,7 @@ void Form4::HScrollVOL_Change(int side, int value)
     LabelVol[side]->setText(QStringLiteral("VOL %1").arg(value));
     if (volFromReply_)
         return;
-    driver_->addCommand(cmd::SetVolume(side, value));
+    driver_->receiver().setVolume(SideAt(side), value);
     // A volume the user sets while muted ends the muted state: nothing is restored later.
     if (Command2->text() == kResume)
         Command2->setText(kMute);
@@ -39,7 +38,7 @@ void Form4::HScrollSQL_Change(int side, int value)
 {
     LabelSql[side]->setText(QStringLiteral("SQL %1").arg(value));
     if (!sqlFromReply_)
-        driver_->addCommand(cmd::SetSquelch(side, value));
+        driver_->receiver().setSquelch(SideAt(side), value);
 }
 
 // The caption is "-" while the bars are moved, so their change handling does not take

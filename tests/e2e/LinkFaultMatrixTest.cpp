@@ -2,8 +2,8 @@
 // Link faults against the whole tables window: for each fault the window keeps ticking,
 // the link goes on where it can, and once the fault is gone the next frequency the
 // receiver reports shows up on screen.
-#include "Commands.h"
 #include "TablesWindowRig.h"
+#include "wire/Commands.h"
 
 #include <QScrollBar>
 

@@ -6,7 +6,6 @@
 // line up, closing the window ends the connection, and a ser2net that stops and starts
 // again is waited for and resumed from by itself.
 #include "AppSettings.h"
-#include "Commands.h"
 #include "Form1.h"
 #include "Form4.h"
 #include "LinkMessages.h"
@@ -14,6 +13,7 @@
 #include "NetworkPortConfig.h"
 #include "ProgramTexts.h"
 #include "TestProcess.h"
+#include "wire/Commands.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every command line the program builds, letter for letter.
-#include "Commands.h"
+#include "wire/Commands.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "FrequencyText.h"
 #include "ReceiverReply.h"
 #include "ReceiverWords.h"
+#include "wire/Commands.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ TEST_P(FrequencyConversion, TextAndFieldAndBack)
 {
     const auto& c = GetParam();
     EXPECT_EQ(MHzText(c.hz), c.text);
-    const auto field = FrequencyFieldOf(c.hz);
+    const auto field = cmd::FrequencyFieldOf(c.hz);
     EXPECT_EQ(field.value_or(""), c.field);
     if (!c.field.empty()) {
         EXPECT_EQ(rx::HzFromFrequencyText(c.text), c.hz);

@@ -2,6 +2,7 @@
 // The key rectangles against the keypad's pixel ranges, written out here on their own so
 // that a slip in the twips table shows up.
 #include "KeyMap.h"
+#include "wire/Commands.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,13 @@ constexpr PixelKey kPixelKeys[] = {
     {"VA~KEYENT", 193, 215, 392, 406},   {"VA~KEYMAIN", 236, 260, 312, 322}, {"VA~KEYSUB", 234, 260, 349, 363},
     {"VA~KEYSCOPE", 234, 260, 385, 400}, {"VA~KEYVPM", 213, 253, 425, 441},
 };
+
+// The command line of the key under (x, y) twips, or an empty text.
+std::string KeyCommandAt(int x, int y)
+{
+    const auto key = KeyAt(x, y);
+    return key ? cmd::Key(*key) : std::string();
+}
 
 std::string At(int column, int row) { return KeyCommandAt(15 * column, 15 * row); }
 
@@ -65,7 +73,7 @@ TEST(KeyMap, OverlaysLieApartFromTheKeys)
         for (const PanelKey& k : kPanelKeys) {
             const bool apart =
                 o.left + o.width <= k.left || k.right <= o.left || o.top + o.height <= k.top || k.bottom <= o.top;
-            EXPECT_TRUE(apart) << o.name << " / " << k.key;
+            EXPECT_TRUE(apart) << o.name << " / " << cmd::KeyName(k.key);
         }
 }
 

@@ -2,9 +2,9 @@
 // What was not taken shows on the frequency box: a red frame for a few seconds, with a
 // note under the box and a tool tip saying why, on the receiver's NG to that side's
 // frequency and on a typed text that is no frequency (which is then not sent).
-#include "Commands.h"
 #include "FrequencyBox.h"
 #include "TablesFixture.h"
+#include "wire/Commands.h"
 
 #include <QLabel>
 #include <QPushButton>

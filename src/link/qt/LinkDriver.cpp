@@ -90,6 +90,10 @@ LinkDriver::LinkDriver(LinkProfile profile, LinkServices services, QObject* pare
             QMetaObject::invokeMethod(this, &LinkDriver::resumeAfterBox, Qt::QueuedConnection);
     });
     FeedLineLog(services_.lineLog, *this);
+    receiver_ = std::make_unique<Receiver>(*engine_);
+    connect(this, &LinkDriver::replyReceived, this,
+            [this](const std::string& command, const std::string& reply) { receiver_->takeReply(command, reply); });
+    connect(this, &LinkDriver::linkReset, this, [this] { receiver_->forgetState(); });
     // No interval and not started: nothing fires before the first successful open.
     connect(&timer1_, &QTimer::timeout, this, [this] { engine_->tick(); });
     // Polls go only to an open port: into a vanished one they would only raise the no-port

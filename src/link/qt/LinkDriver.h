@@ -6,6 +6,7 @@
 #include "LineLog.h"
 #include "LinkProfile.h"
 #include "PanelLink.h"
+#include "Receiver.h"
 #include "SerialPortControl.h"
 
 #include <QObject>
@@ -66,6 +67,9 @@ public:
     ~LinkDriver() override;
 
     LinkEngine& engine() { return *engine_; }
+    // The window's way to the receiver: its operations queue on this link, and it reads
+    // every reply the link pairs with its command.
+    Receiver& receiver() { return *receiver_; }
     SerialPortControl& port() { return *port_; }
     QTimer& Timer1() { return timer1_; }
     QTimer& Timer2() { return timer2_; }
@@ -174,6 +178,7 @@ private:
     LinkServices services_;
     std::unique_ptr<SerialPortControl> port_;
     std::unique_ptr<LinkEngine> engine_;
+    std::unique_ptr<Receiver> receiver_;
     QTimer timer1_;
     QTimer timer2_;
     QTimer reconnect_;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows serial control on a line with the simulator at the other end: sim-com-test.sh
 // leads COMn to the simulator's pseudo-terminal and kills the simulator when asked.
-#include "Commands.h"
 #include "Win32SerialPort.h"
+#include "wire/Commands.h"
 
 #include <windows.h>
 

@@ -4,6 +4,8 @@
 #include "FrequencyText.h"
 #include "TextValue.h"
 
+#include <array>
+
 namespace cmd {
 namespace {
 std::string withSide(const char* word, int side) { return std::string("VA~") + word + (side ? '1' : '0'); }
@@ -22,10 +24,21 @@ std::string SetFrequency(int side, const std::string& typedMHz)
 {
     return withSide("FW", side) + FrequencyField(typedMHz);
 }
+std::optional<std::string> FrequencyFieldOf(long long hz)
+{
+    if (hz < 0 || hz >= kFrequencyFieldLimitHz)
+        return std::nullopt;
+    return FixedDigits(hz, 10);
+}
+std::string SetFrequencyHz(int side, long long hz) { return withSide("FW", side) + FrequencyFieldOf(hz).value_or(""); }
 bool IsFrequencySetting(const std::string& command, int side) { return command.rfind(withSide("FW", side), 0) == 0; }
 Tuning Tune(int side, const std::string& typedMHz, bool frequencyPolled)
 {
     return {SetFrequency(side, typedMHz), ModeQuery(side), frequencyPolled ? std::string() : FrequencyQuery(side)};
+}
+Tuning TuneHz(int side, long long hz, bool frequencyPolled)
+{
+    return {SetFrequencyHz(side, hz), ModeQuery(side), frequencyPolled ? std::string() : FrequencyQuery(side)};
 }
 std::string SetVolume(int side, int volume) { return VolumeQuery(side) + FixedDigits(volume, 2); }
 std::string SetSquelch(int side, int squelch) { return SquelchQuery(side) + FixedDigits(squelch, 2); }
@@ -37,6 +50,45 @@ std::string SetSquelchType(int side, const std::string& word) { return SquelchTy
 
 std::string Key(const std::string& name) { return "VA~KEY" + name; }
 std::string Dial(int knob, char ring, char half) { return std::string("VA~DIAL") + (knob ? '1' : '0') + ring + half; }
+
+const char* KeyName(::Key key)
+{
+    // In the order of ::Key.
+    static constexpr std::array<const char*, 21> kNames = {"0",   "1",     "2",   "3", "4",   "5",    "6",
+                                                           "7",   "8",     "9",   ".", "ENT", "SCAN", "MAIN",
+                                                           "SUB", "SCOPE", "VPM", "L", "R",   "F",    "MONI"};
+    return kNames[static_cast<std::size_t>(key)];
+}
+std::string Key(::Key key) { return Key(std::string(KeyName(key))); }
+std::string Dial(Knob knob, Ring ring, Direction direction)
+{
+    return Dial(knob == Knob::Right ? 1 : 0, ring == Ring::Upper ? 'U' : 'L', direction == Direction::Up ? 'U' : 'D');
+}
+
+std::optional<SettingOfSide> SettingOf(const std::string& command)
+{
+    static constexpr std::pair<rx::Query, const char*> kWords[] = {
+        {rx::Query::Frequency, "FW"}, {rx::Query::Volume, "VOL"},    {rx::Query::Squelch, "SQL"},
+        {rx::Query::Mode, "MOD"},     {rx::Query::Tone, "TSQ"},      {rx::Query::Dcs, "DCS"},
+        {rx::Query::Train, "TRN"},    {rx::Query::SquelchType, "ST"}};
+    for (int side = 0; side < 2; ++side)
+        for (const auto& [fact, word] : kWords) {
+            const std::string start = withSide(word, side);
+            if (command.compare(0, start.size(), start) == 0)
+                return SettingOfSide{fact, side};
+        }
+    return std::nullopt;
+}
+
+std::optional<long long> TunedHz(const std::string& command)
+{
+    if (!IsFrequencySetting(command, 0) && !IsFrequencySetting(command, 1))
+        return std::nullopt;
+    const std::string field = command.substr(withSide("FW", 0).size());
+    if (field.size() != 10 || field.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoll(field);
+}
 
 std::string Describe(const std::string& command)
 {

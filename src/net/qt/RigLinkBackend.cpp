@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RigLinkBackend.h"
 
-#include "Commands.h"
-#include "FrequencyText.h"
 #include "LinkDriver.h"
+#include "PacedRequest.h"
 #include "ReceiverReply.h"
 #include "RigValues.h"
 
@@ -75,8 +74,7 @@ std::string RigLinkBackend::take()
     return {};
 }
 
-void RigLinkBackend::put(std::string awaited, std::vector<std::string> after, Reply done,
-                         const std::string& invalidates)
+void RigLinkBackend::put(PacedRequest request, Reply done)
 {
     // No port to talk through (none chosen, or the cable is out), a receiver that does not
     // answer, or enough waiting already: say so at once.
@@ -85,11 +83,11 @@ void RigLinkBackend::put(std::string awaited, std::vector<std::string> after, Re
         return;
     }
     if (onRequest)
-        onRequest(awaited);
+        onRequest(request.line);
     auto p = std::make_shared<Pending>();
-    p->awaited = std::move(awaited);
-    p->after = std::move(after);
-    p->invalidates = invalidates;
+    p->awaited = std::move(request.line);
+    p->after = std::move(request.readBacks);
+    p->invalidates = std::move(request.outdates);
     p->done = std::move(done);
     p->since = now_();
     pending_.push_back(p);
@@ -97,8 +95,10 @@ void RigLinkBackend::put(std::string awaited, std::vector<std::string> after, Re
         patience_.start();
 }
 
-void RigLinkBackend::ask(const std::string& query, Read done)
+void RigLinkBackend::ask(int side, rx::Query fact, Read done)
 {
+    PacedRequest request = PacedQuery(SideAt(side), fact);
+    const std::string query = request.line;
     const auto read = [query, done](RigOutcome outcome, const std::string& line) {
         const auto reply = outcome == RigOutcome::Ok ? rx::ReadReply(query, line) : std::nullopt;
         done(outcome, reply ? reply->value : std::nullopt);
@@ -112,7 +112,7 @@ void RigLinkBackend::ask(const std::string& query, Read done)
         read(RigOutcome::Ok, it->second.reply);
         return;
     }
-    put(query, {}, read);
+    put(std::move(request), read);
 }
 
 void RigLinkBackend::replied(const std::string& command, const std::string& reply)
@@ -170,7 +170,7 @@ void RigLinkBackend::timeOutWhere(const std::function<bool(const Pending&)>& whi
 // A reply that holds no value of its kind is no answer the client could use.
 void RigLinkBackend::getFrequency(int side, FrequencyDone done)
 {
-    ask(cmd::FrequencyQuery(side), [done](RigOutcome outcome, std::optional<long long> hz) {
+    ask(side, rx::Query::Frequency, [done](RigOutcome outcome, std::optional<long long> hz) {
         if (outcome != RigOutcome::Ok)
             return done(outcome, 0);
         done(hz ? RigOutcome::Ok : RigOutcome::Refused, hz.value_or(0));
@@ -179,59 +179,45 @@ void RigLinkBackend::getFrequency(int side, FrequencyDone done)
 
 void RigLinkBackend::setFrequency(int side, long long hz, Done done)
 {
-    if (!FrequencyFieldOf(hz)) {
+    auto request = PacedTuning(SideAt(side), hz, frequencyPolling());
+    if (!request) {
         done(RigOutcome::Refused);
         return;
     }
-    // As a typed frequency, but without the mode read-back: a client that tunes reads the
-    // mode itself when it needs it, and every read-back holds the link a poll step longer.
-    const cmd::Tuning tuning = cmd::Tune(side, MHzText(hz), frequencyPolling());
-    std::vector<std::string> after;
-    if (!tuning.frequencyReadBack.empty())
-        after.push_back(tuning.frequencyReadBack);
-    put(
-        tuning.set, std::move(after), [done](RigOutcome outcome, const std::string&) { done(outcome); },
-        cmd::FrequencyQuery(side));
+    put(std::move(*request), [done](RigOutcome outcome, const std::string&) { done(outcome); });
 }
 
 void RigLinkBackend::getMode(int side, ModeDone done)
 {
-    ask(cmd::ModeQuery(side), [done, side](RigOutcome outcome, std::optional<long long> position) {
+    ask(side, rx::Query::Mode, [done, side](RigOutcome outcome, std::optional<long long> position) {
         if (outcome != RigOutcome::Ok)
             return done(outcome, RigMode::FM);
-        const auto mode = position ? RigModeOfSide(side, static_cast<int>(*position)) : std::nullopt;
+        const auto mode = position ? ModeAt(SideAt(side), static_cast<int>(*position)) : std::nullopt;
         done(mode ? RigOutcome::Ok : RigOutcome::Refused, mode.value_or(RigMode::FM));
     });
 }
 
 void RigLinkBackend::setMode(int side, RigMode mode, Done done)
 {
-    // The mode query after it lets the window show the new mode.
-    put(
-        cmd::SetMode(side, RigModeName(mode)), {cmd::ModeQuery(side)},
-        [done](RigOutcome outcome, const std::string&) { done(outcome); }, cmd::ModeQuery(side));
+    put(PacedModeSetting(SideAt(side), mode), [done](RigOutcome outcome, const std::string&) { done(outcome); });
 }
 
 void RigLinkBackend::getLevel(int side, RigLevel level, LevelDone done)
 {
-    const std::string query = level == RigLevel::Volume ? cmd::VolumeQuery(side) : cmd::SquelchQuery(side);
-    ask(query, [done, level](RigOutcome outcome, std::optional<long long> value) {
-        if (outcome != RigOutcome::Ok)
-            return done(outcome, 0.0);
-        if (!value)
-            return done(RigOutcome::Refused, 0.0);
-        done(RigOutcome::Ok, BarFraction(static_cast<int>(*value), BarMax(level)));
-    });
+    ask(side, level == RigLevel::Volume ? rx::Query::Volume : rx::Query::Squelch,
+        [done, level](RigOutcome outcome, std::optional<long long> value) {
+            if (outcome != RigOutcome::Ok)
+                return done(outcome, 0.0);
+            if (!value)
+                return done(RigOutcome::Refused, 0.0);
+            done(RigOutcome::Ok, BarFraction(static_cast<int>(*value), BarMax(level)));
+        });
 }
 
 void RigLinkBackend::setLevel(int side, RigLevel level, double fraction, Done done)
 {
-    const int value = BarValue(fraction, BarMax(level));
-    const bool volume = level == RigLevel::Volume;
-    const std::string query = volume ? cmd::VolumeQuery(side) : cmd::SquelchQuery(side);
-    put(
-        volume ? cmd::SetVolume(side, value) : cmd::SetSquelch(side, value), {query},
-        [done](RigOutcome outcome, const std::string&) { done(outcome); }, query);
+    put(PacedLevelSetting(SideAt(side), level, BarValue(fraction, BarMax(level))),
+        [done](RigOutcome outcome, const std::string&) { done(outcome); });
 }
 
 bool RigLinkBackend::reachable() const { return driver_->port().isOpen() && !driver_->receiverSilent(); }

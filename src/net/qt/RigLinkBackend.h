@@ -10,6 +10,8 @@
 // learns quickly instead of after a silent minute; so is every request while the receiver
 // does not answer. During a window switch requests wait
 // for the next window's link.
+#include "PacedRequest.h"
+#include "ReceiverReply.h"
 #include "RigBackend.h"
 
 #include <QObject>
@@ -85,9 +87,10 @@ private:
         Clock::time_point since;
     };
 
-    // Answers from a fresh polled value of query, else queues lines and waits for awaited.
-    void ask(const std::string& query, Read done);
-    void put(std::string awaited, std::vector<std::string> after, Reply done, const std::string& invalidates = {});
+    // Answers from a fresh polled value of the fact, else asks the receiver.
+    void ask(int side, rx::Query fact, Read done);
+    // Waits for its turn on the link, then for the reply to the request's line.
+    void put(PacedRequest request, Reply done);
     // The next line for the link: read-backs of requests sent, then the oldest request.
     std::string take();
     void replied(const std::string& command, const std::string& reply);
