@@ -212,7 +212,7 @@ protected:
             notes.push_back(LinkMessageText(message));
             reasons.push_back(line);
         };
-        services.settlePasses = 10;
+        services.settleMs = 0;
         auto* w = new Window(AppSettings, std::move(services), settingsPath);
         window = w;
         driver = &w->driver();
@@ -329,7 +329,10 @@ TEST_P(Ser2netRestart, PollingResumesByItselfWhenSer2netIsBack)
     ser2net.stop();
     ASSERT_TRUE(QTest::qWaitFor([&] { return driver->waitingFor() == 3; }, kDeadlineMs));
     EXPECT_FALSE(driver->port().isOpen());
-    QTest::qWait(2500);  // observation window: a few refused tries leave the port closed
+    // A few refused tries leave the port closed.
+    int tries = 0;
+    QObject::connect(&driver->reconnectTimer(), &QTimer::timeout, driver, [&tries] { ++tries; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tries >= 2 && !driver->port().opening(); }, kDeadlineMs));
     EXPECT_FALSE(driver->port().isOpen());
 
     ASSERT_TRUE(startSer2net());
@@ -397,7 +400,7 @@ TEST(NetworkSerialFailure, AnOpenThatFailsSaysWhereAndWhy)
         notes.push_back(LinkMessageText(message));
         reasons.push_back(line);
     };
-    services.settlePasses = 10;
+    services.settleMs = 0;
     auto form = std::make_unique<Form1>(settings, std::move(services), settingsPath);
     ASSERT_EQ(notes, std::vector<QString>{QString::fromUtf8(kPortUnusableMessage)});
     ASSERT_EQ(reasons.size(), 1u);
