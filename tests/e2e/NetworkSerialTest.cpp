@@ -219,6 +219,8 @@ protected:
         w->show();
         QObject::connect(driver, &LinkDriver::replyReceived, w, [this] { ++replies; });
         QObject::connect(driver, &LinkDriver::commandSent, w, [this](const std::string& c) { sent.push_back(c); });
+        // The connection is made while the window runs: wait until it stands or fails.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !driver->port().opening(); }, kDeadlineMs));
     }
 
     void closeWindow()
@@ -402,6 +404,7 @@ TEST(NetworkSerialFailure, AnOpenThatFailsSaysWhereAndWhy)
     };
     services.settleMs = 0;
     auto form = std::make_unique<Form1>(settings, std::move(services), settingsPath);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notes.empty(); }, kDeadlineMs));
     ASSERT_EQ(notes, std::vector<QString>{QString::fromUtf8(kPortUnusableMessage)});
     ASSERT_EQ(reasons.size(), 1u);
     EXPECT_EQ(reasons[0],
