@@ -5,6 +5,7 @@
 #include "SerialPortControl.h"
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,14 +24,14 @@ public:
     std::string device;                      // what openedDevice() says
     std::string incoming;                    // waiting to be read
     bool network = false;                    // what leadsOverNetwork() says
+    bool slowOpen = false;                   // an open tells nothing until finishOpen()
     std::string written;                     // everything written, in order
     std::vector<std::string> lines() const;  // written split at CR
 
     // What the program set
     bool opened = false;
     int number = 0;
-    std::string settings;
-    int inputLen = -1;
+    std::optional<LineSettings> line;
     bool dtr = false, rts = false;
     int openCount = 0, closeCount = 0;
 
@@ -54,32 +55,45 @@ public:
         return out;
     }
     void write(const std::string& bytes) override { written += bytes; }
-    void setCommPort(int n) override { number = n; }
-    int commPort() const override { return number; }
-    bool setSettings(const std::string& text) override
-    {
-        settings = text;
-        return true;
-    }
-    void setInputLen(int n) override { inputLen = n; }
+    PortAddress address() const override { return {number}; }
     void setDTREnable(bool on) override { dtr = on; }
     void setRTSEnable(bool on) override { rts = on; }
-    bool open() override
+    void open(const PortAddress& address, const LineSettings& settings) override
     {
         ++openCount;
-        opened = !openFails;
-        return opened;
+        number = address.number;
+        line = settings;
+        opening_ = true;
+        if (!slowOpen)
+            finishOpen();
     }
+    // A slow open tells how it went: as openFails says.
+    void finishOpen()
+    {
+        if (!opening_)
+            return;
+        opening_ = false;
+        opened = !openFails;
+        if (opened && onOpened)
+            onOpened();
+        else if (!opened && onFailed)
+            onFailed(failure);
+    }
+    bool opening() const override { return opening_; }
     // Another device holds the name of the port that vanished: reopening the vanished
     // device fails, and the port tells this line.
     std::string otherDevice;
     int reopenCount = 0;
-    bool reopenVanished() override
+    void reopenVanished(const PortAddress& address, const LineSettings& settings) override
     {
         ++reopenCount;
         if (onNotice)
             onNotice(otherDevice);
-        return otherDevice.empty() && open();
+        if (otherDevice.empty()) {
+            open(address, settings);
+        } else if (onFailed) {
+            onFailed(otherDevice);
+        }
     }
     std::string openFailure() const override { return failure; }
     std::string openedDevice() const override { return device; }
@@ -88,7 +102,11 @@ public:
     {
         ++closeCount;
         opened = false;
+        opening_ = false;
     }
+
+private:
+    bool opening_ = false;
 };
 
 inline std::vector<std::string> FakeSerialPort::lines() const

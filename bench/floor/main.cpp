@@ -13,6 +13,11 @@
 //   vqr30-floor --poll DEVICE --dot
 //                               as --poll, and a one-character label that shows and
 //                               hides a dot at each echo, as an activity indicator does
+//   vqr30-floor --settle-spin [RUNS]
+//                               times RUNS (default 200) spins of 10001 event passes
+//                               with the window shown, as the panel once paused before
+//                               opening a port again, and prints the least and the
+//                               median in ms
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -24,7 +29,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -96,5 +103,22 @@ int main(int argc, char** argv)
     }
 
     window.show();
+    if (const qsizetype at = args.indexOf("--settle-spin"); at >= 0) {
+        const int runs = at + 1 < args.size() ? std::max(1, args[at + 1].toInt()) : 200;
+        QTimer::singleShot(200, [runs] {
+            std::vector<double> ms;
+            for (int run = 0; run < runs; ++run) {
+                const auto start = std::chrono::steady_clock::now();
+                for (int i = 0; i < 10001; ++i)
+                    QCoreApplication::processEvents();
+                ms.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            }
+            std::sort(ms.begin(), ms.end());
+            std::printf("settle spin: least %.2f ms, median %.2f ms over %d runs\n", ms.front(), ms[ms.size() / 2],
+                        runs);
+            QCoreApplication::quit();
+        });
+    }
     return QApplication::exec();
 }

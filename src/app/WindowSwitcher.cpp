@@ -54,9 +54,8 @@ void WindowSwitcher::SwitchWindow(int mode)
     if (PanelWindow* old = current_) {
         if (old->isVisible())
             old->close();  // its close steps run here
-        // Gone now, unless its link is inside a box or a pause: then it goes, and the next
-        // window comes, once that has returned.
-        if (current_ && old->testAttribute(Qt::WA_DeleteOnClose) && !old->driver().inNestedLoop())
+        // Gone now: nothing of its link is left on the stack.
+        if (current_ && old->testAttribute(Qt::WA_DeleteOnClose))
             delete old;
     }
     openWhenClear();

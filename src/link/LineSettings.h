@@ -13,7 +13,12 @@ struct LineSettings {
     Parity parity = Parity::None;
     int dataBits = 8;  // 5 to 8
     StopBits stopBits = StopBits::One;
+
+    bool operator==(const LineSettings&) const = default;
 };
+
+// The receiver's line: 57600 baud, no parity, 8 data bits, 1 stop bit.
+inline constexpr LineSettings kReceiverLine{57600, LineSettings::Parity::None, 8, LineSettings::StopBits::One};
 
 // Four comma-separated fields, each with white space around it allowed; parity as one
 // letter N, E, O, M or S in either case; stop bits 1, 1.5 or 2. Nothing when any field

@@ -16,33 +16,36 @@ namespace {
 // The box a window's link shows now, so that the link can close it again.
 using ShownBox = std::shared_ptr<QPointer<QMessageBox>>;
 
-void Show(QMessageBox& box, const ShownBox& shown)
+// Shows the box and returns: it stays until the user closes it, or the link does. One box
+// of a link at a time: a newer message closes the one before.
+QMessageBox* Show(FittedMessageBox* box, const ShownBox& shown)
 {
-    QPointer<QMessageBox> outer;
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
     if (shown) {
-        outer = *shown;
-        *shown = &box;
+        if (*shown)
+            (*shown)->accept();
+        *shown = box;
     }
-    box.exec();
-    if (shown)
-        *shown = outer;
+    box->show();
+    return box;
 }
 
 QWidget* Over(QWidget* window) { return window ? window : QApplication::activeWindow(); }
 
-void ShowLinkMessageIn(const QString& text, QWidget* window, const ShownBox& shown)
+QMessageBox* ShowLinkMessageIn(const QString& text, QWidget* window, const ShownBox& shown)
 {
-    FittedMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle), text, Over(window));
-    Show(box, shown);
+    return Show(new FittedMessageBox(QMessageBox::Warning, QString::fromUtf8(kProgramTitle), text, Over(window)),
+                shown);
 }
 
-void ShowPortFailureIn(const QString& text, const QString& line, QWidget* window, const ShownBox& shown)
+QMessageBox* ShowPortFailureIn(const QString& text, const QString& line, QWidget* window, const ShownBox& shown)
 {
     if (!line.isEmpty())
         std::fprintf(stderr, "vqr30-panel: %s\n", qPrintable(line));
-    FittedMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle), text, Over(window));
-    box.setInformativeText(line);
-    Show(box, shown);
+    auto* box = new FittedMessageBox(QMessageBox::Warning, QString::fromUtf8(kProgramTitle), text, Over(window));
+    box->setInformativeText(line);
+    return Show(box, shown);
 }
 
 }  // namespace
@@ -52,11 +55,11 @@ QString LinkMessageText(LinkMessage message)
     return QString::fromUtf8(message == LinkMessage::NoPort ? kNoPortMessage : kPortUnusableMessage);
 }
 
-void ShowLinkMessage(const QString& text, QWidget* window) { ShowLinkMessageIn(text, window, nullptr); }
+QMessageBox* ShowLinkMessage(const QString& text, QWidget* window) { return ShowLinkMessageIn(text, window, nullptr); }
 
-void ShowPortFailure(const QString& text, const QString& line, QWidget* window)
+QMessageBox* ShowPortFailure(const QString& text, const QString& line, QWidget* window)
 {
-    ShowPortFailureIn(text, line, window, nullptr);
+    return ShowPortFailureIn(text, line, window, nullptr);
 }
 
 LinkServices WithMessageBoxes(LinkServices given, QWidget* window)
@@ -79,13 +82,12 @@ LinkServices WithMessageBoxes(LinkServices given, QWidget* window)
             if (*shown)
                 (*shown)->accept();
         };
+    if (!given.afterMessage)
+        given.afterMessage = [shown](std::function<void()> then) {
+            if (*shown)
+                QObject::connect(shown->data(), &QDialog::finished, shown->data(), std::move(then));
+            else
+                then();
+        };
     return given;
-}
-
-void DeleteWhenSettled(QWidget* window, LinkDriver& driver)
-{
-    if (!driver.inNestedLoop() || !window->testAttribute(Qt::WA_DeleteOnClose))
-        return;
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
-    QObject::connect(&driver, &LinkDriver::settled, window, &QObject::deleteLater, Qt::SingleShotConnection);
 }

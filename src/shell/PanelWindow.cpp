@@ -41,7 +41,6 @@ void PanelWindow::addMenus(PanelWindowKind self, const QString& portMenuCaption)
 void PanelWindow::closeEvent(QCloseEvent* event)
 {
     closeSteps();
-    DeleteWhenSettled(this, *driver_);
     event->accept();
 }
 

@@ -87,7 +87,7 @@ void PortStatusCaption::show()
     else if (noPort_)
         words = noPortState(portMenu_);
     else if (driver_.receiverSilent())
-        words = silentState(driver_.port().commPort());
+        words = silentState(driver_.port().address().number);
     else if (waitingFor_ > 0)
         words = waitingState(waitingFor_);
     window_->setWindowTitle(titleFor(caption_, words));

@@ -316,7 +316,7 @@ TEST_P(LineLogMenu, HelpOpensOneWindowOnTheSharedLog)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     auto shared = std::make_shared<LineLog>();
-    LinkServices s = FakePortServices(nullptr, std::make_shared<FakeClock>(), 1);
+    LinkServices s = FakePortServices(nullptr, std::make_shared<FakeClock>());
     s.lineLog = shared;
     const std::string path = dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString();
     std::unique_ptr<QMainWindow> window;

@@ -33,7 +33,9 @@ struct Seen {
 Seen SeeBox(const std::function<void()>& show)
 {
     Seen seen;
+    bool looked = false;
     QTimer::singleShot(0, [&] {
+        looked = true;
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) {
             ADD_FAILURE() << "no box";
@@ -65,6 +67,7 @@ Seen SeeBox(const std::function<void()>& show)
         box->accept();
     });
     show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return looked; }));
     return seen;
 }
 

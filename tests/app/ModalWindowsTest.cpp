@@ -9,6 +9,9 @@
 #include "frmAbout.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -38,7 +41,8 @@ TEST(CloseModalWindows, ClosesNestedBoxAndDialogsInnermostFirstAsCancelled)
         memoryResult = memory.exec();
         returned.push_back("memory");
     });
-    ShowLinkMessage(QString::fromUtf8(kNoPortMessage));
+    QPointer<QMessageBox> box = ShowLinkMessage(QString::fromUtf8(kNoPortMessage));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.isNull() || !box->isVisible(); }));
     returned.push_back("box");
 
     EXPECT_EQ(returned, (std::vector<std::string>{"about", "memory", "box"}));

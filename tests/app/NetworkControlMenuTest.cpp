@@ -50,7 +50,7 @@ protected:
             conf.setValue(QStringLiteral("rigctl/port"), port);
         }
         network = std::make_unique<NetworkControl>(dir.path());
-        const LinkServices s = FakePortServices(nullptr, std::make_shared<FakeClock>(), 2);
+        const LinkServices s = FakePortServices(nullptr, std::make_shared<FakeClock>());
         switcher = std::make_unique<WindowSwitcher>(AppSettings, settingsPath, s, network.get());
         switcher->SwitchWindow(window);
     }

@@ -63,7 +63,7 @@ protected:
         };
         s.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
         s.clock = std::make_shared<FakeClock>();
-        s.settlePasses = 2;
+        s.settleMs = 0;
         const std::string path = dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString();
         if (GetParam().tables)
             window.reset(new Form4(AppSettings, s, path));

@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         AppSettings.ComPort = "3";
         const std::string path = dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString();
-        LinkServices s = FakePortServices(port, clock, 2);
+        LinkServices s = FakePortServices(port, clock);
         if (GetParam().frontPanel)
             window = new Form1(AppSettings, s, path);
         else

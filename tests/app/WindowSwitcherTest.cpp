@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         settingsPath = dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString();
         LinkServices s =
-            FakePortServices([this](FakeSerialPort& p) { ports.push_back(&p); }, std::make_shared<FakeClock>(), 2);
+            FakePortServices([this](FakeSerialPort& p) { ports.push_back(&p); }, std::make_shared<FakeClock>());
         s.notify = [this](LinkMessage message) { messages.push_back(LinkMessageText(message)); };
         switcher = std::make_unique<WindowSwitcher>(AppSettings, settingsPath, s);
     }

@@ -109,12 +109,26 @@ const LinkFault kLinkFaults[] = {
          ASSERT_TRUE(
              QTest::qWaitFor([&] { return t.receiver->hungUp() && !t.form->driver().port().isOpen(); }, kDeadlineMs));
          EXPECT_EQ(t.shown(0), QStringLiteral("."));
-         QTest::qWait(600);  // observation window: the polls ask for no port
+         // Two polls come while the window waits for the device, and ask for no port.
+         LinkDriver& driver = t.form->driver();
+         int polls = 0;
+         const QMetaObject::Connection counting =
+             QObject::connect(&driver.Timer2(), &QTimer::timeout, [&polls] { ++polls; });
+         EXPECT_TRUE(QTest::qWaitFor([&] { return polls >= 2; }, kDeadlineMs));
+         QObject::disconnect(counting);
          EXPECT_TRUE(t.notes.empty());
          for (int i = 0; i < 3; ++i)
-             t.form->driver().addCommand("VA~MUTE0");
+             driver.addCommand("VA~MUTE0");
          EXPECT_TRUE(QTest::qWaitFor([&] { return !t.notes.empty(); }, kDeadlineMs));
-         QTest::qWait(600);  // observation window: the message comes once
+         // Each press is given up unanswered in turn, until the last has reached the
+         // missing port too.
+         const PanelLink& link = driver.engine().link();
+         EXPECT_TRUE(QTest::qWaitFor(
+             [&] {
+                 return driver.engine().queuedCount() == 0 && link.nextCommand.empty()
+                     && link.linkState == LinkState::AwaitingEcho;
+             },
+             kDeadlineMs));
          EXPECT_EQ(t.notes, std::vector<QString>{QString::fromUtf8(kNoPortMessage)});
          t.notes.clear();
      },
@@ -137,9 +151,8 @@ TEST_P(LinkFaultMatrix, WindowStaysResponsiveAndLinkRecovers)
     fault.inject(*receiver);
     watch->restart();
     fault.during(*this);
-    // A fault phase of at least a second says something about the timers.
-    if (watch->elapsedMs() < 1000)
-        QTest::qWait(static_cast<int>(1000 - watch->elapsedMs()));  // observation window
+    // A fault phase of at least twenty ticks (a second) says something about the timers.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch->ticks() >= 20; }, kDeadlineMs));
     const double expectedTicks = watch->elapsedMs() / 50.0;
     EXPECT_GE(watch->ticks(), expectedTicks / 3) << "link ticks over " << watch->elapsedMs() << " ms";
     EXPECT_LT(watch->longestGapMs(), 1500) << "the event loop was held up";

@@ -56,7 +56,7 @@ protected:
         const QString folder = dir.path();
         services.makePort = [folder] { return std::make_unique<SerialPort>(folder); };
         services.notify = [](LinkMessage message) { ADD_FAILURE() << LinkMessageText(message).toStdString(); };
-        services.settlePasses = 10;
+        services.settleMs = 0;
         services.lineLog = log;
         network->recordRequestsIn(log);
         switcher = std::make_unique<WindowSwitcher>(AppSettings, settingsPath, services, network.get());

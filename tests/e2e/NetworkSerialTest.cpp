@@ -212,13 +212,15 @@ protected:
             notes.push_back(LinkMessageText(message));
             reasons.push_back(line);
         };
-        services.settlePasses = 10;
+        services.settleMs = 0;
         auto* w = new Window(AppSettings, std::move(services), settingsPath);
         window = w;
         driver = &w->driver();
         w->show();
         QObject::connect(driver, &LinkDriver::replyReceived, w, [this] { ++replies; });
         QObject::connect(driver, &LinkDriver::commandSent, w, [this](const std::string& c) { sent.push_back(c); });
+        // The connection is made while the window runs: wait until it stands or fails.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !driver->port().opening(); }, kDeadlineMs));
     }
 
     void closeWindow()
@@ -329,7 +331,10 @@ TEST_P(Ser2netRestart, PollingResumesByItselfWhenSer2netIsBack)
     ser2net.stop();
     ASSERT_TRUE(QTest::qWaitFor([&] { return driver->waitingFor() == 3; }, kDeadlineMs));
     EXPECT_FALSE(driver->port().isOpen());
-    QTest::qWait(2500);  // observation window: a few refused tries leave the port closed
+    // A few refused tries leave the port closed.
+    int tries = 0;
+    QObject::connect(&driver->reconnectTimer(), &QTimer::timeout, driver, [&tries] { ++tries; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tries >= 2 && !driver->port().opening(); }, kDeadlineMs));
     EXPECT_FALSE(driver->port().isOpen());
 
     ASSERT_TRUE(startSer2net());
@@ -397,8 +402,9 @@ TEST(NetworkSerialFailure, AnOpenThatFailsSaysWhereAndWhy)
         notes.push_back(LinkMessageText(message));
         reasons.push_back(line);
     };
-    services.settlePasses = 10;
+    services.settleMs = 0;
     auto form = std::make_unique<Form1>(settings, std::move(services), settingsPath);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notes.empty(); }, kDeadlineMs));
     ASSERT_EQ(notes, std::vector<QString>{QString::fromUtf8(kPortUnusableMessage)});
     ASSERT_EQ(reasons.size(), 1u);
     EXPECT_EQ(reasons[0],

@@ -76,7 +76,7 @@ protected:
         LinkServices services;
         services.makePort = [folder = dir.path()] { return std::make_unique<SerialPort>(folder); };
         services.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
-        services.settlePasses = 10;
+        services.settleMs = 0;
         form = new Form1(AppSettings, std::move(services), settingsPath);
         form->show();
         QObject::connect(&form->driver(), &LinkDriver::replyReceived, form, [this] { ++replies; });
@@ -90,6 +90,17 @@ protected:
         EXPECT_EQ(form->driver().waitingFor(), 3);
         EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("waiting"))) << form->windowTitle().toStdString();
         EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("Text2_0"))->text(), QStringLiteral("."));
+    }
+
+    // The driver has tried twice to open the port of the receiver that went away.
+    bool triedTwice(LinkDriver& driver)
+    {
+        int tries = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(&driver.reconnectTimer(), &QTimer::timeout, [&tries] { ++tries; });
+        const bool tried = QTest::qWaitFor([&] { return tries >= 2; }, kDeadlineMs);
+        QObject::disconnect(counting);
+        return tried;
     }
 
     // The receiver comes back on the same link: the window polls again within 3 s, no input.
@@ -119,8 +130,8 @@ TEST_F(Reconnect, PortOpensAgainByItselfWhenTheReceiverComesBack)
     ASSERT_TRUE(form->driver().port().isOpen());
     pullTheCable();
 
-    // Two seconds without the receiver, then it is back on the same link.
-    QTest::qWait(2000);  // observation window: the port stays closed while the receiver is away
+    // Two tries without the receiver, then it is back on the same link.
+    ASSERT_TRUE(triedTwice(form->driver()));
     EXPECT_FALSE(form->driver().port().isOpen());
     expectPollsResumeWhenTheReceiverIsBack();
     if (HasFatalFailure())
@@ -142,12 +153,14 @@ TEST_F(Reconnect, APickOfAnotherPortDuringTheWaitWins)
     form->driver().comClick(4);
     ASSERT_TRUE(form->driver().port().isOpen());
     EXPECT_EQ(form->driver().waitingFor(), 0);
-    EXPECT_EQ(form->driver().port().commPort(), 4);
+    EXPECT_EQ(form->driver().port().address().number, 4);
 
-    // The first receiver comes back: the window stays with the port the user picked.
+    // The first receiver comes back: the window stays with the port the user picked, and
+    // the receiver there answers five more polls meanwhile.
     ASSERT_TRUE(startSimulator(3));
-    QTest::qWait(2500);  // observation window: the window does not go back to the first port
-    EXPECT_EQ(form->driver().port().commPort(), 4);
+    const int before = replies;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replies >= before + 5; }, kDeadlineMs));
+    EXPECT_EQ(form->driver().port().address().number, 4);
     EXPECT_EQ(AppSettings.ComPort, "4");
     EXPECT_TRUE(form->driver().port().isOpen());
 }
@@ -207,7 +220,7 @@ TEST_P(ReconnectUnderBoxes, PollsResumeWithinThreeSecondsWithNoInput)
     ASSERT_TRUE(startSimulator(3));
     LinkServices services;
     services.makePort = [folder = dir.path()] { return std::make_unique<SerialPort>(folder); };
-    services.settlePasses = 10;
+    services.settleMs = 0;
     LinkDriver* driver = nullptr;
     if (GetParam().mode == 1) {
         auto* w = new Form1(AppSettings, std::move(services), settingsPath);
@@ -343,7 +356,7 @@ TEST_P(ReconnectAcrossASwitch, PollsResumeWithinThreeSecondsWithNoInput)
     ASSERT_TRUE(startSimulator(3));
     LinkServices services;
     services.makePort = [folder = dir.path()] { return std::make_unique<SerialPort>(folder); };
-    services.settlePasses = 10;
+    services.settleMs = 0;
     WindowSwitcher switcher(AppSettings, settingsPath, services);
     switcher.SwitchWindow(GetParam().from);
     window = switcher.current();
@@ -377,7 +390,7 @@ TEST_P(ReconnectAcrossASwitch, PollsResumeWithinThreeSecondsWithNoInput)
     EXPECT_EQ(AppSettings.ComPort, "3");
     QObject::connect(driver, &LinkDriver::replyReceived, window, [this] { ++replies; });
 
-    QTest::qWait(1500);  // observation window: the receiver stays away, and no box comes
+    ASSERT_TRUE(triedTwice(*driver)) << "the receiver stays away, and no box comes";
     expectPollsResumeWhenTheReceiverIsBack();
     if (HasFatalFailure())
         return;

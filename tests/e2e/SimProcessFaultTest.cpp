@@ -76,7 +76,7 @@ protected:
         LinkServices services;
         services.makePort = [folder = dir.path()] { return std::make_unique<SerialPort>(folder); };
         services.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
-        services.settlePasses = 10;
+        services.settleMs = 0;
         form = new Form1(AppSettings, std::move(services), settingsPath);
         form->show();
         watch = std::make_unique<TickWatch>(form->driver().Timer1());
@@ -103,8 +103,9 @@ TEST_P(SimProcessFaults, FrontPanelKeepsTickingAndShowsTheReceiverAgain)
     int replies = 0;
     QObject::connect(&form->driver(), &LinkDriver::replyReceived, form, [&replies] { ++replies; });
 
-    // A few seconds under the fault, on the front panel's 200 ms tick.
-    QTest::qWait(3000);  // observation window: the link keeps ticking and answering
+    // A few seconds under the fault: fifteen of the front panel's 200 ms ticks.
+    const int ticksBefore = watch->ticks();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch->ticks() >= ticksBefore + 15 && replies >= 2; }, kDeadlineMs));
     EXPECT_GE(replies, 2) << "the link stalled";
     EXPECT_GE(watch->ticks(), 3000 / 200 / 3);
     EXPECT_LT(watch->longestGapMs(), 1500);

@@ -80,7 +80,7 @@ public:
         const QString programFolder = dir.path();
         services.makePort = [programFolder] { return std::make_unique<SerialPort>(programFolder); };
         services.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
-        services.settlePasses = 10;
+        services.settleMs = 0;
         form = new Form4(AppSettings, std::move(services), settingsPath);
         form->show();
         // The log sees every reply the window handles.

@@ -39,7 +39,7 @@ protected:
 
     std::unique_ptr<LinkDriver> makeDriver()
     {
-        const LinkServices s = FakePortServices(port, clock, LinkServices{}.settlePasses);
+        const LinkServices s = FakePortServices(port, clock);
         auto d = std::make_unique<LinkDriver>(LinkProfile::FrontPanel(), WithSettings(AppSettings, s));
         d->comClick(3);
         return d;

@@ -427,7 +427,7 @@ TEST_F(Form1Test, LoadOpensTheSavedPort)
         EXPECT_EQ(port->isOpen(), c.opened > 0);
         if (c.opened) {
             EXPECT_EQ(port->number, c.opened);
-            EXPECT_EQ(port->settings, "57600,N,8,1");
+            EXPECT_EQ(port->line, ParseLineSettings("57600,N,8,1"));
         }
         EXPECT_EQ(form->driver().Timer1().isActive(), c.opened > 0);
         EXPECT_EQ(form->driver().Timer2().isActive(), c.opened > 0);

@@ -38,7 +38,7 @@ protected:
                 p.openFails = portFails;
                 port = &p;
             },
-            clock, 2);
+            clock);
         s.notify = [this](LinkMessage message) { messages.push_back(LinkMessageText(message)); };
         return s;
     }

@@ -288,7 +288,7 @@ TEST_F(TablesTest, OpensTheSavedPortAndStartsTheTablesCycle)
     window = new Form4(AppSettings, s, settingsPath());
     EXPECT_TRUE(port->opened);
     EXPECT_EQ(port->number, 2);
-    EXPECT_EQ(port->settings, "57600,N,8,1");
+    EXPECT_EQ(port->line, ParseLineSettings("57600,N,8,1"));
     EXPECT_TRUE(find<QAction>("COM_2")->isChecked());
     EXPECT_FALSE(find<QAction>("COM_1")->isChecked());
     EXPECT_EQ(window->driver().Timer1().interval(), 50);

@@ -36,7 +36,7 @@ protected:
 
     Form4& open()
     {
-        LinkServices s = FakePortServices(port, clock, 3);
+        LinkServices s = FakePortServices(port, clock);
         s.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
         window = new Form4(AppSettings, s, settingsPath());
         window->driver().Timer1().stop();

@@ -45,7 +45,7 @@ void FeedLineLog(std::shared_ptr<LineLog> log, LinkDriver& driver)
     });
     QObject::connect(&driver, &LinkDriver::receiverSilenceChanged, &driver, [log, &driver](bool silent) {
         if (silent)
-            log->record(LineKind::NoAnswer, "COM" + std::to_string(driver.port().commPort()));
+            log->record(LineKind::NoAnswer, "COM" + std::to_string(driver.port().address().number));
         else
             log->record(LineKind::AnswersAgain, {});
     });

@@ -8,8 +8,8 @@
 #include "SteadyClock.h"
 #include "TextValue.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
 
 #include <algorithm>
 #include <climits>
@@ -42,6 +42,8 @@ LinkServices LinkServices::defaults(const QString& settingsFolder, LinkServices 
         given.frequencyPolling = [] { return true; };
     if (!given.dismiss)
         given.dismiss = [] {};
+    if (!given.afterMessage)
+        given.afterMessage = [](const std::function<void()>& then) { then(); };
     if (!given.lineLog)
         given.lineLog = std::make_shared<LineLog>();
     if (!given.clock)
@@ -78,6 +80,8 @@ LinkDriver::LinkDriver(LinkProfile profile, LinkServices services, QObject* pare
         if (port_->leadsOverNetwork())
             QMetaObject::invokeMethod(this, &LinkDriver::dropSilentConnection, Qt::QueuedConnection);
     };
+    port_->onOpened = [this] { openSucceeded(); };
+    port_->onFailed = [this](const std::string& reason) { openFailed(reason); };
     port_->onVanished = [this] {
         // Whatever the receiver did before, the caption now says the port went away.
         engine_->clearSilence();
@@ -85,10 +89,8 @@ LinkDriver::LinkDriver(LinkProfile profile, LinkServices services, QObject* pare
     };
     port_->onNotice = [this](const std::string& line) { emit portNotice(QString::fromStdString(line)); };
     connect(&reconnect_, &QTimer::timeout, this, &LinkDriver::tryReconnect);
-    connect(this, &LinkDriver::settled, this, [this] {
-        if (resumePending_)
-            QMetaObject::invokeMethod(this, &LinkDriver::resumeAfterBox, Qt::QueuedConnection);
-    });
+    settle_.setSingleShot(true);
+    connect(&settle_, &QTimer::timeout, this, [this] { openPicked(settleFor_); });
     FeedLineLog(services_.lineLog, *this);
     receiver_ = std::make_unique<Receiver>(*engine_);
     connect(this, &LinkDriver::replyReceived, this,
@@ -106,6 +108,8 @@ LinkDriver::LinkDriver(LinkProfile profile, LinkServices services, QObject* pare
 
 LinkDriver::~LinkDriver()
 {
+    port_->onOpened = nullptr;
+    port_->onFailed = nullptr;
     port_->onVanished = nullptr;
     port_->onNotice = nullptr;
     // Nothing is told any more: the listeners may be gone before their driver.
@@ -124,14 +128,24 @@ void LinkDriver::comClick(int index)
 
 void LinkDriver::notify(LinkMessage message)
 {
-    NestedLoop loop(*this);
+    messageOpen_ = true;
     services_.notify(message);
+    afterMessage([this] { messageOpen_ = false; });
 }
 
 void LinkDriver::notifyWithLine(LinkMessage message, const QString& line)
 {
-    NestedLoop loop(*this);
+    messageOpen_ = true;
     services_.notifyWithLine(message, line);
+    afterMessage([this] { messageOpen_ = false; });
+}
+
+void LinkDriver::afterMessage(std::function<void()> then)
+{
+    services_.afterMessage([driver = QPointer<LinkDriver>(this), then = std::move(then)] {
+        if (driver)
+            then();
+    });
 }
 
 void LinkDriver::resetLink()
@@ -148,54 +162,93 @@ void LinkDriver::closePort()
 
 void LinkDriver::OpenPort(int n)
 {
-    // The settling pause runs events, among them another port pick; the latest pick wins.
-    const unsigned call = ++openCalls_;
-    const bool wasOpen = port_->isOpen();
-    if (wasOpen) {
+    // The latest pick wins over a pause or an open still under way.
+    ++openCalls_;
+    settle_.stop();
+    opening_ = Opening::None;
+    if (port_->isOpen()) {
         timer1_.stop();
         timer2_.stop();
         resetLink();
         closePort();
-        NestedLoop loop(*this);
-        const int passes = services_.settlePasses;
-        for (int i = 0; i < passes && call == openCalls_; ++i)
-            QCoreApplication::processEvents();
-        if (call != openCalls_)
+        // The device gets a moment before it is opened again.
+        if (services_.settleMs > 0) {
+            settleFor_ = n;
+            settle_.start(services_.settleMs);
             return;
+        }
     } else if (portLost_) {
         // Clicks made while a vanished port was waited for must not retune the receiver
         // now; those made before any port was open are what the user wants sent.
         engine_->reset();
     }
-    portLost_ = false;
-    // A connection still being made to the port picked before is given up.
-    port_->cancelOpen();
-
-    if (openDevice(n)) {
-        startLink(n);
-        return;
-    }
-    if (call != openCalls_)
-        return;  // closed, or another port picked, while this one was being opened
-    // Forget the port before the box: ticks still running behind it (after a vanished
-    // device) then stay quiet instead of stacking the no-port message on top.
-    services_.setPortChoice(std::string());
-    notifyWithLine(LinkMessage::PortUnusable, QString::fromStdString(port_->openFailure()));
-    if (call != openCalls_)
-        return;  // closed, or another port picked, behind the box
-    comClick(0);
+    openPicked(n);
 }
 
-bool LinkDriver::openDevice(int n, bool sameDevice)
+void LinkDriver::openPicked(int n)
 {
-    port_->setCommPort(n);
-    port_->setSettings("57600,N,8,1");
-    port_->setInputLen(0);
+    portLost_ = false;
+    startOpening(Opening::Pick, n);
+}
+
+void LinkDriver::startOpening(Opening purpose, int n)
+{
     port_->setDTREnable(true);
     port_->setRTSEnable(true);
-    // A network port runs events while it connects.
-    NestedLoop loop(*this);
-    return sameDevice ? port_->reopenVanished() : port_->open();
+    // Set first: a port that opens at once tells before open() returns.
+    opening_ = purpose;
+    if (purpose == Opening::Reconnect)
+        port_->reopenVanished(PortAddress{n}, kReceiverLine);  // only the device that vanished
+    else
+        port_->open(PortAddress{n}, kReceiverLine);
+}
+
+void LinkDriver::openSucceeded()
+{
+    const Opening purpose = std::exchange(opening_, Opening::None);
+    const int n = port_->address().number;
+    switch (purpose) {
+    case Opening::Pick:
+    case Opening::Load:
+        startLink(n);
+        break;
+    case Opening::Reconnect:
+        resumeLink();
+        break;
+    case Opening::None:
+        break;
+    }
+}
+
+void LinkDriver::openFailed(const std::string& reason)
+{
+    const Opening purpose = std::exchange(opening_, Opening::None);
+    switch (purpose) {
+    case Opening::Pick: {
+        // Forget the port before the box: ticks still running behind it (after a vanished
+        // device) then stay quiet instead of stacking the no-port message on top.
+        services_.setPortChoice(std::string());
+        notifyWithLine(LinkMessage::PortUnusable, QString::fromStdString(reason));
+        const unsigned call = openCalls_;
+        afterMessage([this, call] {
+            if (call == openCalls_)  // not closed, nor another port picked, behind the box
+                comClick(0);
+        });
+        break;
+    }
+    case Opening::Load: {
+        // Still away: waited for as after a pull in this window.
+        const int n = port_->address().number;
+        portLost_ = true;
+        timer1_.start(engine_->profile().tickPeriodMs);
+        timer2_.start(kPollPeriodMs);
+        startWaiting(n);
+        break;
+    }
+    case Opening::Reconnect:  // tried again at the next period
+    case Opening::None:
+        break;
+    }
 }
 
 void LinkDriver::startLink(int n)
@@ -208,14 +261,13 @@ void LinkDriver::startLink(int n)
 
 void LinkDriver::portLost(bool vanished)
 {
-    resumePending_ = false;
     portLost_ = true;
     resetLink();
     if (vanished)
         emit portVanished();
     else
         emit portClosed();
-    startWaiting(port_->commPort());
+    startWaiting(port_->address().number);
 }
 
 void LinkDriver::dropSilentConnection()
@@ -243,24 +295,19 @@ void LinkDriver::stopWaiting()
     if (waitingFor_ == 0)
         return;
     waitingFor_ = 0;
-    resumePending_ = false;
     reconnect_.stop();
+    if (opening_ == Opening::Reconnect) {
+        opening_ = Opening::None;
+        port_->close();
+    }
     emit waitingForPort(0);
 }
 
 void LinkDriver::tryReconnect()
 {
-    if (waitingFor_ == 0 || resumePending_ || port_->isOpen() || !openDevice(waitingFor_, true))
+    if (waitingFor_ == 0 || port_->isOpen() || opening_ != Opening::None)
         return;
-    if (!inNestedLoop()) {
-        resumeLink();
-        return;
-    }
-    // Our box is up and a tick waits under it for the box to return: it must finish before
-    // the link starts afresh, so the box is closed and the link resumes after it.
-    timer1_.stop();
-    resumePending_ = true;
-    services_.dismiss();
+    startOpening(Opening::Reconnect, waitingFor_);
 }
 
 void LinkDriver::resumeLink()
@@ -271,18 +318,12 @@ void LinkDriver::resumeLink()
     portLost_ = false;
     startLink(n);
     stopWaiting();
+    // A no-port box still open says what no longer holds.
+    if (messageOpen_)
+        services_.dismiss();
     // The first poll goes with the next tick rather than half a second later: the user
     // sees the receiver back about when it is.
     engine_->pollTick();
-}
-
-void LinkDriver::resumeAfterBox()
-{
-    if (!resumePending_ || inNestedLoop())
-        return;
-    resumePending_ = false;
-    if (port_->isOpen())
-        resumeLink();
 }
 
 void LinkDriver::noPort()
@@ -307,25 +348,20 @@ void LinkDriver::loadPort()
     // The device is only unplugged: pick it as the window before did, and if it is still
     // away, wait for it as after a pull in this window.
     emit portChoiceChanged(n);
-    if (openDevice(n)) {
-        startLink(n);
-        return;
-    }
-    portLost_ = true;
-    timer1_.start(engine_->profile().tickPeriodMs);
-    timer2_.start(kPollPeriodMs);
-    startWaiting(n);
+    startOpening(Opening::Load, n);
 }
 
 void LinkDriver::shutdown()
 {
     ++openCalls_;
+    settle_.stop();
+    opening_ = Opening::None;
     stopWaiting();
     engine_->clearSilence();
     if (port_->isOpen())
         closePort();
-    else
-        port_->cancelOpen();  // a connection still being made
+    else if (port_->opening())
+        port_->close();  // a connection still being made
     timer1_.stop();
     timer2_.stop();
 }

@@ -2,7 +2,8 @@
 #pragma once
 // One per panel window: owns the window's serial port, its PanelLink engine and the two
 // timers (Timer1 link tick, Timer2 poll), runs the port pick (comClick, OpenPort), and
-// tells whoever listens what the link does through its signals.
+// tells whoever listens what the link does through its signals. Nothing in it waits: a
+// port opens, a pause passes and a message is closed while the event loop runs on.
 #include "LineLog.h"
 #include "LinkProfile.h"
 #include "PanelLink.h"
@@ -27,8 +28,8 @@ enum class LinkMessage {
 struct LinkServices {
     // Makes the window's port; default: the real serial port of the settings folder.
     std::function<std::unique_ptr<SerialPortControl>()> makePort;
-    // Shows one of the messages (the windows give a modal box; without one a line goes to
-    // stderr).
+    // Shows one of the messages and returns at once (the windows give a modal box;
+    // without one a line goes to stderr).
     std::function<void(LinkMessage message)> notify;
     // Shows a message with an informative line below it (a port's failure reason). A
     // caller that sets only notify gets the message through it.
@@ -36,10 +37,14 @@ struct LinkServices {
     // Closes the message that notify or notifyWithLine shows, if one is still open: what
     // it said no longer holds. Default: nothing, as the stderr lines need no closing.
     std::function<void()> dismiss;
+    // Runs `then` once the message shown last has been closed, at once when none is open.
+    // Default: at once.
+    std::function<void(std::function<void()> then)> afterMessage;
     // Seconds that only move forward; default: a steady clock.
     std::shared_ptr<Clock> clock;
-    // Event-processing passes of the pause before a port is opened again.
-    int settlePasses = 10001;
+    // The pause before a port that was open is opened again, in ms; 0: none.
+    int settleMs = kSettleMs;
+    static constexpr int kSettleMs = 17;  // as long as the pause took before; docs/quality.md
     // Where the driver records what happens on the line; default: a log of its own. The
     // program hands every window the same one.
     std::shared_ptr<LineLog> lineLog;
@@ -74,6 +79,7 @@ public:
     QTimer& Timer1() { return timer1_; }
     QTimer& Timer2() { return timer2_; }
     QTimer& reconnectTimer() { return reconnect_; }
+    QTimer& settleTimer() { return settle_; }
     const LinkServices& services() const { return services_; }
 
     void addCommand(const std::string& command) { engine_->addCommand(command); }
@@ -84,18 +90,16 @@ public:
     // COM click handler: the pick is announced (portChoiceChanged), then OpenPort for
     // index > 0.
     void comClick(int index);
-    // Closes, resets the link and the window, pauses, configures and opens port n.
+    // Closes, resets the link and the window, pauses, configures and opens port n. A pick
+    // made during the pause or while the port still opens wins over it.
     void OpenPort(int n);
     // Port step of window load: COM click with ComPort rounded (halves to even). A port
     // that services().stillWaitingFor names and that does not open is waited for, with
     // no box and ComPort kept.
     void loadPort();
-    // Close steps: port closed, both timers stopped; an OpenPort pausing below gives up.
+    // Close steps: port closed, both timers stopped; a pause or an open under way is given
+    // up.
     void shutdown();
-
-    // True while OpenPort pauses or a message box is open: events, among them a close of
-    // the window, run with the driver's own code still on the stack.
-    bool inNestedLoop() const { return nestedLoops_ > 0; }
 
     // The port whose device vanished and is being tried again, 0 when none. While it is,
     // polls are not sent into the missing port (only a user's command raises the no-port
@@ -135,18 +139,21 @@ signals:
     // What the port has to tell beyond a failed open (see SerialPortControl::onNotice);
     // an empty line when it holds no more.
     void portNotice(const QString& line);
-    // The last nested loop of the driver has returned.
-    void settled();
     // The receiver fell silent, or spoke again (see receiverSilent()).
     void receiverSilenceChanged(bool silent);
     // A line grew too long and is dropped to its end; start: its first bytes.
     void lineTooLong(const std::string& start);
 
 private:
+    // What the open under way is for.
+    enum class Opening { None, Pick, Load, Reconnect };
+
     void resetLink();
     void closePort();
-    // sameDevice: only the device that vanished from port n.
-    bool openDevice(int n, bool sameDevice = false);
+    void openPicked(int n);
+    void startOpening(Opening purpose, int n);
+    void openSucceeded();
+    void openFailed(const std::string& reason);
     void startLink(int n);
     void portLost(bool vanished);
     void dropSilentConnection();
@@ -154,26 +161,11 @@ private:
     void stopWaiting();
     void tryReconnect();
     void resumeLink();
-    void resumeAfterBox();
     void noPort();
     void notify(LinkMessage message);
     void notifyWithLine(LinkMessage message, const QString& line);
-
-    // Counts the nested loops the driver is inside; emits settled() at the last exit.
-    class NestedLoop {
-    public:
-        explicit NestedLoop(LinkDriver& driver) : driver_(driver) { ++driver_.nestedLoops_; }
-        ~NestedLoop()
-        {
-            if (--driver_.nestedLoops_ == 0)
-                emit driver_.settled();
-        }
-        NestedLoop(const NestedLoop&) = delete;
-        NestedLoop& operator=(const NestedLoop&) = delete;
-
-    private:
-        LinkDriver& driver_;
-    };
+    // then runs once the message is closed, unless the driver is gone by then.
+    void afterMessage(std::function<void()> then);
 
     LinkServices services_;
     std::unique_ptr<SerialPortControl> port_;
@@ -182,14 +174,14 @@ private:
     QTimer timer1_;
     QTimer timer2_;
     QTimer reconnect_;
+    QTimer settle_;
+    int settleFor_ = 0;  // the port the pause leads to
+    Opening opening_ = Opening::None;
     int waitingFor_ = 0;
     bool noPortShown_ = false;  // the no-port box was shown since the device vanished
-    // The device is back and open, but a box of ours was up with a tick suspended under
-    // it: the link resumes once that box has returned.
-    bool resumePending_ = false;
+    bool messageOpen_ = false;  // a message of ours is still open
     // The device vanished and no pick came since: what is queued was meant for a receiver
     // that went away.
     bool portLost_ = false;
     unsigned openCalls_ = 0;
-    int nestedLoops_ = 0;
 };

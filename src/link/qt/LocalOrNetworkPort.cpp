@@ -39,31 +39,18 @@ LocalOrNetworkPort::LocalOrNetworkPort(QString settingsFolder, int connectTimeou
             onNotice(line);
     };
     network_.onNotice = local_->onNotice;
+    local_->onOpened = [this] { tellOpened(); };
+    network_.onOpened = local_->onOpened;
+    local_->onFailed = [this](const std::string& reason) { tellFailed(reason); };
+    network_.onFailed = local_->onFailed;
 }
 
 LocalOrNetworkPort::~LocalOrNetworkPort()
 {
+    onOpened = nullptr;
+    onFailed = nullptr;
     onVanished = nullptr;
     onNotice = nullptr;
-}
-
-void LocalOrNetworkPort::setCommPort(int number)
-{
-    number_ = number;
-    local_->setCommPort(number);
-    network_.setCommPort(number);
-}
-
-bool LocalOrNetworkPort::setSettings(const std::string& text)
-{
-    network_.setSettings(text);
-    return local_->setSettings(text);
-}
-
-void LocalOrNetworkPort::setInputLen(int length)
-{
-    local_->setInputLen(length);
-    network_.setInputLen(length);
 }
 
 void LocalOrNetworkPort::setDTREnable(bool on)
@@ -78,28 +65,38 @@ void LocalOrNetworkPort::setRTSEnable(bool on)
     network_.setRTSEnable(on);
 }
 
-bool LocalOrNetworkPort::open() { return openWith(&SerialPortControl::open); }
-
-bool LocalOrNetworkPort::reopenVanished() { return openWith(&SerialPortControl::reopenVanished); }
-
-bool LocalOrNetworkPort::openWith(bool (SerialPortControl::*openIt)())
+void LocalOrNetworkPort::open(const PortAddress& address, const LineSettings& line)
 {
+    openWith(&SerialPortControl::open, address, line);
+}
+
+void LocalOrNetworkPort::reopenVanished(const PortAddress& address, const LineSettings& line)
+{
+    openWith(&SerialPortControl::reopenVanished, address, line);
+}
+
+void LocalOrNetworkPort::openWith(void (SerialPortControl::*openIt)(const PortAddress&, const LineSettings&),
+                                  const PortAddress& address, const LineSettings& line)
+{
+    address_ = address;
     failure_.clear();
-    const NetworkPortEntry entry = ReadNetworkPort(folder_, number_);
+    const NetworkPortEntry entry = ReadNetworkPort(folder_, address.number);
     if (!entry.present()) {
         network_.close();
         active_ = local_.get();
-        return (local_.get()->*openIt)();
+        (local_.get()->*openIt)(address, line);
+        return;
     }
     local_->close();
     active_ = &network_;
     if (!entry.address) {
         network_.close();
-        failure_ = BadNetworkEntryLine(number_, folder_, entry.text).toStdString();
-        return false;
+        failure_ = BadNetworkEntryLine(address.number, folder_, entry.text).toStdString();
+        tellFailed(failure_);
+        return;
     }
-    network_.setAddress(*entry.address);
-    return (network_.*openIt)();
+    network_.setServer(*entry.address);
+    (network_.*openIt)(address, line);
 }
 
 void LocalOrNetworkPort::close()

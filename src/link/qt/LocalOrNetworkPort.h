@@ -18,17 +18,14 @@ public:
     std::string readAll() override { return active_->readAll(); }
     void write(const std::string& bytes) override { active_->write(bytes); }
 
-    void setCommPort(int number) override;
-    int commPort() const override { return number_; }
-    bool setSettings(const std::string& text) override;
-    void setInputLen(int length) override;
+    // Reads [ports] afresh: an entry written meanwhile counts from the next open.
+    void open(const PortAddress& address, const LineSettings& line) override;
+    void reopenVanished(const PortAddress& address, const LineSettings& line) override;
+    void close() override;
+    bool opening() const override { return active_->opening(); }
+    PortAddress address() const override { return address_; }
     void setDTREnable(bool on) override;
     void setRTSEnable(bool on) override;
-    // Reads [ports] afresh: an entry written meanwhile counts from the next open.
-    bool open() override;
-    bool reopenVanished() override;
-    void close() override;
-    void cancelOpen() override { network_.cancelOpen(); }
     std::string openFailure() const override { return failure_.empty() ? active_->openFailure() : failure_; }
     std::string openedDevice() const override { return active_->openedDevice(); }
 
@@ -36,12 +33,13 @@ public:
     NetworkPort& network() { return network_; }
 
 private:
-    bool openWith(bool (SerialPortControl::*openIt)());
+    void openWith(void (SerialPortControl::*openIt)(const PortAddress&, const LineSettings&),
+                  const PortAddress& address, const LineSettings& line);
 
     QString folder_;
     std::unique_ptr<SerialPortControl> local_;
     NetworkPort network_;
     SerialPortControl* active_ = nullptr;
-    int number_ = 0;
+    PortAddress address_;
     std::string failure_;
 };

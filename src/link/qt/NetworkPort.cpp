@@ -3,9 +3,7 @@
 
 #include "DeadPeer.h"
 
-#include <QEventLoop>
 #include <QMetaObject>
-#include <QTimer>
 
 #include <utility>
 
@@ -66,16 +64,27 @@ NetworkPort::NetworkPort(int connectTimeoutMs) : timeoutMs_(connectTimeoutMs)
     QObject::connect(&socket_, &QTcpSocket::errorOccurred, &socket_, [this](QAbstractSocket::SocketError) {
         if (open_)
             dropped();
+        else if (connecting_)
+            settleConnectLater();
+    });
+    QObject::connect(&socket_, &QTcpSocket::connected, &socket_, [this] {
+        if (connecting_)
+            settleConnectLater();
+    });
+    connectTimeout_.setSingleShot(true);
+    QObject::connect(&connectTimeout_, &QTimer::timeout, &socket_, [this] {
+        if (connecting_)
+            connectFailed(true);
     });
 }
 
 NetworkPort::~NetworkPort()
 {
-    *alive_ = false;
+    onOpened = nullptr;
+    onFailed = nullptr;
     onVanished = nullptr;
     onNotice = nullptr;
-    if (connecting_)
-        connecting_->quit();
+    connectTimeout_.stop();
     socket_.disconnect();
     socket_.abort();
 }
@@ -113,9 +122,9 @@ void NetworkPort::speakTelnet()
 {
     // Its negotiation would spoil the receiver's lines. Read as Telnet, the connection
     // works as rfc2217:// would; the entry is still wrong, and the user is told so.
-    telnet_ = std::make_unique<Rfc2217Client>(*line_, dtr_, rts_);
+    telnet_ = std::make_unique<Rfc2217Client>(line_, dtr_, rts_);
     send(telnet_->greeting());
-    setNotice(TelnetOnRawPortLine(number_, address_).toStdString());
+    setNotice(TelnetOnRawPortLine(address_.number, server_).toStdString());
 }
 
 void NetworkPort::setNotice(const std::string& line)
@@ -147,12 +156,7 @@ std::string NetworkPort::readAll()
         return {};
     pump();
     std::string out;
-    if (inputLen_ > 0 && static_cast<size_t>(inputLen_) < waiting_.size()) {
-        out = waiting_.substr(0, static_cast<size_t>(inputLen_));
-        waiting_.erase(0, static_cast<size_t>(inputLen_));
-    } else {
-        out.swap(waiting_);
-    }
+    out.swap(waiting_);
     pump();
     return out;
 }
@@ -163,12 +167,6 @@ void NetworkPort::write(const std::string& bytes)
         return;
     send(telnet_ ? telnet_->encode(bytes) : bytes);
     socket_.flush();
-}
-
-bool NetworkPort::setSettings(const std::string& text)
-{
-    line_ = ParseLineSettings(text);
-    return line_.has_value();
 }
 
 void NetworkPort::setDTREnable(bool on)
@@ -185,73 +183,78 @@ void NetworkPort::setRTSEnable(bool on)
         send(telnet_->setRts(on));
 }
 
-bool NetworkPort::open()
+void NetworkPort::open(const PortAddress& address, const LineSettings& line)
 {
-    failure_.clear();
-    setNotice({});
-    if (connecting_) {
-        failure_ = NetworkFailureLine(number_, address_, NetworkProblem::Other, timeoutMs_,
-                                      QStringLiteral("still connecting."))
-                       .toStdString();
-        return false;
-    }
-    if (open_)
+    if (open_ || connecting_)
         close();
+    address_ = address;
+    line_ = line;
+    failure_.clear();
     opened_.clear();
-    if (!line_ || address_.host.empty())
-        return false;
-
-    const unsigned generation = ++generation_;
+    setNotice({});
+    if (server_.host.empty()) {
+        tellFailed(failure_);
+        return;
+    }
+    ++generation_;
     vanishPending_ = false;
     waiting_.clear();
     telnet_.reset();
     sniffing_ = false;
     firstBytes_.clear();
     socket_.abort();
+    // Connecting takes a while over a network: the window runs on meanwhile, and the
+    // outcome comes from the socket's signals or the timeout.
+    connecting_ = true;
+    socket_.connectToHost(QString::fromStdString(server_.host), static_cast<quint16>(server_.port));
+    connectTimeout_.start(timeoutMs_);
+    if (socket_.state() == QAbstractSocket::ConnectedState || socket_.state() == QAbstractSocket::UnconnectedState)
+        settleConnectLater();
+}
 
-    // Connecting takes a while over a network: events run meanwhile (the window repaints,
-    // may even close), as in the pause before a port is opened.
-    const std::shared_ptr<bool> alive = alive_;
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&socket_, &QTcpSocket::connected, &loop, &QEventLoop::quit);
-    QObject::connect(&socket_, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
-    connecting_ = &loop;
-    socket_.connectToHost(QString::fromStdString(address_.host), static_cast<quint16>(address_.port));
-    timer.start(timeoutMs_);
-    if (socket_.state() != QAbstractSocket::ConnectedState && socket_.state() != QAbstractSocket::UnconnectedState)
-        loop.exec();
-    if (!*alive)
-        return false;  // the port itself is gone: nothing of it may be touched
-    connecting_ = nullptr;
+void NetworkPort::settleConnectLater()
+{
+    // Told from inside the socket's own handling: the outcome is taken from the event loop.
+    const unsigned generation = generation_;
+    QMetaObject::invokeMethod(
+        &socket_,
+        [this, generation] {
+            if (generation != generation_ || !connecting_)
+                return;
+            if (socket_.state() == QAbstractSocket::ConnectedState)
+                connected();
+            else if (socket_.state() == QAbstractSocket::UnconnectedState)
+                connectFailed(false);
+        },
+        Qt::QueuedConnection);
+}
 
-    if (generation != generation_) {
-        failure_ = NetworkFailureLine(number_, address_, NetworkProblem::Other, timeoutMs_,
-                                      QStringLiteral("given up before the connection stood."))
-                       .toStdString();
-        return false;
-    }
-    if (socket_.state() != QAbstractSocket::ConnectedState) {
-        const bool timedOut = !timer.isActive();
-        const NetworkProblem problem = timedOut ? NetworkProblem::NoAnswer : ClassifyNetworkFailure(socket_.error());
-        failure_ = NetworkFailureLine(number_, address_, problem, timeoutMs_, socket_.errorString()).toStdString();
-        socket_.abort();
-        return false;
-    }
+void NetworkPort::connected()
+{
+    connecting_ = false;
+    connectTimeout_.stop();
     socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     WatchForDeadPeer(socket_);
     open_ = true;
-    if (address_.protocol == NetworkPortAddress::Protocol::Rfc2217) {
-        telnet_ = std::make_unique<Rfc2217Client>(*line_, dtr_, rts_);
+    if (server_.protocol == NetworkPortAddress::Protocol::Rfc2217) {
+        telnet_ = std::make_unique<Rfc2217Client>(line_, dtr_, rts_);
         send(telnet_->greeting());
     } else {
         sniffing_ = true;
     }
-    opened_ = NetworkPortText(address_);
+    opened_ = NetworkPortText(server_);
     pump();
-    return true;
+    tellOpened();
+}
+
+void NetworkPort::connectFailed(bool timedOut)
+{
+    connecting_ = false;
+    connectTimeout_.stop();
+    const NetworkProblem problem = timedOut ? NetworkProblem::NoAnswer : ClassifyNetworkFailure(socket_.error());
+    failure_ = NetworkFailureLine(address_.number, server_, problem, timeoutMs_, socket_.errorString()).toStdString();
+    socket_.abort();
+    tellFailed(failure_);
 }
 
 void NetworkPort::close()
@@ -259,20 +262,14 @@ void NetworkPort::close()
     ++generation_;
     vanishPending_ = false;
     open_ = false;
-    if (connecting_)
-        connecting_->quit();
+    connecting_ = false;
+    connectTimeout_.stop();
     socket_.abort();
     telnet_.reset();
     waiting_.clear();
     sniffing_ = false;
     firstBytes_.clear();
     setNotice({});
-}
-
-void NetworkPort::cancelOpen()
-{
-    if (connecting_)
-        close();
 }
 
 void NetworkPort::dropped()

@@ -10,12 +10,11 @@
 #include <QAbstractSocket>
 #include <QString>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
 #include <string>
-
-class QEventLoop;
 
 enum class NetworkProblem { NotFound, Refused, NoAnswer, Other };
 
@@ -29,7 +28,7 @@ QString TelnetOnRawPortLine(int n, const NetworkPortAddress& address);
 
 class NetworkPort : public SerialPortControl {
 public:
-    // How long open() waits for the connection to stand.
+    // How long an open waits for the connection to stand.
     static constexpr int DefaultConnectTimeoutMs = 4000;
     // Bytes read and not yet taken by the link, at most; beyond it the socket is left to
     // hold them and the server is slowed down by TCP itself.
@@ -38,27 +37,25 @@ public:
     explicit NetworkPort(int connectTimeoutMs = DefaultConnectTimeoutMs);
     ~NetworkPort() override;
 
-    void setAddress(const NetworkPortAddress& address) { address_ = address; }
-    const NetworkPortAddress& address() const { return address_; }
+    // The serial server that the next open() connects to.
+    void setServer(const NetworkPortAddress& server) { server_ = server; }
+    const NetworkPortAddress& server() const { return server_; }
 
     bool isOpen() const override;
     int bytesWaiting() override;
     std::string readAll() override;
     void write(const std::string& bytes) override;
 
-    void setCommPort(int number) override { number_ = number; }
-    int commPort() const override { return number_; }
-    bool setSettings(const std::string& text) override;
-    void setInputLen(int length) override { inputLen_ = length; }
-    void setDTREnable(bool on) override;
-    void setRTSEnable(bool on) override;
-    // Connects, running events meanwhile so that the window stays alive; fails after the
-    // timeout, on a name that does not resolve and on a refusal. An open() while another
-    // is still connecting fails at once (the reconnect timer then just tries later).
-    bool open() override;
+    // Starts connecting and returns; onOpened once the connection stands, onFailed after
+    // the timeout, on a name that does not resolve and on a refusal, each from the event
+    // loop.
+    void open(const PortAddress& address, const LineSettings& line) override;
     // Also gives up a connection being made.
     void close() override;
-    void cancelOpen() override;
+    bool opening() const override { return connecting_; }
+    PortAddress address() const override { return address_; }
+    void setDTREnable(bool on) override;
+    void setRTSEnable(bool on) override;
     std::string openFailure() const override { return failure_; }
     std::string openedDevice() const override { return opened_; }
     bool leadsOverNetwork() const override { return true; }
@@ -74,22 +71,24 @@ private:
     void send(const std::string& wire);
     void dropped();
     void closeVanished(unsigned generation);
+    void settleConnectLater();
+    void connected();
+    void connectFailed(bool timedOut);
 
     int timeoutMs_;
-    NetworkPortAddress address_;
+    NetworkPortAddress server_;
     QTcpSocket socket_;
+    QTimer connectTimeout_;
     std::unique_ptr<Rfc2217Client> telnet_;
     std::string waiting_;
-    int number_ = 0;
-    std::optional<LineSettings> line_;
-    int inputLen_ = 0;
+    PortAddress address_;
+    LineSettings line_ = kReceiverLine;
     bool dtr_ = false;
     bool rts_ = false;
     bool open_ = false;
     unsigned generation_ = 0;
     bool vanishPending_ = false;
-    QEventLoop* connecting_ = nullptr;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    bool connecting_ = false;
     std::string failure_;
     std::string opened_;
     // A raw connection's first bytes are looked at: a server in Telnet mode opens with its

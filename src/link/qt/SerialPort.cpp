@@ -82,22 +82,13 @@ std::string SerialPort::readAll()
 {
     if (!port_.isOpen())
         return {};
-    const QByteArray data = inputLen_ > 0 ? port_.read(inputLen_) : port_.readAll();
-    return data.toStdString();
+    return port_.readAll().toStdString();
 }
 
 void SerialPort::write(const std::string& bytes)
 {
     if (port_.isOpen())
         port_.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
-void SerialPort::setCommPort(int number) { number_ = number; }
-
-bool SerialPort::setSettings(const std::string& text)
-{
-    line_ = ParseLineSettings(text);
-    return line_.has_value();
 }
 
 void SerialPort::setDTREnable(bool on)
@@ -114,39 +105,61 @@ void SerialPort::setRTSEnable(bool on)
         port_.setRequestToSend(on);
 }
 
-bool SerialPort::open()
+void SerialPort::open(const PortAddress& address, const LineSettings& line)
+{
+    address_ = address;
+    line_ = line;
+    tell(openDevice());
+}
+
+void SerialPort::reopenVanished(const PortAddress& address, const LineSettings& line)
+{
+    address_ = address;
+    line_ = line;
+    tell(reopenSameDevice());
+}
+
+void SerialPort::tell(bool opened)
+{
+    if (opened)
+        tellOpened();
+    else
+        tellFailed(failure_);
+}
+
+bool SerialPort::openDevice()
 {
     // Opening an open port reopens it as now configured.
     if (port_.isOpen())
         close();
-    const QString path = PortDevicePath(number_, folder_);
+    const QString path = PortDevicePath(address_.number, folder_);
     failure_.clear();
     opened_.clear();
     setNotice({});
-    if (!line_ || path.isEmpty())
+    if (path.isEmpty())
         return false;
     path_ = path;
     // QSerialPort names its lock file after what it opens: the device, not the link, so
     // that two links to one device (two copies of the program) collide on it.
     const QString device = QFileInfo(path).canonicalFilePath();
     port_.setPortName(device.isEmpty() ? path : device);
-    port_.setBaudRate(line_->baudRate);
-    port_.setParity(ToQt(line_->parity));
-    port_.setDataBits(static_cast<QSerialPort::DataBits>(line_->dataBits));
-    port_.setStopBits(ToQt(line_->stopBits));
+    port_.setBaudRate(line_.baudRate);
+    port_.setParity(ToQt(line_.parity));
+    port_.setDataBits(static_cast<QSerialPort::DataBits>(line_.dataBits));
+    port_.setStopBits(ToQt(line_.stopBits));
     port_.setFlowControl(QSerialPort::NoFlowControl);
     port_.clearError();
     vanishPending_ = false;
     ++generation_;
     if (!port_.open(QIODevice::ReadWrite)) {
-        failure_ = DescribePortFailure(number_, path, port_.error(), port_.errorString()).toStdString();
+        failure_ = DescribePortFailure(address_.number, path, port_.error(), port_.errorString()).toStdString();
         return false;
     }
     // Programs that lock by flock alone (picocom, minicom) hold the device itself. A
     // device that takes no flock at all is not held by anyone that way.
     if (::flock(static_cast<int>(port_.handle()), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         port_.close();
-        failure_ = PortFailureLine(number_, LookAtPortDevice(path), PortProblem::InUse, {}).toStdString();
+        failure_ = PortFailureLine(address_.number, LookAtPortDevice(path), PortProblem::InUse, {}).toStdString();
         return false;
     }
     // A pseudo-terminal refuses the modem lines (ENOTTY); the line still works, so the
@@ -161,9 +174,9 @@ bool SerialPort::open()
     return true;
 }
 
-bool SerialPort::reopenVanished()
+bool SerialPort::reopenSameDevice()
 {
-    const QString device = QFileInfo(PortDevicePath(number_, folder_)).canonicalFilePath();
+    const QString device = QFileInfo(PortDevicePath(address_.number, folder_)).canonicalFilePath();
     // Nothing at the name: the open fails as it would. Something there that is not the
     // adapter that vanished is left alone, not even opened: its modem lines may reset it.
     if (identity_ && !device.isEmpty()) {
@@ -172,13 +185,13 @@ bool SerialPort::reopenVanished()
             const QString holder =
                 now ? QString::fromStdString(now->describe()) : QStringLiteral("no USB serial adapter");
             const QString line =
-                OtherDeviceLine(number_, device, holder, QString::fromStdString(identity_->describe()));
+                OtherDeviceLine(address_.number, device, holder, QString::fromStdString(identity_->describe()));
             failure_ = line.toStdString();
             setNotice(failure_);
             return false;
         }
     }
-    return open();
+    return openDevice();
 }
 
 void SerialPort::setNotice(const std::string& line)

@@ -36,17 +36,15 @@ public:
     std::string readAll() override;
     void write(const std::string& bytes) override;
 
-    void setCommPort(int number) override;
-    int commPort() const override { return number_; }
-    bool setSettings(const std::string& text) override;
-    void setInputLen(int length) override { inputLen_ = length; }
+    // Opens at once: onOpened or onFailed comes before it returns.
+    void open(const PortAddress& address, const LineSettings& line) override;
+    void reopenVanished(const PortAddress& address, const LineSettings& line) override;
+    void close() override;
+    PortAddress address() const override { return address_; }
     void setDTREnable(bool on) override;
     void setRTSEnable(bool on) override;
-    bool open() override;
-    void close() override;
     std::string openFailure() const override { return failure_; }
     std::string openedDevice() const override { return opened_; }
-    bool reopenVanished() override;
 
     // Where the USB identity of a device is read; default: /sys.
     void setSysfsRoot(std::string root) { sysfsRoot_ = std::move(root); }
@@ -57,6 +55,9 @@ public:
     QString lastError() const { return lastError_; }
 
 private:
+    bool openDevice();
+    bool reopenSameDevice();
+    void tell(bool opened);
     void handleError(QSerialPort::SerialPortError error);
     void setNotice(const std::string& line);
     void closeVanished(unsigned generation);
@@ -64,9 +65,8 @@ private:
     QString folder_;
     QString path_;
     QSerialPort port_;
-    int number_ = 0;
-    std::optional<LineSettings> line_;
-    int inputLen_ = 0;
+    PortAddress address_;
+    LineSettings line_ = kReceiverLine;
     bool dtr_ = false;
     bool rts_ = false;
     // Counts opens, so that a close queued for a vanished device never hits a later open.

@@ -136,12 +136,6 @@ Win32SerialPort::~Win32SerialPort()
     close();
 }
 
-bool Win32SerialPort::setSettings(const std::string& text)
-{
-    line_ = ParseLineSettings(text);
-    return line_.has_value();
-}
-
 void Win32SerialPort::setDTREnable(bool on)
 {
     dtr_ = on;
@@ -156,20 +150,30 @@ void Win32SerialPort::setRTSEnable(bool on)
         EscapeCommFunction(Handle(handle_), on ? SETRTS : CLRRTS);
 }
 
-bool Win32SerialPort::open()
+void Win32SerialPort::open(const PortAddress& address, const LineSettings& line)
+{
+    address_ = address;
+    line_ = line;
+    if (openDevice())
+        tellOpened();
+    else
+        tellFailed(failure_);
+}
+
+bool Win32SerialPort::openDevice()
 {
     // Opening an open port reopens it as now configured.
     close();
     failure_.clear();
     opened_.clear();
-    const std::string device = ComDevicePath(number_);
-    if (!line_ || device.empty())
+    const std::string device = ComDevicePath(address_.number);
+    if (device.empty())
         return false;
     const std::wstring wideDevice(device.begin(), device.end());
     const HANDLE h =
         CreateFileW(wideDevice.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        failure_ = ComOpenFailureLine(number_, GetLastError());
+        failure_ = ComOpenFailureLine(address_.number, GetLastError());
         return false;
     }
 
@@ -177,12 +181,12 @@ bool Win32SerialPort::open()
     dcb.DCBlength = sizeof dcb;
     bool ok = GetCommState(h, &dcb) != 0;
     if (ok) {
-        dcb.BaudRate = static_cast<DWORD>(line_->baudRate);
-        dcb.ByteSize = static_cast<BYTE>(line_->dataBits);
-        dcb.Parity = ParityOf(line_->parity);
-        dcb.StopBits = StopBitsOf(line_->stopBits);
+        dcb.BaudRate = static_cast<DWORD>(line_.baudRate);
+        dcb.ByteSize = static_cast<BYTE>(line_.dataBits);
+        dcb.Parity = ParityOf(line_.parity);
+        dcb.StopBits = StopBitsOf(line_.stopBits);
         dcb.fBinary = TRUE;
-        dcb.fParity = line_->parity != LineSettings::Parity::None;
+        dcb.fParity = line_.parity != LineSettings::Parity::None;
         // No handshaking of any kind; the modem lines are set on their own below.
         dcb.fOutxCtsFlow = FALSE;
         dcb.fOutxDsrFlow = FALSE;
@@ -204,7 +208,7 @@ bool Win32SerialPort::open()
         ok = SetCommTimeouts(h, &timeouts) != 0;
     }
     if (!ok) {
-        failure_ = ComOpenFailureLine(number_, GetLastError());
+        failure_ = ComOpenFailureLine(address_.number, GetLastError());
         CloseHandle(h);
         return false;
     }
@@ -248,7 +252,7 @@ std::string Win32SerialPort::readAll()
 {
     if (!isOpen())
         return {};
-    const size_t limit = inputLen_ > 0 ? std::min(static_cast<size_t>(inputLen_), kReadAtMost) : kReadAtMost;
+    const size_t limit = kReadAtMost;
     while (pending_.size() < limit) {
         const size_t before = pending_.size();
         if (!readWaiting(std::min<size_t>(limit - pending_.size(), 4096)))

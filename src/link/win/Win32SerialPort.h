@@ -7,7 +7,6 @@
 #include "SerialPortControl.h"
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,28 +47,26 @@ public:
     std::string readAll() override;
     void write(const std::string& bytes) override;
 
-    void setCommPort(int number) override { number_ = number; }
-    int commPort() const override { return number_; }
-    bool setSettings(const std::string& text) override;
-    void setInputLen(int length) override { inputLen_ = length; }
+    // Opens at once: onOpened or onFailed comes before it returns.
+    void open(const PortAddress& address, const LineSettings& line) override;
+    void close() override;
+    PortAddress address() const override { return address_; }
     // A refusal of the modem lines (a pseudo-terminal under Wine) leaves the port usable.
     void setDTREnable(bool on) override;
     void setRTSEnable(bool on) override;
-    bool open() override;
-    void close() override;
     // ComOpenFailureLine of the last open
     std::string openFailure() const override { return failure_; }
     std::string openedDevice() const override { return opened_; }
 
 private:
+    bool openDevice();
     bool readWaiting(size_t limit);
     void vanish();
 
     Post post_;
     void* handle_ = nullptr;  // a HANDLE; null when closed
-    int number_ = 0;
-    std::optional<LineSettings> line_;
-    int inputLen_ = 0;
+    PortAddress address_;
+    LineSettings line_ = kReceiverLine;
     bool dtr_ = false;
     bool rts_ = false;
     // Bytes read ahead while looking for what is waiting.

@@ -25,7 +25,7 @@ protected:
 
     void SetUp() override
     {
-        LinkServices s = FakePortServices(port, clock, 1);
+        LinkServices s = FakePortServices(port, clock);
         s.lineLog = log;
         driver = std::make_unique<LinkDriver>(LinkProfile::FrontPanel(), WithSettings(AppSettings, s));
     }

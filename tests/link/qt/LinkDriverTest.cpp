@@ -26,13 +26,20 @@ protected:
 
     void make(LinkProfile profile = LinkProfile::FrontPanel())
     {
-        LinkServices s = FakePortServices(port, clock, 3);
-        s.notify = [this](LinkMessage message) {
-            notes.push_back(message);
-            if (duringNotify)
-                duringNotify();
+        LinkServices s = FakePortServices(port, clock);
+        s.notify = [this](LinkMessage message) { notes.push_back(message); };
+        // A box stays open until the test or the driver closes it, when the test says so.
+        s.afterMessage = [this](std::function<void()> then) {
+            if (boxesStayOpen)
+                whenBoxCloses.push_back(std::move(then));
+            else
+                then();
         };
-        s.dismiss = [this] { ++dismissals; };
+        s.dismiss = [this] {
+            ++dismissals;
+            closeBox();
+        };
+        s.settleMs = settleMs;
         s.stillWaitingFor = handedOverWait;
         driver = std::make_unique<LinkDriver>(std::move(profile), WithSettings(AppSettings, s));
         QObject::connect(driver.get(), &LinkDriver::portChoiceChanged, [this](int n) { choice = n; });
@@ -57,6 +64,16 @@ protected:
     void fireTimer1() { QMetaObject::invokeMethod(&driver->Timer1(), "timeout"); }
     void fireTimer2() { QMetaObject::invokeMethod(&driver->Timer2(), "timeout"); }
     void fireReconnect() { QMetaObject::invokeMethod(&driver->reconnectTimer(), "timeout"); }
+    void fireSettle() { QMetaObject::invokeMethod(&driver->settleTimer(), "timeout"); }
+
+    // The user presses OK on the open box.
+    void closeBox()
+    {
+        auto steps = std::move(whenBoxCloses);
+        whenBoxCloses.clear();
+        for (auto& step : steps)
+            step();
+    }
 
     // Link ticks with a receiver that echoes and answers "OK" to each line written.
     void runLink(int ticks)
@@ -75,7 +92,9 @@ protected:
     FakeSerialPort* port = nullptr;
     std::unique_ptr<LinkDriver> driver;
     std::vector<LinkMessage> notes;
-    std::function<void()> duringNotify;
+    bool boxesStayOpen = false;
+    std::vector<std::function<void()>> whenBoxCloses;
+    int settleMs = 0;
     int dismissals = 0;
     int resets = 0;
     bool portOpenAtReset = false;
@@ -106,8 +125,7 @@ TEST_P(OpenPortKinds, SuccessConfiguresPortStartsTimersAndStoresNumber)
     driver->comClick(3);
 
     EXPECT_EQ(port->number, 3);
-    EXPECT_EQ(port->settings, "57600,N,8,1");
-    EXPECT_EQ(port->inputLen, 0);
+    EXPECT_EQ(port->line, ParseLineSettings("57600,N,8,1"));
     EXPECT_TRUE(port->dtr);
     EXPECT_TRUE(port->rts);
     EXPECT_TRUE(port->opened);
@@ -275,12 +293,14 @@ TEST_F(LinkDriverTest, CheckMarkFollowsThePick)
 
 TEST_F(LinkDriverTest, LatestPickDuringTheSettlingPauseWins)
 {
+    settleMs = 40;
     make();
     driver->comClick(3);
-    // A pick that the pause's event processing delivers while port 3 is being left.
-    QMetaObject::invokeMethod(
-        driver.get(), [this] { driver->comClick(7); }, Qt::QueuedConnection);
     driver->comClick(4);
+    // A pick that comes while port 3 is being left.
+    ASSERT_TRUE(driver->settleTimer().isActive());
+    driver->comClick(7);
+    EXPECT_FALSE(driver->settleTimer().isActive());
 
     EXPECT_EQ(port->number, 7);
     EXPECT_TRUE(port->opened);
@@ -288,6 +308,67 @@ TEST_F(LinkDriverTest, LatestPickDuringTheSettlingPauseWins)
     EXPECT_EQ(AppSettings.ComPort, "7");
     EXPECT_EQ(marks(), std::vector<int>{7});
     EXPECT_TRUE(timersActive());
+}
+
+// The pause before a port opens again: the port stays closed until it ends, and the
+// window's close steps give the reopen up.
+TEST_F(LinkDriverTest, TheReopenWaitsForThePauseAndCloseStepsGiveItUp)
+{
+    settleMs = 40;
+    make();
+    driver->comClick(3);
+    driver->comClick(4);
+    EXPECT_EQ(driver->settleTimer().interval(), 40);
+    EXPECT_TRUE(driver->settleTimer().isActive());
+    EXPECT_FALSE(port->opened);
+    EXPECT_EQ(port->openCount, 1);
+    EXPECT_EQ(marks(), std::vector<int>{4});
+    EXPECT_TRUE(timersStopped());
+    fireSettle();
+    EXPECT_TRUE(port->opened);
+    EXPECT_EQ(port->number, 4);
+    EXPECT_TRUE(timersActive());
+
+    driver->comClick(5);
+    driver->shutdown();
+    EXPECT_FALSE(driver->settleTimer().isActive());
+    EXPECT_FALSE(port->opened);
+    EXPECT_EQ(port->openCount, 2);
+}
+
+// A port that takes its time to open (a network connection): the link starts once it
+// stands, a pick made meanwhile gives it up, a failure raises the unusable box, and the
+// pick's mark goes once that box is closed.
+TEST_F(LinkDriverTest, APortThatOpensSlowlyStartsTheLinkOnceItStands)
+{
+    boxesStayOpen = true;
+    make();
+    port->slowOpen = true;
+    driver->comClick(3);
+    EXPECT_TRUE(port->opening());
+    EXPECT_TRUE(timersStopped());
+    EXPECT_EQ(marks(), std::vector<int>{3});
+    port->finishOpen();
+    EXPECT_TRUE(timersActive());
+    EXPECT_EQ(AppSettings.ComPort, "3");
+
+    port->openFails = true;
+    driver->comClick(4);
+    driver->comClick(5);
+    EXPECT_EQ(port->number, 5);
+    EXPECT_TRUE(port->opening());
+    port->finishOpen();
+    EXPECT_EQ(notes, std::vector<LinkMessage>{kUnusable});
+    EXPECT_EQ(AppSettings.ComPort, "");
+    EXPECT_EQ(marks(), std::vector<int>{5}) << "the mark stays while the box is up";
+    closeBox();
+    EXPECT_TRUE(marks().empty());
+    EXPECT_TRUE(timersStopped());
+
+    driver->comClick(6);
+    ASSERT_TRUE(port->opening());
+    driver->shutdown();
+    EXPECT_FALSE(port->opening());
 }
 
 struct LoadCase {
@@ -463,32 +544,28 @@ TEST_F(LinkDriverTest, WhileWaitingPollsRaiseNoBoxAndAPressRaisesItOnce)
     EXPECT_TRUE(port->written.empty());
 }
 
-// The device comes back while the box a press raised is still open, with the tick that
-// raised it waiting under it: the box is closed, nothing runs the link until that tick
-// has returned, then polling resumes from a fresh link.
+// The device comes back while the box a press raised is still open: the box is closed,
+// and polling resumes from a fresh link.
 TEST_F(LinkDriverTest, ABoxOpenWhenThePortComesBackIsClosedAndTheLinkResumesAfterIt)
 {
+    boxesStayOpen = true;
     make();
     driver->comClick(3);
     port->vanish();
     driver->addCommand("VA~KEY5");
-    bool openedUnderTheBox = false;
-    duringNotify = [&] {
-        fireReconnect();  // the device is back
-        openedUnderTheBox = port->opened;
-        fireTimer2();
-        fireTimer1();
-        fireTimer1();
-    };
     fireTimer1();
     fireTimer1();  // the press reaches the missing port: the box
+    ASSERT_EQ(whenBoxCloses.size(), 1u);
+
+    fireReconnect();  // the device is back
+    const bool openedUnderTheBox = port->opened;
 
     EXPECT_EQ(notes, std::vector<LinkMessage>{kNoPort});
     EXPECT_TRUE(openedUnderTheBox);
     EXPECT_EQ(dismissals, 1);
-    EXPECT_TRUE(port->written.empty()) << "the link ran while a tick was suspended in the box";
+    EXPECT_TRUE(whenBoxCloses.empty());
+    EXPECT_TRUE(port->written.empty()) << "the press made while the port was away went out";
 
-    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(port->opened);
     EXPECT_EQ(driver->waitingFor(), 0);
     EXPECT_TRUE(timersActive());
@@ -627,13 +704,13 @@ TEST_F(LinkDriverTest, FailedPickAfterVanishShowsOnlyThePortMessage)
     driver->addCommand("VA~KEY5");
     fireTimer1();
     port->openFails = true;
-    // Ticks keep coming while the message box is up.
-    duringNotify = [this] {
-        fireTimer1();
-        fireTimer2();
-        fireTimer1();
-    };
+    boxesStayOpen = true;
     driver->comClick(4);
+    // Ticks keep coming while the message box is up.
+    fireTimer1();
+    fireTimer2();
+    fireTimer1();
+    closeBox();
 
     EXPECT_EQ(notes, std::vector<LinkMessage>{kUnusable});
     EXPECT_EQ(AppSettings.ComPort, "");
@@ -656,12 +733,12 @@ TEST(LinkServicesTest, DefaultsFillOnlyWhatIsMissing)
     int told = 0;
     LinkServices given;
     given.notify = [&](LinkMessage) { ++told; };
-    given.settlePasses = 5;
+    given.settleMs = 5;
     const LinkServices s = LinkServices::defaults(QStringLiteral("/nonexistent"), given);
     ASSERT_TRUE(s.makePort && s.clock && s.notify);
     s.notify(LinkMessage::NoPort);
     EXPECT_EQ(told, 1);
-    EXPECT_EQ(s.settlePasses, 5);
+    EXPECT_EQ(s.settleMs, 5);
     auto p = s.makePort();
     ASSERT_TRUE(p);
     EXPECT_FALSE(p->isOpen());
@@ -686,7 +763,7 @@ TEST_F(LinkDriverTest, FailedOpenShowsThePortsReasonBelowTheBoxText)
     };
     s.notifyWithLine = [&shown](LinkMessage message, const QString& line) { shown.emplace_back(message, line); };
     s.clock = clock;
-    s.settlePasses = 3;
+    s.settleMs = 0;
     LinkDriver own(LinkProfile::FrontPanel(), s);
     fake->openFails = true;
     fake->failure = "COM3 (/dev/ttyUSB2): in use by another program.";

@@ -92,7 +92,7 @@ protected:
             a.port = server.port();
             a.protocol = NetworkPortAddress::Protocol::RawTcp;
             auto port = std::make_unique<NetworkPort>(2000);
-            port->setAddress(a);
+            port->setServer(a);
             return port;
         };
         s.notify = [this](LinkMessage) { ++boxes; };
@@ -120,7 +120,7 @@ TEST_F(NetworkLinkTest, AStreamWithoutLineEndsIsDroppedAndThePollsGoOn)
 {
     server.startStreaming();
     driver->comClick(3);
-    ASSERT_TRUE(driver->port().isOpen());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver->port().isOpen(); }, 5000));
     const auto polls = [&] {
         std::size_t n = 0;
         for (auto at = server.received().find("VA~FR"); at != std::string::npos;
@@ -232,7 +232,7 @@ TEST_F(DroppingLink, AnOutageIsNoticedAndTheLinkResumesAfterIt)
         a.port = 4001;
         a.protocol = NetworkPortAddress::Protocol::RawTcp;
         auto port = std::make_unique<NetworkPort>(2000);
-        port->setAddress(a);
+        port->setServer(a);
         return port;
     };
     s.notify = [&](LinkMessage) { ++boxes; };

@@ -6,6 +6,7 @@
 #include "Bytes.h"
 #include "LocalOrNetworkPort.h"
 #include "NetworkPortConfig.h"
+#include "OpenAndWait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,12 +43,13 @@ NetworkPortAddress At(const char* host, int port, NetworkPortAddress::Protocol p
 
 void Configure(NetworkPort& port, const NetworkPortAddress& address)
 {
-    port.setCommPort(3);
-    port.setAddress(address);
-    port.setSettings("57600,N,8,1");
+    port.setServer(address);
     port.setDTREnable(true);
     port.setRTSEnable(true);
 }
+
+// Opens COM3 with the receiver's line and waits until the port tells how it went.
+bool Open(SerialPortControl& port, int n = 3) { return OpenAndWait(port, n); }
 
 TEST(NetworkFailureLineTest, NamesPortAddressAndCause)
 {
@@ -85,12 +87,12 @@ TEST(NetworkPortTest, FailedOpensSayWhy)
 {
     NetworkPort port(300);
     Configure(port, At("127.0.0.1", FreePort(), NetworkPortAddress::Protocol::RawTcp));
-    EXPECT_FALSE(port.open());
+    EXPECT_FALSE(Open(port));
     EXPECT_NE(port.openFailure().find("refused TCP port"), std::string::npos) << port.openFailure();
     EXPECT_FALSE(port.isOpen());
 
     Configure(port, At("no-such-host.invalid", 2217, NetworkPortAddress::Protocol::Rfc2217));
-    EXPECT_FALSE(port.open());
+    EXPECT_FALSE(Open(port));
     EXPECT_EQ(port.openFailure(),
               "COM3 (rfc2217://no-such-host.invalid:2217): host no-such-host.invalid not found; check the name.");
 }
@@ -137,30 +139,39 @@ TEST(NetworkPortTest, AServerThatNeverAnswersIsGivenUpWhileTheWindowRuns)
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(20);
-    EXPECT_FALSE(port.open());
+    EXPECT_FALSE(Open(port));
     EXPECT_NE(port.openFailure().find("no answer from 127.0.0.1"), std::string::npos) << port.openFailure();
     EXPECT_GE(ticks, 5);
 }
 
+// An open is a state of the port, not a call that waits: closed while it connects, it
+// tells nothing; opened again, only the newer open tells; destroyed, nothing is left.
 TEST(NetworkPortTest, ClosingOrDestroyingThePortWhileItConnectsIsSafe)
 {
     DeafListener deaf;
-    auto port = std::make_unique<NetworkPort>(5000);
+    auto port = std::make_unique<NetworkPort>(300);
     Configure(*port, At("127.0.0.1", deaf.port(), NetworkPortAddress::Protocol::RawTcp));
-    QTimer::singleShot(50, [&] { port->close(); });
-    EXPECT_FALSE(port->open());
-    EXPECT_NE(port->openFailure().find("given up"), std::string::npos) << port->openFailure();
+    std::vector<std::string> told;
+    port->onOpened = [&] { told.push_back("opened"); };
+    port->onFailed = [&](const std::string& reason) { told.push_back(reason); };
+    port->open(PortAddress{3}, kReceiverLine);
+    EXPECT_TRUE(port->opening());
+    port->close();
+    EXPECT_FALSE(port->opening());
 
-    // A second open while one still connects fails at once, and the first goes on.
-    bool innerResult = true;
-    QTimer::singleShot(30, [&] { innerResult = port->open(); });
-    // The window closes meanwhile and takes the port along: open() returns without
-    // touching what is gone.
-    QTimer::singleShot(80, [&] { port.reset(); });
-    NetworkPort* const raw = port.get();
-    EXPECT_FALSE(raw->open());
-    EXPECT_FALSE(innerResult);
-    EXPECT_EQ(port, nullptr);
+    port->open(PortAddress{3}, kReceiverLine);
+    port->open(PortAddress{3}, kReceiverLine);
+    EXPECT_TRUE(port->opening());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.empty(); }, 5000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("no answer from 127.0.0.1"), std::string::npos) << told[0];
+    EXPECT_FALSE(port->opening());
+
+    port->open(PortAddress{3}, kReceiverLine);
+    port.reset();  // the window closes and takes the port along
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told.size(), 1u);
 }
 #endif
 
@@ -193,7 +204,7 @@ TEST(NetworkPortTest, Rfc2217SetsTheLineUpAndCarriesDataBothWays)
     TelnetServer server(Bytes({IAC, DO, COM_PORT, IAC, WILL, BINARY, IAC, DO, BINARY, IAC, WILL, ECHO}));
     NetworkPort port;
     Configure(port, At("127.0.0.1", server.port(), NetworkPortAddress::Protocol::Rfc2217));
-    ASSERT_TRUE(port.open()) << port.openFailure();
+    ASSERT_TRUE(Open(port)) << port.openFailure();
     EXPECT_EQ(port.openedDevice(), "rfc2217://127.0.0.1:" + std::to_string(server.port()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return port.bytesWaiting() >= 0 && port.telnet()->lineSettingsSent(); }, 3000));
     port.write(Bytes({'F', 'A', 0xFF, '\r'}));
@@ -222,7 +233,7 @@ TEST(NetworkPortTest, RawTcpIsBytesAsTheyAre)
     TelnetServer server;
     NetworkPort port;
     Configure(port, At("127.0.0.1", server.port(), NetworkPortAddress::Protocol::RawTcp));
-    ASSERT_TRUE(port.open());
+    ASSERT_TRUE(Open(port));
     EXPECT_EQ(port.telnet(), nullptr);
     port.write(Bytes({'R', 'X', 0xFF, '\r'}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.received().size() >= 4; }, 3000));
@@ -254,7 +265,7 @@ TEST(NetworkPortTest, ATelnetServerBehindTcpIsNamedAndReadAsTelnet)
         Configure(port, At("127.0.0.1", server.port(), NetworkPortAddress::Protocol::RawTcp));
         std::vector<std::string> notices;
         port.onNotice = [&](const std::string& line) { notices.push_back(line); };
-        ASSERT_TRUE(port.open());
+        ASSERT_TRUE(Open(port));
         ASSERT_TRUE(QTest::qWaitFor([&] { return server.peer() != nullptr; }, 3000));
         if (firstPart < hello.size()) {
             QTest::qWait(50);
@@ -296,7 +307,7 @@ TEST(NetworkPortTest, ADroppedConnectionIsAPulledCableToldOnce)
         ++vanished;
         EXPECT_FALSE(port.isOpen());
     };
-    ASSERT_TRUE(port.open());
+    ASSERT_TRUE(Open(port));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.peer() != nullptr; }, 3000));
     server.peer()->abort();
     ASSERT_TRUE(QTest::qWaitFor([&] { return vanished > 0; }, 3000));
@@ -312,7 +323,7 @@ TEST(NetworkPortTest, AFloodWithoutLineEndStaysBoundedAndArrivesWhole)
     TelnetServer server;
     NetworkPort port;
     Configure(port, At("127.0.0.1", server.port(), NetworkPortAddress::Protocol::Rfc2217));
-    ASSERT_TRUE(port.open());
+    ASSERT_TRUE(Open(port));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.peer() != nullptr; }, 3000));
     const std::string megabyte(1 << 20, 'x');
     server.send(megabyte);
@@ -348,7 +359,7 @@ TEST(NetworkPortTest, ABadServerThatClosesAtOnceIsAPulledCable)
     Configure(port, At("127.0.0.1", server.serverPort(), NetworkPortAddress::Protocol::Rfc2217));
     int vanished = 0;
     port.onVanished = [&] { ++vanished; };
-    const bool opened = port.open();
+    const bool opened = Open(port);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opened || vanished > 0; }, 3000));
     QTest::qWait(50);  // observation window: the loss is told once at most
     EXPECT_EQ(vanished, opened ? 1 : 0);
@@ -363,13 +374,11 @@ TEST(LocalOrNetworkPortTest, TheEntryOfThePortDecidesWhereItLeads)
     ASSERT_TRUE(folder.isValid());
     TelnetServer server;
     LocalOrNetworkPort port(folder.path(), 1000);
-    port.setSettings("57600,N,8,1");
     const QString address = QStringLiteral("tcp://127.0.0.1:%1").arg(server.port());
     ASSERT_TRUE(WriteNetworkPort(folder.path(), 3, address).isEmpty());
     ASSERT_TRUE(WriteNetworkPort(folder.path(), 4, QStringLiteral("mast-box:3001")).isEmpty());
 
-    port.setCommPort(3);
-    ASSERT_TRUE(port.open()) << port.openFailure();
+    ASSERT_TRUE(Open(port, 3)) << port.openFailure();
     EXPECT_TRUE(port.leadsOverNetwork());
     EXPECT_EQ(port.openedDevice(), address.toStdString());
     port.write("FA\r");
@@ -382,13 +391,11 @@ TEST(LocalOrNetworkPortTest, TheEntryOfThePortDecidesWhereItLeads)
     ASSERT_TRUE(QTest::qWaitFor([&] { return vanished == 1; }, 3000));
     EXPECT_FALSE(port.isOpen());
 
-    port.setCommPort(4);
-    EXPECT_FALSE(port.open());
+    EXPECT_FALSE(Open(port, 4));
     EXPECT_EQ(port.openFailure(), BadNetworkEntryLine(4, folder.path(), QStringLiteral("mast-box:3001")).toStdString());
 
     // No entry: the device as always, with the device's own line.
-    port.setCommPort(5);
-    EXPECT_FALSE(port.open());
+    EXPECT_FALSE(Open(port, 5));
     EXPECT_FALSE(port.leadsOverNetwork());
 #ifdef Q_OS_WIN
     EXPECT_EQ(port.openFailure().rfind("COM5", 0), 0u) << port.openFailure();

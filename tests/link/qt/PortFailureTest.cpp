@@ -4,6 +4,7 @@
 // refused), the real port's line for a missing or busy device, and the box that shows it.
 #include "PortFailure.h"
 #include "LinkMessages.h"
+#include "OpenAndWait.h"
 #include "PtyEndpoint.h"
 #include "SerialPort.h"
 
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -166,11 +168,8 @@ TEST_F(PortDeviceLook, DeviceItselfIsNamedOnce)
     EXPECT_EQ(PortDeviceLabel(facts), device);
 }
 
-void Configure(SerialPort& port, int n)
-{
-    port.setCommPort(n);
-    port.setSettings("57600,N,8,1");
-}
+// Port n with the receiver's line, as the link opens it; true when it opened.
+bool Open(SerialPort& port, int n) { return OpenAndWait(port, n, OpenKind::Pick, kReceiverLine, 0); }
 
 TEST(SerialPortFailure, MissingDeviceIsNamedWithItsPath)
 {
@@ -178,8 +177,7 @@ TEST(SerialPortFailure, MissingDeviceIsNamedWithItsPath)
         GTEST_SKIP() << "a real /dev/ttyUSB199 is present";
     QTemporaryDir dir;
     SerialPort port(dir.path());
-    Configure(port, 200);
-    EXPECT_FALSE(port.open());
+    EXPECT_FALSE(Open(port, 200));
     EXPECT_EQ(port.openFailure(), "COM200 (/dev/ttyUSB199): not found; is the cable plugged in?");
 }
 
@@ -191,16 +189,14 @@ TEST(SerialPortFailure, DeviceHeldByAnotherPortIsInUse)
     ASSERT_TRUE(pty.makeLink(dir.path().toStdString(), 3)) << pty.error();
     SerialPort first(dir.path());
     SerialPort second(dir.path());
-    Configure(first, 3);
-    Configure(second, 3);
-    ASSERT_TRUE(first.open()) << first.lastError().toStdString();
-    EXPECT_FALSE(second.open());
+    ASSERT_TRUE(Open(first, 3)) << first.lastError().toStdString();
+    EXPECT_FALSE(Open(second, 3));
     EXPECT_EQ(second.openFailure(),
               QStringLiteral("COM3 (%1 → %2): in use by another program.")
                   .arg(QDir(dir.path()).filePath("COM3"), QString::fromStdString(pty.slavePath()))
                   .toStdString());
     first.close();
-    EXPECT_TRUE(second.open());
+    EXPECT_TRUE(Open(second, 3));
     EXPECT_EQ(second.openFailure(), "");
 }
 
@@ -217,14 +213,13 @@ TEST(SerialPortFailure, DeviceHeldThroughAnotherLinkOrByFlockIsInUse)
     ASSERT_TRUE(QFile::link(slave, link4));
 
     SerialPort viaCom3(dir.path());
-    Configure(viaCom3, 3);
     int flocked = -1;
     const struct {
         const char* holder;
         std::function<bool()> hold;
         std::function<void()> release;
     } holders[] = {
-        {"this program through COM3", [&] { return viaCom3.open(); }, [&] { viaCom3.close(); }},
+        {"this program through COM3", [&] { return Open(viaCom3, 3); }, [&] { viaCom3.close(); }},
         {"a flock of another descriptor",
          [&] {
              flocked = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -236,13 +231,12 @@ TEST(SerialPortFailure, DeviceHeldThroughAnotherLinkOrByFlockIsInUse)
         SCOPED_TRACE(h.holder);
         ASSERT_TRUE(h.hold());
         SerialPort viaCom4(dir.path());
-        Configure(viaCom4, 4);
-        EXPECT_FALSE(viaCom4.open());
+        EXPECT_FALSE(Open(viaCom4, 4));
         EXPECT_FALSE(viaCom4.isOpen());
         EXPECT_EQ(viaCom4.openFailure(),
                   QStringLiteral("COM4 (%1 → %2): in use by another program.").arg(link4, slave).toStdString());
         h.release();
-        EXPECT_TRUE(viaCom4.open()) << "free again";
+        EXPECT_TRUE(Open(viaCom4, 4)) << "free again";
     }
 }
 
@@ -253,8 +247,7 @@ TEST(SerialPortOpened, NamesTheLinkAndItsDevice)
     ASSERT_TRUE(pty.isOpen()) << pty.error();
     ASSERT_TRUE(pty.makeLink(dir.path().toStdString(), 3)) << pty.error();
     SerialPort port(dir.path());
-    Configure(port, 3);
-    ASSERT_TRUE(port.open()) << port.lastError().toStdString();
+    ASSERT_TRUE(Open(port, 3)) << port.lastError().toStdString();
     EXPECT_EQ(port.openedDevice(),
               QStringLiteral("%1 → %2")
                   .arg(QDir(dir.path()).filePath("COM3"), QString::fromStdString(pty.slavePath()))
@@ -266,16 +259,17 @@ TEST(PortFailureBox, ShowsReasonBelowTheTextWithOnlyOk)
 {
     QString text, informative;
     QMessageBox::StandardButtons buttons;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(box);
-        text = box->text();
-        informative = box->informativeText();
-        buttons = box->standardButtons();
-        box->accept();
-    });
-    ShowPortFailure(QStringLiteral("このポートは使用できません。"),
-                    QStringLiteral("COM3 (/dev/ttyUSB2): in use by another program."));
+    QPointer<QMessageBox> shown = ShowPortFailure(QStringLiteral("このポートは使用できません。"),
+                                                  QStringLiteral("COM3 (/dev/ttyUSB2): in use by another program."));
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box, shown.data());
+    text = box->text();
+    informative = box->informativeText();
+    buttons = box->standardButtons();
+    box->accept();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.isNull()) << "a closed box goes";
     EXPECT_EQ(text, QStringLiteral("このポートは使用できません。"));
     EXPECT_EQ(informative, QStringLiteral("COM3 (/dev/ttyUSB2): in use by another program."));
     EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));

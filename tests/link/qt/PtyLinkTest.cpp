@@ -70,7 +70,7 @@ protected:
     {
         LinkServices given;
         given.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
-        given.settlePasses = 10;
+        given.settleMs = 0;
         driver = std::make_unique<LinkDriver>(std::move(profile),
                                               LinkServices::defaults(dir.path(), WithSettings(AppSettings, given)));
         QObject::connect(
@@ -148,10 +148,13 @@ TEST_F(PtyLinkTest, HangUpClosesPortStaysIdleAndPickingThePortAgainWorks)
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] { ++fired; });
     probe.start(50);
+    int tries = 0;
+    QObject::connect(&driver->reconnectTimer(), &QTimer::timeout, [&] { ++tries; });
     QElapsedTimer wall;
     const double cpu0 = CpuSeconds();
     wall.start();
-    QTest::qWait(1000);  // observation window: a second of waiting for the device
+    // Two tries to open the device again: a second or two of waiting for it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tries >= 2; }, kDeadlineMs));
     const double cpu = CpuSeconds() - cpu0;
     const double seconds = static_cast<double>(wall.elapsed()) / 1000.0;
     probe.stop();
@@ -160,15 +163,19 @@ TEST_F(PtyLinkTest, HangUpClosesPortStaysIdleAndPickingThePortAgainWorks)
 
     // The polls did not ask for a port (the driver waits for the device); a press does, once.
     EXPECT_TRUE(notes.empty());
+    driver->engine().replyTimeout = 0.3;  // the first press is given up soon, and the second goes
     driver->addCommand("VA~KEY5");
     driver->addCommand("VA~KEY6");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !notes.empty(); }, kDeadlineMs));
-    QTest::qWait(500);  // observation window: no second message comes
+    // No second message comes, also once the second press has reached the missing port.
+    const PanelLink& link = driver->engine().link();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.pendingCommand == "VA~KEY6"; }, kDeadlineMs));
     EXPECT_EQ(notes, std::vector<QString>{QString::fromUtf8(kNoPortMessage)});
 
     auto again = std::make_unique<ReceiverModel>();
     again->side(0).frequencyHz = 433'000'000;
     attach(std::move(again));
+    driver->engine().replyTimeout = 60.0;
     driver->comClick(3);
     EXPECT_TRUE(driver->port().isOpen());
     EXPECT_EQ(AppSettings.ComPort, "3");

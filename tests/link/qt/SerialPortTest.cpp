@@ -3,8 +3,10 @@
 // for the cable.
 #include "SerialPort.h"
 #include "FakeSysfs.h"
+#include "OpenAndWait.h"
 #include "PtyEndpoint.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -91,13 +93,13 @@ protected:
         ASSERT_TRUE(pty.makeLink(dir.path().toStdString(), 3)) << pty.error();
     }
 
-    void configure(int n, const std::string& settings = "57600,N,8,1")
+    // As the link opens it: port n, the receiver's line, both modem lines on. A local port
+    // tells before open() returns.
+    bool open(int n = 3, OpenKind kind = OpenKind::Pick)
     {
-        port.setCommPort(n);
-        port.setSettings(settings);
-        port.setInputLen(0);
         port.setDTREnable(true);
         port.setRTSEnable(true);
+        return OpenAndWait(port, n, kind, kReceiverLine, 0);
     }
 
     std::string readMaster(size_t atLeast)
@@ -119,10 +121,9 @@ protected:
 
 TEST_F(SerialPortPty, OpensDespiteRefusedModemLinesAndCarriesBytesBothWays)
 {
-    configure(3);
-    ASSERT_TRUE(port.open()) << port.lastError().toStdString();
+    ASSERT_TRUE(open(3)) << port.lastError().toStdString();
     EXPECT_TRUE(port.isOpen());
-    EXPECT_EQ(port.commPort(), 3);
+    EXPECT_EQ(port.address().number, 3);
     EXPECT_EQ(port.devicePath(), QDir(dir.path()).filePath("COM3"));
 
     const std::string out = std::string("VA~FW0014550000\r") + "\x01\xff~";
@@ -142,26 +143,21 @@ TEST_F(SerialPortPty, OpensDespiteRefusedModemLinesAndCarriesBytesBothWays)
     port.write("ignored\r");  // writing to a closed port does nothing
 
     // Reopen after close
-    ASSERT_TRUE(port.open());
+    ASSERT_TRUE(open(3));
     EXPECT_TRUE(port.isOpen());
 }
 
-TEST_F(SerialPortPty, OpenFailsForMissingDeviceOrUnreadableSettings)
+TEST_F(SerialPortPty, OpenFailsForAMissingDeviceOrNoPort)
 {
-    configure(4);  // no COM4 link, and no /dev/ttyUSB3 on a test machine
+    // no COM4 link, and no /dev/ttyUSB3 on a test machine
     if (QFile::exists("/dev/ttyUSB3"))
         GTEST_SKIP() << "a real /dev/ttyUSB3 is present";
-    EXPECT_FALSE(port.open());
+    EXPECT_FALSE(open(4));
     EXPECT_FALSE(port.isOpen());
 
-    configure(0);
-    EXPECT_FALSE(port.open());
+    EXPECT_FALSE(open(0));
 
-    port.setCommPort(3);
-    EXPECT_FALSE(port.setSettings("57600,Q,8,1"));
-    EXPECT_FALSE(port.open());
-    EXPECT_TRUE(port.setSettings("57600,N,8,1"));
-    EXPECT_TRUE(port.open());
+    EXPECT_TRUE(open(3));
 }
 
 // A device that sends faster than the link reads (4 KiB every 5 ms, read every 200 ms as
@@ -169,8 +165,7 @@ TEST_F(SerialPortPty, OpenFailsForMissingDeviceOrUnreadableSettings)
 // after each drain, so every byte still arrives in order.
 TEST_F(SerialPortPty, AFloodStaysBoundedAndArrivesWhole)
 {
-    configure(3);
-    ASSERT_TRUE(port.open());
+    ASSERT_TRUE(open(3));
     std::string sent;
     const std::string chunk(4096, 'X');
     QTimer writer;
@@ -209,8 +204,7 @@ TEST_F(SerialPortPty, AFloodStaysBoundedAndArrivesWhole)
 
 TEST_F(SerialPortPty, HangUpClosesThePortOnceAndReportsIt)
 {
-    configure(3);
-    ASSERT_TRUE(port.open());
+    ASSERT_TRUE(open(3));
     int vanished = 0;
     port.onVanished = [&] {
         ++vanished;
@@ -219,7 +213,9 @@ TEST_F(SerialPortPty, HangUpClosesThePortOnceAndReportsIt)
     pty.hangUp();
     ASSERT_TRUE(QTest::qWaitFor([&] { return vanished > 0; }, 5000));
     EXPECT_FALSE(port.isOpen());
-    QTest::qWait(100);  // observation window: errors still queued must not report it twice
+    // What is still queued runs: errors after the close must not report it twice.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(vanished, 1);
 }
 
@@ -246,8 +242,7 @@ TEST_F(SerialPortPty, AfterAVanishOnlyTheSameAdapterIsOpenedAgain)
     std::vector<std::string> notices;
     port.onNotice = [&](const std::string& line) { notices.push_back(line); };
     sysfs.tty(ttyOf(pty), receivers);
-    configure(3);
-    ASSERT_TRUE(port.open());
+    ASSERT_TRUE(open(3));
     port.close();  // as a pull leaves it
     pty.hangUp();
 
@@ -276,18 +271,18 @@ TEST_F(SerialPortPty, AfterAVanishOnlyTheSameAdapterIsOpenedAgain)
         else
             sysfs.tty(ttyOf(now), c.device);
         notices.clear();
-        EXPECT_EQ(port.reopenVanished(), c.opens);
+        EXPECT_EQ(open(3, OpenKind::AfterVanish), c.opens);
         EXPECT_EQ(port.isOpen(), c.opens);
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(notices.back(), c.notice);
-        EXPECT_EQ(port.reopenVanished(), c.opens);
+        EXPECT_EQ(open(3, OpenKind::AfterVanish), c.opens);
         EXPECT_EQ(notices.size(), 1u) << "told once";
     }
 
     // A pick of the port by the user takes whatever is there.
     port.close();
     sysfs.tty(ttyOf(now), another);
-    EXPECT_TRUE(port.open());
+    EXPECT_TRUE(open(3));
 }
 #endif
 

@@ -50,27 +50,21 @@ TEST_F(Win32SerialPortOnTheSimulator, AsksTheReceiverThenNoticesItGone)
     Win32SerialPort port;
     int vanished = 0;
     port.onVanished = [&] { ++vanished; };
-    port.setCommPort(number);
-    ASSERT_TRUE(port.setSettings("57600,N,8,1"));
-    port.setInputLen(0);
     port.setDTREnable(true);
     port.setRTSEnable(true);
-    ASSERT_TRUE(port.open()) << port.openFailure();
+    bool opened = false;
+    port.onOpened = [&] { opened = true; };
+    port.open(PortAddress{number}, kReceiverLine);
+    ASSERT_TRUE(opened) << port.openFailure();
     EXPECT_TRUE(port.isOpen()) << "a refusal of DTR or RTS must not close the port";
     EXPECT_EQ(port.openedDevice(), ComDevicePath(number));
 
     port.write(cmd::FrequencyQuery(0) + '\r');
     EXPECT_EQ(ReadLines(port, 2), "VA~FR0\r\n145.500000\r\n");
 
-    // A read takes no more than the input length; the rest waits for the next one.
-    port.setInputLen(4);
     port.write(cmd::VolumeQuery(0) + '\r');
-    Sleep(300);
-    EXPECT_GT(port.bytesWaiting(), 0);
-    EXPECT_EQ(port.readAll(), "VA~V");
-    port.setInputLen(0);
-    const std::string rest = ReadLines(port, 2);
-    EXPECT_EQ(rest.substr(0, 5), "OL0\r\n") << rest;
+    const std::string volume = ReadLines(port, 2);
+    EXPECT_EQ(volume.substr(0, 9), "VA~VOL0\r\n") << volume;
     EXPECT_EQ(vanished, 0);
 
     // The simulator is killed while the port is open, as a pulled cable.

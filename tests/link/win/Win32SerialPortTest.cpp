@@ -66,29 +66,25 @@ TEST(Win32SerialPort, MissingPortFailsToOpenAndSaysNotFound)
     const int n = AbsentPort();
     ASSERT_NE(n, 0) << "COM200 to COM255 all exist";
     Win32SerialPort port;
-    port.setCommPort(n);
-    ASSERT_TRUE(port.setSettings("57600,N,8,1"));
-    EXPECT_FALSE(port.open());
+    std::string told = "nothing";
+    port.onFailed = [&](const std::string& reason) { told = reason; };
+    port.open(PortAddress{n}, kReceiverLine);
     EXPECT_FALSE(port.isOpen());
     const std::string name = "COM" + std::to_string(n);
     EXPECT_EQ(port.openFailure(), name + R"( (\\.\)" + name + "): not found; is the cable plugged in?");
+    EXPECT_EQ(told, port.openFailure()) << "told before open() returns";
     EXPECT_EQ(port.openedDevice(), "");
 }
 
-TEST(Win32SerialPort, NoOpenWithoutReadableSettingsOrPortNumber)
+TEST(Win32SerialPort, NoOpenWithoutAPortNumber)
 {
-    const int n = AbsentPort();
-    ASSERT_NE(n, 0);
     Win32SerialPort port;
-    port.setCommPort(n);
-    EXPECT_FALSE(port.setSettings("57600,Q,8,1"));
-    EXPECT_FALSE(port.open());
+    bool failed = false;
+    port.onFailed = [&](const std::string&) { failed = true; };
+    port.open(PortAddress{0}, kReceiverLine);
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(port.isOpen());
     EXPECT_EQ(port.openFailure(), "") << "nothing was tried";
-
-    EXPECT_TRUE(port.setSettings("57600,N,8,1"));
-    port.setCommPort(0);
-    EXPECT_FALSE(port.open());
-    EXPECT_EQ(port.openFailure(), "");
 }
 
 TEST(Win32SerialPort, ClosedPortReadsNothingAndIgnoresWrites)
