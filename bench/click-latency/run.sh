@@ -188,7 +188,7 @@ for window in $WINDOWS; do
             VA~KEYMAIN press 200 ;;
         front-flood) measure front-flood 1 "$(px 9375)" $(((3525 + 3915) / 2 / 15)) $(((4665 + 4845) / 2 / 15)) \
             1300-1700 VA~KEYMAIN press 200 ;;
-        # The centre of preset P1 (src/tables/Form4Layout.cpp: 6360,120 1815x375 in
+        # The centre of preset P1 (src/tables/TablesWindowLayout.cpp: 6360,120 1815x375 in
         # Frame3_0 at 360,2400).
         tables) measure tables 4 "$(px 6120)" $(($(px 360) + $(px 6360) + $(px 1815) / 2)) \
             $(($(px 2400) + $(px 120) + $(px 375) / 2)) 400-800 VA~FW0 release 50 ;;

@@ -11,10 +11,10 @@
 // would show here).
 #include "AppSettings.h"
 #include "DelayRelay.h"
-#include "Form4.h"
 #include "LinkMessages.h"
 #include "LocalOrNetworkPort.h"
 #include "NetworkPortConfig.h"
+#include "TablesWindow.h"
 #include "wire/Commands.h"
 
 #include <QApplication>
@@ -102,7 +102,7 @@ int main(int argc, char** argv)
         services.notify = [](LinkMessage message) {
             std::fprintf(stderr, "vq-pacing-net: message: %s\n", qPrintable(LinkMessageText(message)));
         };
-        QPointer<Form4> form = new Form4(settings, std::move(services), settingsPath);
+        QPointer<TablesWindow> form = new TablesWindow(settings, std::move(services), settingsPath);
         LinkEngine& engine = form->driver().engine();
         int replies = 0;
         int givenUp = 0;

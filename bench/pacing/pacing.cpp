@@ -5,15 +5,15 @@
 //
 //   vq-pacing [N] [BURSTS]     defaults 50 and 5; target: measured / ideal <= 1.05
 //
-// The window is the real Form4 on the offscreen platform, with the real serial port on a
+// The window is the real TablesWindow on the offscreen platform, with the real serial port on a
 // pseudo-terminal and the receiver model pumped in the same event loop. Frequency polling
 // is off, so that after the full read of the first sixteen polls the link carries only
 // the burst.
 #include "AppSettings.h"
 #include "FaultyReceiver.h"
-#include "Form4.h"
 #include "LinkMessages.h"
 #include "SerialPort.h"
+#include "TablesWindow.h"
 #include "wire/Commands.h"
 
 #include <QApplication>
@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     services.notify = [](LinkMessage message) {
         std::fprintf(stderr, "vq-pacing: message: %s\n", qPrintable(LinkMessageText(message)));
     };
-    auto* form = new Form4(AppSettings, std::move(services), settingsPath);
+    auto* form = new TablesWindow(AppSettings, std::move(services), settingsPath);
     LinkEngine& engine = form->driver().engine();
 
     QElapsedTimer clock;

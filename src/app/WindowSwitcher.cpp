@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowSwitcher.h"
 
-#include "Form1.h"
-#include "Form4.h"
+#include "FrontPanelWindow.h"
 #include "NetworkControl.h"
+#include "TablesWindow.h"
 #include "TextValue.h"
 
 #include <QApplication>
@@ -85,9 +85,9 @@ void WindowSwitcher::open(const Next& next)
 {
     PanelWindow* window = nullptr;
     if (next.mode == 1)
-        window = new Form1(settings_, next.services, settingsPath_);
+        window = new FrontPanelWindow(settings_, next.services, settingsPath_);
     else
-        window = new Form4(settings_, next.services, settingsPath_);
+        window = new TablesWindow(settings_, next.services, settingsPath_);
     // Queued: the window must not be closed inside its own menu handler.
     connect(
         window, &PanelWindow::switchRequested, this, [this, window](int m) { requestSwitch(window, m); },

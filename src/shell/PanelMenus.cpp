@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelMenus.h"
 
+#include "AboutDialog.h"
 #include "AppSettings.h"
 #include "LineLogWindow.h"
 #include "LinkDriver.h"
@@ -9,7 +10,6 @@
 #include "PortDevices.h"
 #include "PortLinks.h"
 #include "PresetTransfer.h"
-#include "frmAbout.h"
 
 #include <QFileInfo>
 
@@ -92,7 +92,7 @@ PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, ::Settings& sett
 
     Help = NamedMenu(bar->addMenu(QStringLiteral("&Help")), QStringLiteral("Help"));
     Version = Named(Help->addAction(QStringLiteral("&Version")), QStringLiteral("Version"));
-    connect(Version, &QAction::triggered, this, [this] { frmAbout(window_).exec(); });
+    connect(Version, &QAction::triggered, this, [this] { AboutDialog(window_).exec(); });
     LineLog = Named(Help->addAction(QStringLiteral("&Line log")), QStringLiteral("LineLog"));
     connect(LineLog, &QAction::triggered, this, &PanelMenus::LineLog_Click);
 

@@ -2,16 +2,16 @@
 // Typing a frequency into a side's box: Enter tunes that side. While a box has the focus,
 // the polled frequency of its side is not shown, so polling does not overwrite the typing.
 // The wheel over a digit of the box tunes by one step of that digit per notch.
-#include "Form4.h"
 #include "FrequencyBox.h"
 #include "FrequencyText.h"
+#include "TablesWindow.h"
 
 #include <QApplication>
 #include <QPushButton>
 
 #include <algorithm>
 
-void Form4::connectFrequencyEntry()
+void TablesWindow::connectFrequencyEntry()
 {
     for (int side = 0; side < 2; ++side) {
         FrequencyBox* box = Text2[side];
@@ -25,7 +25,7 @@ void Form4::connectFrequencyEntry()
     }
 }
 
-void Form4::Text2_GotFocus(int side)
+void TablesWindow::Text2_GotFocus(int side)
 {
     focusClicks_[side] = 1;
     editingSide_ = side;
@@ -33,7 +33,7 @@ void Form4::Text2_GotFocus(int side)
 }
 
 // The first click after the focus arrives selects the whole text, ready to be typed over.
-void Form4::Text2_MouseUp(int side)
+void TablesWindow::Text2_MouseUp(int side)
 {
     if (focusClicks_[side] != 1)
         return;
@@ -41,7 +41,7 @@ void Form4::Text2_MouseUp(int side)
     focusClicks_[side] = 2;
 }
 
-void Form4::Text2_LostFocus(int side)
+void TablesWindow::Text2_LostFocus(int side)
 {
     editingSide_ = -1;
     focusClicks_[side] = 0;
@@ -49,7 +49,7 @@ void Form4::Text2_LostFocus(int side)
     Text2[side]->setModified(false);
 }
 
-void Form4::Text2_Enter(int side)
+void TablesWindow::Text2_Enter(int side)
 {
     QApplication::beep();
     const std::string typed = Text2[side]->text().toStdString();
@@ -66,7 +66,7 @@ void Form4::Text2_Enter(int side)
 
 // Escape gives up the typing, a refused text included: the box shows the receiver's
 // frequency again, selected, ready to be typed over.
-void Form4::Text2_Escape(int side)
+void TablesWindow::Text2_Escape(int side)
 {
     FrequencyBox* box = Text2[side];
     box->clearMark();
@@ -76,9 +76,9 @@ void Form4::Text2_Escape(int side)
     box->selectAll();
 }
 
-void Form4::queueTuning(int side, const std::string& text) { driver_->receiver().tuneTyped(SideAt(side), text); }
+void TablesWindow::queueTuning(int side, const std::string& text) { driver_->receiver().tuneTyped(SideAt(side), text); }
 
-void Form4::Text2_Wheel(int side, int character, int notches)
+void TablesWindow::Text2_Wheel(int side, int character, int notches)
 {
     FrequencyBox* box = Text2[side];
     // What the user is typing wins over the wheel.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Mode, tone, DCS and train lists, tone squelch type and output buttons, and the side tabs.
 #include "ClickLabel.h"
-#include "Form4.h"
+#include "TablesWindow.h"
 #include "Twips.h"
 
 #include "CaptionFrame.h"
@@ -9,7 +9,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 
-void Form4::connectModeToneOutput()
+void TablesWindow::connectModeToneOutput()
 {
     for (int index : {0, 2, 3, 4, 5, 7, 8, 9}) {
         // Selection, not the current row: a list that merely gains the focus moves its
@@ -34,7 +34,7 @@ void Form4::connectModeToneOutput()
     }
 }
 
-void Form4::List2_Click(int index)
+void TablesWindow::List2_Click(int index)
 {
     if (listFromReply_)
         return;
@@ -64,15 +64,15 @@ void Form4::List2_Click(int index)
 }
 
 // Audio, DET, IQ.
-void Form4::Option1_Click(int index) { driver_->receiver().setOutput(static_cast<Output>(index)); }
+void TablesWindow::Option1_Click(int index) { driver_->receiver().setOutput(static_cast<Output>(index)); }
 
 // The buttons stand in the order of the squelch types.
-void Form4::Option2_Click(int index)
+void TablesWindow::Option2_Click(int index)
 {
     driver_->receiver().setSquelchType(SideAt(index / 5), static_cast<SquelchType>(index % 5));
 }
 
-void Form4::Label1_Click(int side)
+void TablesWindow::Label1_Click(int side)
 {
     const int other = 1 - side;
     Label1[side]->resize(Label1[side]->width(), TwipsToPx(2295));

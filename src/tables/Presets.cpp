@@ -2,19 +2,19 @@
 // Ten preset buttons per side: a click recalls the preset's frequency, or, with the side's
 // Memory box ticked, opens the memory setting dialog for it.
 #include "AppSettings.h"
-#include "Form4.h"
-#include "MemorySet.h"
+#include "MemoryDialog.h"
+#include "TablesWindow.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 
-void Form4::connectPresets()
+void TablesWindow::connectPresets()
 {
     for (int index = 0; index < 20; ++index)
         connect(Command1[index], &QPushButton::clicked, this, [this, index] { Command1_Click(index); });
 }
 
-void Form4::Command1_Click(int index)
+void TablesWindow::Command1_Click(int index)
 {
     const int side = index <= 9 ? 0 : 1;
     if (Check1[side]->isChecked())
@@ -23,9 +23,9 @@ void Form4::Command1_Click(int index)
         recallPreset(index);
 }
 
-void Form4::editPreset(int index)
+void TablesWindow::editPreset(int index)
 {
-    MemorySet dialog(settings_, index);
+    MemoryDialog dialog(settings_, index);
     dialog.keepAbove(this);
     if (dialog.exec() == QDialog::Accepted) {
         Command1[index]->setText(QString::fromStdString(settings_.slot(index)->title()));
@@ -36,7 +36,7 @@ void Form4::editPreset(int index)
     Check1[1]->setChecked(false);
 }
 
-void Form4::recallPreset(int index)
+void TablesWindow::recallPreset(int index)
 {
     // The lines of a frequency typed into the side's box.
     queueTuning(index <= 9 ? 0 : 1, settings_.slot(index)->frequency());

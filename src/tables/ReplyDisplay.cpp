@@ -3,10 +3,10 @@
 // is up while a reply sets a bar or a list, so the control's own handling does not send
 // the value straight back.
 #include "ClickLabel.h"
-#include "Form4.h"
 #include "FrequencyBox.h"
 #include "FrequencyText.h"
 #include "RefusalNote.h"
+#include "TablesWindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -28,7 +28,7 @@ QString RefusalTip(const Refusal& refusal)
 
 }  // namespace
 
-void Form4::showReply(const ReplyNews& news)
+void TablesWindow::showReply(const ReplyNews& news)
 {
     if (!news.fact) {
         if (!news.refusal)
@@ -100,7 +100,7 @@ void Form4::showReply(const ReplyNews& news)
     }
 }
 
-void Form4::selectListFromReply(int index, int position)
+void TablesWindow::selectListFromReply(int index, int position)
 {
     listFromReply_ = true;
     List2[index]->setCurrentRow(position);
@@ -109,14 +109,14 @@ void Form4::selectListFromReply(int index, int position)
 
 // A setting the receiver turned down ("NG") shows as an X on the activity indicator,
 // with three beeps; the next echo puts the dot back.
-void Form4::markRefusal()
+void TablesWindow::markRefusal()
 {
     Label4->setText(QStringLiteral("X"));
     for (int i = 0; i < 3; ++i)
         QApplication::beep();
 }
 
-void Form4::showStale(bool stale)
+void TablesWindow::showStale(bool stale)
 {
     // Grey on the box's white still reads well; the window's own text colour is fresh.
     static const QColor kStaleText(128, 128, 128);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Volume and squelch bars of each side, and the mute button for both sides.
 #include "ClickLabel.h"
-#include "Form4.h"
+#include "TablesWindow.h"
 
 #include <QPushButton>
 #include <QScrollBar>
@@ -12,7 +12,7 @@ const QString kMute = QStringLiteral("Mute");
 const QString kResume = QStringLiteral("Mute(Resume)");
 }  // namespace
 
-void Form4::connectVolumeSquelchMute()
+void TablesWindow::connectVolumeSquelchMute()
 {
     for (int side = 0; side < 2; ++side) {
         connect(HScrollVOL[side], &QScrollBar::valueChanged, this, [this, side](int v) { HScrollVOL_Change(side, v); });
@@ -23,7 +23,7 @@ void Form4::connectVolumeSquelchMute()
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 }
 
-void Form4::HScrollVOL_Change(int side, int value)
+void TablesWindow::HScrollVOL_Change(int side, int value)
 {
     LabelVol[side]->setText(QStringLiteral("VOL %1").arg(value));
     if (volFromReply_)
@@ -34,7 +34,7 @@ void Form4::HScrollVOL_Change(int side, int value)
         Command2->setText(kMute);
 }
 
-void Form4::HScrollSQL_Change(int side, int value)
+void TablesWindow::HScrollSQL_Change(int side, int value)
 {
     LabelSql[side]->setText(QStringLiteral("SQL %1").arg(value));
     if (!sqlFromReply_)
@@ -43,7 +43,7 @@ void Form4::HScrollSQL_Change(int side, int value)
 
 // The caption is "-" while the bars are moved, so their change handling does not take
 // the move for the user's and end the muted state.
-void Form4::Command2_Click()
+void TablesWindow::Command2_Click()
 {
     const QString caption = Command2->text();
     if (caption == kMute) {

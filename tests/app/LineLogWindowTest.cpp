@@ -5,10 +5,10 @@
 #include "LineLogWindow.h"
 #include "AppSettings.h"
 #include "FakePortServices.h"
-#include "Form1.h"
-#include "Form4.h"
+#include "FrontPanelWindow.h"
 #include "LinkMessages.h"
 #include "PanelMenus.h"
+#include "TablesWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -321,9 +321,9 @@ TEST_P(LineLogMenu, HelpOpensOneWindowOnTheSharedLog)
     const std::string path = dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString();
     std::unique_ptr<QMainWindow> window;
     if (GetParam())
-        window.reset(new Form4(AppSettings, s, path));
+        window.reset(new TablesWindow(AppSettings, s, path));
     else
-        window.reset(new Form1(AppSettings, s, path));
+        window.reset(new FrontPanelWindow(AppSettings, s, path));
     window->setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto* menus = window->findChild<PanelMenus*>();

@@ -3,10 +3,10 @@
 // as cancelled: each exec() returns, and what a dialog would store is not stored.
 #include "ModalWindows.h"
 
+#include "AboutDialog.h"
 #include "AppSettings.h"
 #include "LinkMessages.h"
-#include "MemorySet.h"
-#include "frmAbout.h"
+#include "MemoryDialog.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -33,11 +33,11 @@ TEST(CloseModalWindows, ClosesNestedBoxAndDialogsInnermostFirstAsCancelled)
     QTimer::singleShot(0, &window, [&] {
         QTimer::singleShot(0, &window, [&] {
             QTimer::singleShot(0, &window, [] { CloseModalWindows(); });
-            frmAbout about(&window);
+            AboutDialog about(&window);
             about.exec();
             returned.push_back("about");
         });
-        MemorySet memory(AppSettings, 0, &window);
+        MemoryDialog memory(AppSettings, 0, &window);
         memoryResult = memory.exec();
         returned.push_back("memory");
     });

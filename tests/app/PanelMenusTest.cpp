@@ -4,10 +4,10 @@
 #include "PanelMenus.h"
 #include "AppSettings.h"
 #include "FakePort.h"
-#include "Form1.h"
-#include "Form4.h"
+#include "FrontPanelWindow.h"
 #include "LinkMessages.h"
 #include "MenuCaption.h"
+#include "TablesWindow.h"
 
 #ifdef _WIN32
 #include "Win32SerialPort.h"
@@ -66,9 +66,9 @@ protected:
         s.settleMs = 0;
         const std::string path = dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString();
         if (GetParam().tables)
-            window.reset(new Form4(AppSettings, s, path));
+            window.reset(new TablesWindow(AppSettings, s, path));
         else
-            window.reset(new Form1(AppSettings, s, path));
+            window.reset(new FrontPanelWindow(AppSettings, s, path));
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         return *window;
     }

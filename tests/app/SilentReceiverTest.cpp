@@ -4,9 +4,9 @@
 // frequencies fade, and everything is as before at the receiver's next line.
 #include "AppSettings.h"
 #include "FakePortServices.h"
-#include "Form1.h"
-#include "Form4.h"
+#include "FrontPanelWindow.h"
 #include "PortStatusCaption.h"
+#include "TablesWindow.h"
 
 #include <QImage>
 #include <QPointer>
@@ -39,9 +39,9 @@ protected:
         const std::string path = dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString();
         LinkServices s = FakePortServices(port, clock);
         if (GetParam().frontPanel)
-            window = new Form1(AppSettings, s, path);
+            window = new FrontPanelWindow(AppSettings, s, path);
         else
-            window = new Form4(AppSettings, s, path);
+            window = new TablesWindow(AppSettings, s, path);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
         ASSERT_TRUE(port && port->opened);

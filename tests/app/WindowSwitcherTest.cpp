@@ -4,8 +4,8 @@
 
 #include "AppSettings.h"
 #include "FakePortServices.h"
-#include "Form1.h"
-#include "Form4.h"
+#include "FrontPanelWindow.h"
+#include "TablesWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,8 +78,9 @@ TEST_F(WindowSwitcherTest, StartOpensTheWindowThatWinModeNames)
         const char* winMode;
         const char* window;
     };
-    const Case cases[] = {{"1", "Form1"}, {" 1", "Form1"},  {"1.0", "Form1"}, {"2", "Form4"}, {"4", "Form4"},
-                          {"0", "Form4"}, {"abc", "Form4"}, {"", "Form4"},    {"-1", "Form4"}};
+    const Case cases[] = {{"1", "FrontPanelWindow"}, {" 1", "FrontPanelWindow"}, {"1.0", "FrontPanelWindow"},
+                          {"2", "TablesWindow"},     {"4", "TablesWindow"},      {"0", "TablesWindow"},
+                          {"abc", "TablesWindow"},   {"", "TablesWindow"},       {"-1", "TablesWindow"}};
     for (const Case& c : cases) {
         AppSettings.setDefaults();
         AppSettings.WinMode = c.winMode;
@@ -87,7 +88,7 @@ TEST_F(WindowSwitcherTest, StartOpensTheWindowThatWinModeNames)
         ASSERT_NE(switcher->current(), nullptr) << c.winMode;
         EXPECT_EQ(currentName(), QString::fromLatin1(c.window)) << "WinMode=" << c.winMode;
         EXPECT_TRUE(switcher->current()->isVisible());
-        EXPECT_EQ(AppSettings.WinMode, c.window == std::string("Form1") ? "1" : "4");
+        EXPECT_EQ(AppSettings.WinMode, c.window == std::string("FrontPanelWindow") ? "1" : "4");
 
         QSignalSpy ended(switcher.get(), &WindowSwitcher::lastWindowClosed);
         QPointer<QMainWindow> window = switcher->current();
@@ -102,14 +103,14 @@ TEST_F(WindowSwitcherTest, SwitchingEachWayWritesTheClosingWindowsWinMode)
 {
     AppSettings.ComPort = "2";
     switcher->SwitchWindow(1);
-    ASSERT_EQ(currentName(), QStringLiteral("Form1"));
+    ASSERT_EQ(currentName(), QStringLiteral("FrontPanelWindow"));
     QSignalSpy ended(switcher.get(), &WindowSwitcher::lastWindowClosed);
     FakeSerialPort* firstPort = ports.back();
     ASSERT_TRUE(firstPort->isOpen());
 
     QPointer<QMainWindow> panel = switcher->current();
     choose("Detail");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return currentName() == QLatin1String("Form4"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentName() == QLatin1String("TablesWindow"); }, 5000));
     EXPECT_TRUE(settingsFile().contains("WinMode=1\r\n"));
     EXPECT_TRUE(settingsFile().contains("ComPort=2\r\n"));
     EXPECT_EQ(AppSettings.WinMode, "4") << "the tables window sets it in memory only";
@@ -119,7 +120,7 @@ TEST_F(WindowSwitcherTest, SwitchingEachWayWritesTheClosingWindowsWinMode)
 
     QPointer<QMainWindow> tables = switcher->current();
     choose("FrontPanel");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return currentName() == QLatin1String("Form1"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentName() == QLatin1String("FrontPanelWindow"); }, 5000));
     EXPECT_TRUE(settingsFile().contains("WinMode=4\r\n"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return tables.isNull(); }, 5000));
     EXPECT_EQ(ended.size(), 0) << "a switch does not end the program";
@@ -137,7 +138,7 @@ TEST_F(WindowSwitcherTest, TheLineLogOutlivesASwitchWithItsWindowOpen)
 {
     AppSettings.ComPort = "2";
     switcher->SwitchWindow(1);
-    auto* panel = static_cast<Form1*>(switcher->current());
+    auto* panel = static_cast<FrontPanelWindow*>(switcher->current());
     const std::shared_ptr<LineLog> log = panel->driver().services().lineLog;
     ASSERT_NE(log, nullptr);
     choose("LineLog");
@@ -145,8 +146,8 @@ TEST_F(WindowSwitcherTest, TheLineLogOutlivesASwitchWithItsWindowOpen)
     log->record(LineKind::Network, "before the switch");
 
     choose("Detail");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return currentName() == QLatin1String("Form4"); }, 5000));
-    auto* tables = static_cast<Form4*>(switcher->current());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentName() == QLatin1String("TablesWindow"); }, 5000));
+    auto* tables = static_cast<TablesWindow*>(switcher->current());
     EXPECT_EQ(tables->driver().services().lineLog, log);
     int opened = 0;
     bool kept = false;
@@ -167,7 +168,8 @@ TEST_F(WindowSwitcherTest, SecondSwitchRequestOfTheSameWindowIsSwallowed)
         const char* target;
         const char* savedMode;
     };
-    const Case cases[] = {{1, "Detail", "Form4", "WinMode=1\r\n"}, {2, "FrontPanel", "Form1", "WinMode=4\r\n"}};
+    const Case cases[] = {{1, "Detail", "TablesWindow", "WinMode=1\r\n"},
+                          {2, "FrontPanel", "FrontPanelWindow", "WinMode=4\r\n"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         switcher->SwitchWindow(c.start);
@@ -205,7 +207,7 @@ TEST_F(WindowSwitcherTest, AnotherFirstWindowIsLeftOpenAndWaitedFor)
     });
     switcher->SwitchWindow(1);
     EXPECT_EQ(switcher->current(), nullptr) << "the switch returns and waits, without spinning";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return currentName() == QLatin1String("Form1"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentName() == QLatin1String("FrontPanelWindow"); }, 5000));
     EXPECT_TRUE(otherStillOpen) << "a window that is not a panel window is not closed";
     EXPECT_FALSE(panelBeforeOtherClosed);
 }

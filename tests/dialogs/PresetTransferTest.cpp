@@ -4,7 +4,7 @@
 
 #include "AppSettings.h"
 #include "ChirpCsv.h"
-#include "MemorySet.h"
+#include "MemoryDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -398,7 +398,7 @@ TEST(PresetTextRefusal, AgreesWithTheMemoryDialog)
         for (const char* frequency : frequencies) {
             SCOPED_TRACE(std::string(title) + " / " + frequency);
             EXPECT_EQ(PresetTextRefusal(title, frequency).empty(),
-                      MemorySet::refusal(QString::fromUtf8(title), QString::fromUtf8(frequency)).isEmpty());
+                      MemoryDialog::refusal(QString::fromUtf8(title), QString::fromUtf8(frequency)).isEmpty());
         }
 }
 

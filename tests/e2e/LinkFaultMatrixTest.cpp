@@ -20,7 +20,7 @@ struct LinkFault {
     std::function<void(FaultyReceiver&)> inject;
     // Waits for what the fault should lead to and checks it; runs in the test body.
     std::function<void(TablesWindowRig&)> during;
-    std::function<void(FaultyReceiver&, Form4&)> clear;
+    std::function<void(FaultyReceiver&, TablesWindow&)> clear;
 };
 
 // The link gives commands up and sends the next ones: the poll cycle moves on.
@@ -33,7 +33,7 @@ void MovesOnByTimeouts(TablesWindowRig& t)
     EXPECT_EQ(t.replies.size(), handled) << "a reply was handled without its echo and reply";
 }
 
-void ClearModelFaults(FaultyReceiver& r, Form4&)
+void ClearModelFaults(FaultyReceiver& r, TablesWindow&)
 {
     r.model().faults = SimFaults{};
     r.delayMs = 0;
@@ -132,7 +132,7 @@ const LinkFault kLinkFaults[] = {
          EXPECT_EQ(t.notes, std::vector<QString>{QString::fromUtf8(kNoPortMessage)});
          t.notes.clear();
      },
-     [](FaultyReceiver& r, Form4& form) {
+     [](FaultyReceiver& r, TablesWindow& form) {
          // The cable goes back in and the user picks the port again.
          r.hangUpAtCommand = 0;
          ASSERT_TRUE(r.plugInAgain()) << r.error();

@@ -150,7 +150,8 @@ TEST_P(NetworkControlE2e, SetDuringAWindowSwitchIsAnsweredByTheNextWindow)
     EXPECT_TRUE(switched);
     EXPECT_EQ(out.toStdString(), "118100000\n");
     EXPECT_EQ(model.side(0).frequencyHz, 118'100'000);
-    EXPECT_EQ(switcher->current()->objectName(), other == 1 ? QStringLiteral("Form1") : QStringLiteral("Form4"));
+    EXPECT_EQ(switcher->current()->objectName(),
+              other == 1 ? QStringLiteral("FrontPanelWindow") : QStringLiteral("TablesWindow"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, NetworkControlE2e,

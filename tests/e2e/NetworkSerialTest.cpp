@@ -6,12 +6,12 @@
 // line up, closing the window ends the connection, and a ser2net that stops and starts
 // again is waited for and resumed from by itself.
 #include "AppSettings.h"
-#include "Form1.h"
-#include "Form4.h"
+#include "FrontPanelWindow.h"
 #include "LinkMessages.h"
 #include "LocalOrNetworkPort.h"
 #include "NetworkPortConfig.h"
 #include "ProgramTexts.h"
+#include "TablesWindow.h"
 #include "TestProcess.h"
 #include "wire/Commands.h"
 
@@ -263,7 +263,7 @@ protected:
 
 TEST_P(NetworkSerial, BothWindowsWorkTheReceiverAndCloseTheConnection)
 {
-    openWindow<Form1>();
+    openWindow<FrontPanelWindow>();
     ASSERT_TRUE(driver->port().isOpen()) << (reasons.empty() ? "" : reasons.back().toStdString());
     EXPECT_EQ(driver->port().openedDevice(),
               QStringLiteral("%1://127.0.0.1:%2")
@@ -294,7 +294,7 @@ TEST_P(NetworkSerial, BothWindowsWorkTheReceiverAndCloseTheConnection)
     EXPECT_TRUE(connectionGone()) << "the connection outlived the window";
 
     // The tables window on the same port: it polls too, and a preset goes out as it is.
-    openWindow<Form4>();
+    openWindow<TablesWindow>();
     ASSERT_TRUE(driver->port().isOpen());
     ASSERT_TRUE(pollsAnswered(3)) << "the tables window does not poll";
     const std::string expected = cmd::SetFrequency(0, AppSettings.slot(0)->frequency());
@@ -324,7 +324,7 @@ class Ser2netRestart : public NetworkSerial {};
 
 TEST_P(Ser2netRestart, PollingResumesByItselfWhenSer2netIsBack)
 {
-    openWindow<Form1>();
+    openWindow<FrontPanelWindow>();
     ASSERT_TRUE(driver->port().isOpen());
     ASSERT_TRUE(pollsAnswered(3));
 
@@ -365,7 +365,7 @@ class Ser2netTelnetBehindTcp : public NetworkSerial {};
 
 TEST_P(Ser2netTelnetBehindTcp, TheCaptionSaysToUseRfc2217AndTheReceiverAnswers)
 {
-    openWindow<Form1>();
+    openWindow<FrontPanelWindow>();
     ASSERT_TRUE(driver->port().isOpen()) << (reasons.empty() ? "" : reasons.back().toStdString());
     ASSERT_TRUE(pollsAnswered(3)) << "the front panel does not poll";
     const QString at = QStringLiteral("127.0.0.1:%1").arg(tcpPort);
@@ -403,7 +403,7 @@ TEST(NetworkSerialFailure, AnOpenThatFailsSaysWhereAndWhy)
         reasons.push_back(line);
     };
     services.settleMs = 0;
-    auto form = std::make_unique<Form1>(settings, std::move(services), settingsPath);
+    auto form = std::make_unique<FrontPanelWindow>(settings, std::move(services), settingsPath);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !notes.empty(); }, kDeadlineMs));
     ASSERT_EQ(notes, std::vector<QString>{QString::fromUtf8(kPortUnusableMessage)});
     ASSERT_EQ(reasons.size(), 1u);

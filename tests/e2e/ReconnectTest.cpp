@@ -6,13 +6,13 @@
 // served again when it is back; a pick of another port while it waits wins, and so does
 // a switch to the other window meanwhile.
 #include "AppSettings.h"
-#include "Form1.h"
-#include "Form4.h"
+#include "FrontPanelWindow.h"
 #include "LinkMessages.h"
 #include "RigLinkBackend.h"
 #include "RigctlServer.h"
 #include "SerialPort.h"
 #include "SimProcess.h"
+#include "TablesWindow.h"
 #include "WindowSwitcher.h"
 
 #include <QAction>
@@ -77,7 +77,7 @@ protected:
         services.makePort = [folder = dir.path()] { return std::make_unique<SerialPort>(folder); };
         services.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
         services.settleMs = 0;
-        form = new Form1(AppSettings, std::move(services), settingsPath);
+        form = new FrontPanelWindow(AppSettings, std::move(services), settingsPath);
         form->show();
         QObject::connect(&form->driver(), &LinkDriver::replyReceived, form, [this] { ++replies; });
     }
@@ -117,7 +117,7 @@ protected:
     QTemporaryDir dir;
     std::string settingsPath;
     std::map<int, std::unique_ptr<SimProcess>> sims;
-    QPointer<Form1> form;
+    QPointer<FrontPanelWindow> form;
     QPointer<QMainWindow> window;  // a window with the program's own message boxes
     std::vector<QString> notes;
     int replies = 0;
@@ -223,11 +223,11 @@ TEST_P(ReconnectUnderBoxes, PollsResumeWithinThreeSecondsWithNoInput)
     services.settleMs = 0;
     LinkDriver* driver = nullptr;
     if (GetParam().mode == 1) {
-        auto* w = new Form1(AppSettings, std::move(services), settingsPath);
+        auto* w = new FrontPanelWindow(AppSettings, std::move(services), settingsPath);
         driver = &w->driver();
         window = w;
     } else {
-        auto* w = new Form4(AppSettings, std::move(services), settingsPath);
+        auto* w = new TablesWindow(AppSettings, std::move(services), settingsPath);
         driver = &w->driver();
         window = w;
     }
@@ -344,9 +344,9 @@ class ReconnectAcrossASwitch : public Reconnect, public ::testing::WithParamInte
 
 LinkDriver* DriverOf(QMainWindow* w)
 {
-    if (auto* panel = qobject_cast<Form1*>(w))
+    if (auto* panel = qobject_cast<FrontPanelWindow*>(w))
         return &panel->driver();
-    if (auto* tables = qobject_cast<Form4*>(w))
+    if (auto* tables = qobject_cast<TablesWindow*>(w))
         return &tables->driver();
     return nullptr;
 }

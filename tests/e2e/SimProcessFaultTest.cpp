@@ -2,7 +2,7 @@
 // The front panel window against the real vqr30-sim program and its fault options: the
 // binary as a user runs it, on its own pseudo-terminal, in another process.
 #include "AppSettings.h"
-#include "Form1.h"
+#include "FrontPanelWindow.h"
 #include "LinkMessages.h"
 #include "SerialPort.h"
 #include "SimProcess.h"
@@ -77,7 +77,7 @@ protected:
         services.makePort = [folder = dir.path()] { return std::make_unique<SerialPort>(folder); };
         services.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
         services.settleMs = 0;
-        form = new Form1(AppSettings, std::move(services), settingsPath);
+        form = new FrontPanelWindow(AppSettings, std::move(services), settingsPath);
         form->show();
         watch = std::make_unique<TickWatch>(form->driver().Timer1());
     }
@@ -87,7 +87,7 @@ protected:
     QTemporaryDir dir;
     std::string settingsPath;
     SimProcess sim{dir.path(), 3};
-    QPointer<Form1> form;
+    QPointer<FrontPanelWindow> form;
     std::unique_ptr<TickWatch> watch;
     std::vector<QString> notes;
 };

@@ -5,9 +5,9 @@
 // end, the real event loop in between.
 #include "AppSettings.h"
 #include "FaultyReceiver.h"
-#include "Form4.h"
 #include "LinkMessages.h"
 #include "SerialPort.h"
+#include "TablesWindow.h"
 #include "TickWatch.h"
 
 #include <QLineEdit>
@@ -81,7 +81,7 @@ public:
         services.makePort = [programFolder] { return std::make_unique<SerialPort>(programFolder); };
         services.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
         services.settleMs = 0;
-        form = new Form4(AppSettings, std::move(services), settingsPath);
+        form = new TablesWindow(AppSettings, std::move(services), settingsPath);
         form->show();
         // The log sees every reply the window handles.
         QObject::connect(
@@ -129,7 +129,7 @@ public:
     std::string folder;
     std::string settingsPath;
     std::unique_ptr<FaultyReceiver> receiver;
-    QPointer<Form4> form;
+    QPointer<TablesWindow> form;
     std::unique_ptr<TickWatch> watch;
     std::vector<QString> notes;
     std::vector<std::pair<std::string, std::string>> replies;

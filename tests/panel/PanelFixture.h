@@ -4,7 +4,7 @@
 // window as a user would: events go to whatever control lies under the pointer.
 #include "AppSettings.h"
 #include "FakePortServices.h"
-#include "Form1.h"
+#include "FrontPanelWindow.h"
 #include "LinkMessages.h"
 
 #include <QPointer>
@@ -44,9 +44,9 @@ protected:
     }
 
     // Builds and shows the window: its load steps run with the current AppSettings.
-    Form1& open()
+    FrontPanelWindow& open()
     {
-        form = new Form1(AppSettings, services(), settingsPath);
+        form = new FrontPanelWindow(AppSettings, services(), settingsPath);
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.data()));
         // Qt drops a move to the spot where the pointer already is; the last test's window
@@ -87,5 +87,5 @@ protected:
     FakeSerialPort* port = nullptr;
     bool portFails = false;
     std::vector<QString> messages;
-    QPointer<Form1> form;
+    QPointer<FrontPanelWindow> form;
 };

@@ -2,10 +2,10 @@
 // Builds without Qt Svg show PNGs drawn from the SVGs at the sizes the windows use. Every
 // picture a window shows must have its PNG at exactly that size, and the PNG must still be
 // what the SVG draws: an SVG changed without redrawing its PNG fails here.
+#include "AboutDialog.h"
 #include "KeyMap.h"
 #include "PanelFixture.h"
 #include "SvgPixmap.h"
-#include "frmAbout.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -42,7 +42,7 @@ protected:
     Uses uses()
     {
         Uses found;
-        Form1& window = open();
+        FrontPanelWindow& window = open();
         found[QStringLiteral("panel")] = child<QLabel>(QStringLiteral("Image1"))->size();
         for (const OverlayPlace& place : kOverlays)
             found[BaseName(QString::fromLatin1(place.picture))] =
@@ -51,7 +51,7 @@ protected:
         EXPECT_EQ(icon.size(), 1);
         if (!icon.isEmpty())
             found[QStringLiteral("icon")] = icon.front();
-        frmAbout about;
+        AboutDialog about;
         found[QStringLiteral("about")] = about.findChild<QLabel*>(QStringLiteral("Image1"))->size();
         return found;
     }

@@ -129,7 +129,7 @@ TEST_F(Choices, SquelchTypeButtonsQueueTheirWord)
     EXPECT_TRUE(queued().empty()) << "already selected";
 }
 
-void ExpectSelectedSide(Form4& w, int side)
+void ExpectSelectedSide(TablesWindow& w, int side)
 {
     const int other = 1 - side;
     auto name = [](const char* base, int s) { return QStringLiteral("%1_%2").arg(QLatin1String(base)).arg(s); };
@@ -140,7 +140,7 @@ void ExpectSelectedSide(Form4& w, int side)
     EXPECT_FALSE(w.findChild<QWidget*>(name("Frame3", side))->isHidden());
     EXPECT_TRUE(w.findChild<QWidget*>(name("Frame3", other))->isHidden());
     EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("Label6"))->palette().color(QPalette::Window),
-              Form4::sideColour(side));
+              TablesWindow::sideColour(side));
 }
 
 TEST_F(Choices, SideTabsAndTheirLabelsSwitchTheLowerPanel)

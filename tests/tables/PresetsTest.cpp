@@ -2,7 +2,7 @@
 // Preset buttons: recall, and editing through the memory setting dialog.
 #include "AppSettings.h"
 #include "ElidingButton.h"
-#include "MemorySet.h"
+#include "MemoryDialog.h"
 #include "TablesFixture.h"
 
 #include <QCheckBox>
@@ -26,7 +26,7 @@ protected:
     QCheckBox* memory(int side) { return find<QCheckBox>(QStringLiteral("Check1_%1").arg(side)); }
 
     // Clicks a preset; a dialog it opens modally is handed to `act` once it shows.
-    void clickPreset(int index, std::function<void(MemorySet&)> act = {})
+    void clickPreset(int index, std::function<void(MemoryDialog&)> act = {})
     {
         dialogSeen = false;
         if (act)
@@ -35,10 +35,10 @@ protected:
         QTest::mouseClick(preset(index), Qt::LeftButton);
     }
 
-    void whenModal(std::function<void(MemorySet&)> act, int triesLeft)
+    void whenModal(std::function<void(MemoryDialog&)> act, int triesLeft)
     {
         QTimer::singleShot(triesLeft == 200 ? 0 : 10, window, [this, act, triesLeft] {
-            if (auto* d = qobject_cast<MemorySet*>(QApplication::activeModalWidget())) {
+            if (auto* d = qobject_cast<MemoryDialog*>(QApplication::activeModalWidget())) {
                 dialogSeen = true;
                 act(*d);
             } else if (triesLeft > 0) {
@@ -47,15 +47,18 @@ protected:
         });
     }
 
-    static QLineEdit* box(MemorySet& d, const char* name) { return d.findChild<QLineEdit*>(QString::fromLatin1(name)); }
-    static void retype(MemorySet& d, const char* name, const char* text)
+    static QLineEdit* box(MemoryDialog& d, const char* name)
+    {
+        return d.findChild<QLineEdit*>(QString::fromLatin1(name));
+    }
+    static void retype(MemoryDialog& d, const char* name, const char* text)
     {
         QLineEdit* b = box(d, name);
         b->selectAll();
         QTest::keyClick(b, Qt::Key_Delete);
         TypeText(b, QString::fromUtf8(text));
     }
-    static void press(MemorySet& d, const char* button)
+    static void press(MemoryDialog& d, const char* button)
     {
         QTest::mouseClick(d.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
     }
@@ -125,7 +128,7 @@ TEST_F(Presets, CancelChangesNothingAndUnticksBothBoxes)
     memory(0)->setChecked(true);
     memory(1)->setChecked(true);
     QString shownTitle, shownFrequency;
-    clickPreset(2, [&](MemorySet& d) {
+    clickPreset(2, [&](MemoryDialog& d) {
         shownTitle = box(d, "Text1")->text();
         shownFrequency = box(d, "Text2")->text();
         retype(d, "Text1", "Changed");
@@ -147,7 +150,7 @@ TEST_F(Presets, OkStoresRecaptionsAndTheNextClickRecalls)
 {
     openShown();
     memory(1)->setChecked(true);
-    clickPreset(12, [](MemorySet& d) {
+    clickPreset(12, [](MemoryDialog& d) {
         retype(d, "Text1", "Airport");
         retype(d, "Text2", "118.1");
         press(d, "cmdOK");
@@ -184,7 +187,7 @@ TEST_F(Presets, DialogIsModalWithoutOwnerAboveTheWindowCentredOnTheScreen)
 {
     openShown();
     memory(0)->setChecked(true);
-    clickPreset(3, [this](MemorySet& d) {
+    clickPreset(3, [this](MemoryDialog& d) {
         EXPECT_EQ(d.parentWidget(), nullptr);
         EXPECT_EQ(QApplication::activeModalWidget(), &d);
         EXPECT_EQ(d.windowModality(), Qt::ApplicationModal);
@@ -202,12 +205,12 @@ TEST_F(Presets, DialogIsModalWithoutOwnerAboveTheWindowCentredOnTheScreen)
 TEST_F(Presets, EscAndTheCloseBoxStoreNothing)
 {
     openShown();
-    const std::function<void(MemorySet&)> closers[] = {
-        [](MemorySet& d) {
+    const std::function<void(MemoryDialog&)> closers[] = {
+        [](MemoryDialog& d) {
             retype(d, "Text1", "Gone");
             QTest::keyClick(box(d, "Text1"), Qt::Key_Escape);
         },
-        [](MemorySet& d) {
+        [](MemoryDialog& d) {
             retype(d, "Text1", "Gone");
             d.close();
         },
@@ -228,7 +231,7 @@ TEST_F(Presets, SeparatorInATitleIsRefusedUntilItIsGone)
     memory(0)->setChecked(true);
     bool okEnabled = true, stillOpen = false;
     QString hint;
-    clickPreset(7, [&](MemorySet& d) {
+    clickPreset(7, [&](MemoryDialog& d) {
         retype(d, "Text1", "Ho|me");
         okEnabled = d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->isEnabled();
         hint = d.findChild<QLabel*>(QStringLiteral("lblHint"))->text();

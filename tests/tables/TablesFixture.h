@@ -4,8 +4,8 @@
 // the link ticks by hand and read what the window queued.
 #include "AppSettings.h"
 #include "FakePortServices.h"
-#include "Form4.h"
 #include "LinkMessages.h"
+#include "TablesWindow.h"
 #include "TypeText.h"
 
 #include <QApplication>
@@ -34,18 +34,18 @@ protected:
 
     std::string settingsPath() const { return dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString(); }
 
-    Form4& open()
+    TablesWindow& open()
     {
         LinkServices s = FakePortServices(port, clock);
         s.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
-        window = new Form4(AppSettings, s, settingsPath());
+        window = new TablesWindow(AppSettings, s, settingsPath());
         window->driver().Timer1().stop();
         window->driver().Timer2().stop();
         return *window;
     }
 
     // Shown and active, so that focus moves as it does for a user.
-    Form4& openShown()
+    TablesWindow& openShown()
     {
         open();
         window->show();
@@ -108,7 +108,7 @@ protected:
     QTemporaryDir dir;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     FakeSerialPort* port = nullptr;
-    QPointer<Form4> window;
+    QPointer<TablesWindow> window;
     std::vector<QString> notes;
 };
 

@@ -2,11 +2,11 @@
 // The tables window end to end: the real port on a pseudo-terminal, the receiver model at
 // the other end, the window's own timers and the real event loop.
 #include "AppSettings.h"
-#include "Form4.h"
 #include "LinkMessages.h"
 #include "ModelPump.h"
 #include "PtyEndpoint.h"
 #include "ReceiverModel.h"
+#include "TablesWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,8 +71,8 @@ protected:
 
         LinkServices given;
         given.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
-        window = new Form4(AppSettings, LinkServices::defaults(dir.path(), given),
-                           dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString());
+        window = new TablesWindow(AppSettings, LinkServices::defaults(dir.path(), given),
+                                  dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString());
         window->show();
     }
 
@@ -91,7 +91,7 @@ protected:
     PtyEndpoint pty;
     ReceiverModel model;
     ModelPump pump{pty, model};
-    QPointer<Form4> window;
+    QPointer<TablesWindow> window;
     std::vector<QString> notes;
 };
 

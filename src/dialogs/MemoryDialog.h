@@ -16,10 +16,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class MemorySet : public QDialog {
+class MemoryDialog : public QDialog {
     Q_OBJECT
 public:
-    MemorySet(Settings& settings, int index, QWidget* parent = nullptr);
+    MemoryDialog(Settings& settings, int index, QWidget* parent = nullptr);
 
     // Shown without an owner, the dialog is still kept above `window` (the window
     // manager's transient hint) and centred on that window's screen.

@@ -17,7 +17,7 @@ namespace {
 
 using Commands = std::vector<std::string>;
 
-class Form1InputTest : public PanelFixture {
+class FrontPanelWindowInputTest : public PanelFixture {
 protected:
     // A wheel turn at a client pixel, delivered to whatever lies under it (a synthetic
     // wheel event goes to that control only; it does not travel up to the window).
@@ -50,9 +50,9 @@ struct WheelCase {
     Commands expected;
 };
 
-class Form1Wheel : public Form1InputTest, public ::testing::WithParamInterface<WheelCase> {};
+class FrontPanelWindowWheel : public FrontPanelWindowInputTest, public ::testing::WithParamInterface<WheelCase> {};
 
-TEST_P(Form1Wheel, NotchesOverARingStepIt)
+TEST_P(FrontPanelWindowWheel, NotchesOverARingStepIt)
 {
     const WheelCase& c = GetParam();
     open();
@@ -65,7 +65,7 @@ TEST_P(Form1Wheel, NotchesOverARingStepIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rings, Form1Wheel,
+    Rings, FrontPanelWindowWheel,
     ::testing::Values(WheelCase{"UpOverLeftHalfOfLowerRing0", "Image2_0", true, {120}, {"VA~DIAL0LU"}},
                       WheelCase{"DownOverRightHalfOfLowerRing0", "Image3_0", true, {-120}, {"VA~DIAL0LD"}},
                       WheelCase{"UpOverUpperRing0", "Image3_1", true, {120}, {"VA~DIAL0UU"}},
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WheelCase{"SideKeyIsNoRing", "Image5_1", true, {120}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Form1InputTest, WheelOverTheKeypadOrDisplayQueuesNothing)
+TEST_F(FrontPanelWindowInputTest, WheelOverTheKeypadOrDisplayQueuesNothing)
 {
     open();
     wheel(100, 330, 120);   // the digit keys
@@ -86,7 +86,7 @@ TEST_F(Form1InputTest, WheelOverTheKeypadOrDisplayQueuesNothing)
     EXPECT_EQ(queued(), Commands{});
 }
 
-TEST_F(Form1InputTest, APartialTurnDoesNotCarryOverToAnotherRing)
+TEST_F(FrontPanelWindowInputTest, APartialTurnDoesNotCarryOverToAnotherRing)
 {
     open();
     const QPoint a = middle("Image2_0");
@@ -98,7 +98,7 @@ TEST_F(Form1InputTest, APartialTurnDoesNotCarryOverToAnotherRing)
     EXPECT_EQ(queued(), Commands{"VA~DIAL1LU"});
 }
 
-TEST_F(Form1InputTest, AFastSpinStopsAtTheQueuesLimit)
+TEST_F(FrontPanelWindowInputTest, AFastSpinStopsAtTheQueuesLimit)
 {
     open();
     const QPoint p = middle("Image3_0");
@@ -113,9 +113,9 @@ struct KeyCase {
     Commands expected;
 };
 
-class Form1Keys : public Form1InputTest, public ::testing::WithParamInterface<KeyCase> {};
+class FrontPanelWindowKeys : public FrontPanelWindowInputTest, public ::testing::WithParamInterface<KeyCase> {};
 
-TEST_P(Form1Keys, PressThePicturesKeys)
+TEST_P(FrontPanelWindowKeys, PressThePicturesKeys)
 {
     const KeyCase& c = GetParam();
     open();
@@ -124,7 +124,7 @@ TEST_P(Form1Keys, PressThePicturesKeys)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keyboard, Form1Keys,
+    Keyboard, FrontPanelWindowKeys,
     ::testing::Values(KeyCase{"Digit0", Qt::Key_0, {}, {"VA~KEY0"}}, KeyCase{"Digit7", Qt::Key_7, {}, {"VA~KEY7"}},
                       KeyCase{"KeypadDigit9", Qt::Key_9, Qt::KeypadModifier, {"VA~KEY9"}},
                       KeyCase{"Point", Qt::Key_Period, {}, {"VA~KEY."}},
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"LetterIsNoKey", Qt::Key_A, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Form1InputTest, TypedDigitsQueueInOrder)
+TEST_F(FrontPanelWindowInputTest, TypedDigitsQueueInOrder)
 {
     open();
     QTest::keyClicks(form.data(), QStringLiteral("145.5"));
@@ -145,7 +145,7 @@ TEST_F(Form1InputTest, TypedDigitsQueueInOrder)
     EXPECT_EQ(queued(), (Commands{"VA~KEY1", "VA~KEY4", "VA~KEY5", "VA~KEY.", "VA~KEY5", "VA~KEYENT"}));
 }
 
-TEST_F(Form1InputTest, AFrequencyFieldKeepsItsKeysUntilThePanelIsClicked)
+TEST_F(FrontPanelWindowInputTest, AFrequencyFieldKeepsItsKeysUntilThePanelIsClicked)
 {
     open();
     auto* field = child<QLabel>(QStringLiteral("Text2_0"));
@@ -157,7 +157,7 @@ TEST_F(Form1InputTest, AFrequencyFieldKeepsItsKeysUntilThePanelIsClicked)
     EXPECT_EQ(queued(), Commands{"VA~KEY5"});
 }
 
-TEST_F(Form1InputTest, AnOpenMenuTakesTheKeys)
+TEST_F(FrontPanelWindowInputTest, AnOpenMenuTakesTheKeys)
 {
     open();
     QMenu* settings = child<QMenu>(QStringLiteral("SettingsMenu"));
@@ -175,9 +175,9 @@ struct MenuKeyCase {
     const char* menu;
 };
 
-class Form1MenuKeys : public Form1InputTest, public ::testing::WithParamInterface<MenuKeyCase> {};
+class FrontPanelWindowMenuKeys : public FrontPanelWindowInputTest, public ::testing::WithParamInterface<MenuKeyCase> {};
 
-TEST_P(Form1MenuKeys, OpenTheMenuWithItsCaptionUnchanged)
+TEST_P(FrontPanelWindowMenuKeys, OpenTheMenuWithItsCaptionUnchanged)
 {
     const MenuKeyCase& c = GetParam();
     open();
@@ -189,13 +189,13 @@ TEST_P(Form1MenuKeys, OpenTheMenuWithItsCaptionUnchanged)
     menu->close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Access, Form1MenuKeys,
+INSTANTIATE_TEST_SUITE_P(Access, FrontPanelWindowMenuKeys,
                          ::testing::Values(MenuKeyCase{"AltS", Qt::Key_S, Qt::AltModifier, "Settings"},
                                            MenuKeyCase{"AltH", Qt::Key_H, Qt::AltModifier, "Help"},
                                            MenuKeyCase{"F10", Qt::Key_F10, {}, "Settings"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Form1InputTest, TheKeyboardAloneOpensTheLineLog)
+TEST_F(FrontPanelWindowInputTest, TheKeyboardAloneOpensTheLineLog)
 {
     open();
     QTest::keyClick(form.data(), Qt::Key_H, Qt::AltModifier);
@@ -209,11 +209,11 @@ TEST_F(Form1InputTest, TheKeyboardAloneOpensTheLineLog)
     }));
 }
 
-TEST_F(Form1InputTest, AltTAsksForTheTablesWindowAndAltPDoesNothingHere)
+TEST_F(FrontPanelWindowInputTest, AltTAsksForTheTablesWindowAndAltPDoesNothingHere)
 {
     open();
     int asked = 0;
-    QObject::connect(form.data(), &Form1::switchRequested, [&](int mode) { asked = mode; });
+    QObject::connect(form.data(), &FrontPanelWindow::switchRequested, [&](int mode) { asked = mode; });
     QTest::keyClick(form.data(), Qt::Key_P, Qt::AltModifier);
     EXPECT_EQ(asked, 0);
     QTest::keyClick(form.data(), Qt::Key_T, Qt::AltModifier);

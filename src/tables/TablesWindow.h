@@ -21,12 +21,12 @@ class QRadioButton;
 class QScrollBar;
 class RefusalNote;
 
-class Form4 : public PanelWindow {
+class TablesWindow : public PanelWindow {
     Q_OBJECT
 public:
-    // As Form1's.
-    Form4(Settings& settings, LinkServices services, std::string settingsPath, QWidget* parent = nullptr);
-    ~Form4() override;
+    // As FrontPanelWindow's.
+    TablesWindow(Settings& settings, LinkServices services, std::string settingsPath, QWidget* parent = nullptr);
+    ~TablesWindow() override;
 
     // Window fields, read by tests and by nothing else outside.
     int editingSide() const { return editingSide_; }
@@ -43,12 +43,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Layout (Form4Layout.cpp)
+    // Layout (TablesWindowLayout.cpp)
     void buildControls();
     void buildSidePanel(int side);
     void buildToneFrame(int side);
 
-    // Lifecycle (Form4.cpp)
+    // Lifecycle (TablesWindow.cpp)
     void Form_Load();
     void resetWindowFields();
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmAbout.h"
+#include "AboutDialog.h"
 #include "WindowPlacement.h"
 
 #include <QImage>
@@ -11,16 +11,16 @@
 
 namespace {
 
-QLabel* Label(frmAbout& box, const char* name)
+QLabel* Label(AboutDialog& box, const char* name)
 {
     auto* label = box.findChild<QLabel*>(QString::fromLatin1(name));
     EXPECT_NE(label, nullptr) << name;
     return label;
 }
 
-TEST(frmAbout, ShowsTitleVersionAndBothNotesWordForWord)
+TEST(AboutDialog, ShowsTitleVersionAndBothNotesWordForWord)
 {
-    frmAbout box;
+    AboutDialog box;
     EXPECT_EQ(box.windowTitle(), QStringLiteral("VARIMO VQ-R30 Control Panel Version information"));
     EXPECT_EQ(Label(box, "lblTitle")->text(), QStringLiteral("VARIMO VQ-R30 Control Panel"));
     EXPECT_EQ(Label(box, "lblVersion")->text(), QStringLiteral("Version 0.9.4"));
@@ -33,7 +33,7 @@ TEST(frmAbout, ShowsTitleVersionAndBothNotesWordForWord)
                              "program. To enter frequencies other than AUTO step-setting orders, please select "
                              "50Hz-step manually in advance."));
     // The stored note keeps its CR LF; only the label turns it into a line break.
-    EXPECT_NE(std::string(frmAbout::kDescriptionEnglish).find("select\r\n\"enable\" at"), std::string::npos);
+    EXPECT_NE(std::string(AboutDialog::kDescriptionEnglish).find("select\r\n\"enable\" at"), std::string::npos);
     EXPECT_EQ(Label(box, "lblDescription_1")->textFormat(), Qt::PlainText);
 
     EXPECT_EQ(Label(box, "lblDescription_0")->text(),
@@ -44,7 +44,7 @@ TEST(frmAbout, ShowsTitleVersionAndBothNotesWordForWord)
                                 "からお使いください。"));
 }
 
-TEST(frmAbout, VersionLineHasNoLeadingZeros)
+TEST(AboutDialog, VersionLineHasNoLeadingZeros)
 {
     struct Case {
         int major, minor, revision;
@@ -52,12 +52,12 @@ TEST(frmAbout, VersionLineHasNoLeadingZeros)
     };
     for (const Case& c :
          {Case{0, 9, 4, "Version 0.9.4"}, Case{0, 10, 100, "Version 0.10.100"}, Case{2, 0, 0, "Version 2.0.0"}})
-        EXPECT_EQ(frmAbout::versionLine(c.major, c.minor, c.revision), QString::fromLatin1(c.line));
+        EXPECT_EQ(AboutDialog::versionLine(c.major, c.minor, c.revision), QString::fromLatin1(c.line));
 }
 
-TEST(frmAbout, LayoutFixedSizeAndNothingCutOff)
+TEST(AboutDialog, LayoutFixedSizeAndNothingCutOff)
 {
-    frmAbout box;
+    AboutDialog box;
     EXPECT_EQ(box.size(), QSize(513, 324));
     EXPECT_EQ(box.minimumSize(), box.maximumSize());
     EXPECT_FALSE(box.windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -82,9 +82,9 @@ TEST(frmAbout, LayoutFixedSizeAndNothingCutOff)
     EXPECT_TRUE(ok->isDefault());
 }
 
-TEST(frmAbout, PictureIsDrawnAtTheControlSize)
+TEST(AboutDialog, PictureIsDrawnAtTheControlSize)
 {
-    frmAbout box;
+    AboutDialog box;
     QLabel* image = Label(box, "Image1");
     EXPECT_EQ(image->geometry(), QRect(16, 8, 79, 147));
     const QImage picture = image->pixmap().toImage();
@@ -94,14 +94,14 @@ TEST(frmAbout, PictureIsDrawnAtTheControlSize)
 }
 
 // Enter, Esc and a click on OK all close the box.
-TEST(frmAbout, EnterEscAndOkClose)
+TEST(AboutDialog, EnterEscAndOkClose)
 {
     struct Case {
         const char* what;
         Qt::Key key;  // Qt::Key_unknown: click OK
     };
     for (const Case& c : {Case{"Enter", Qt::Key_Return}, Case{"Esc", Qt::Key_Escape}, Case{"OK", Qt::Key_unknown}}) {
-        frmAbout box;
+        AboutDialog box;
         box.open();
         ASSERT_TRUE(box.isVisible()) << c.what;
         if (c.key == Qt::Key_unknown)
@@ -112,7 +112,7 @@ TEST(frmAbout, EnterEscAndOkClose)
     }
 }
 
-TEST(frmAbout, CentredOnTheOpenerAndKeptOnTheScreen)
+TEST(AboutDialog, CentredOnTheOpenerAndKeptOnTheScreen)
 {
     QWidget probe;
     const QRect area = probe.screen()->availableGeometry();
@@ -133,7 +133,7 @@ TEST(frmAbout, CentredOnTheOpenerAndKeptOnTheScreen)
         opener.setGeometry(c.opener);
         opener.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&opener));
-        frmAbout box(&opener);
+        AboutDialog box(&opener);
         box.open();
         const QRect frame = box.frameGeometry();
         EXPECT_TRUE(area.contains(frame)) << c.what;

@@ -6,10 +6,10 @@
 #include "PanelFixture.h"
 #include "RefusalNote.h"
 
+#include "AboutDialog.h"
 #include "LinkDriver.h"
 #include "PortStateLine.h"
 #include "TextFit.h"
-#include "frmAbout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,7 +31,7 @@ using Names = std::set<std::string>;
 const char* const kOverlayNames[] = {"Image2_0", "Image2_1", "Image2_2", "Image2_3", "Image3_0", "Image3_1",
                                      "Image3_2", "Image3_3", "Image4_0", "Image4_1", "Image5_0", "Image5_1"};
 
-class Form1Test : public PanelFixture {
+class FrontPanelWindowTest : public PanelFixture {
 protected:
     Names shownOverlays()
     {
@@ -66,7 +66,7 @@ protected:
 
 // ---- Key map: presses on the picture ----
 
-TEST_F(Form1Test, PressOnThePictureQueuesTheKeyUnderThePointer)
+TEST_F(FrontPanelWindowTest, PressOnThePictureQueuesTheKeyUnderThePointer)
 {
     struct Case {
         int column, row;
@@ -89,7 +89,7 @@ TEST_F(Form1Test, PressOnThePictureQueuesTheKeyUnderThePointer)
     }
 }
 
-TEST_F(Form1Test, AnyButtonAndAnyModifierPressTheKey)
+TEST_F(FrontPanelWindowTest, AnyButtonAndAnyModifierPressTheKey)
 {
     struct Case {
         Qt::MouseButton button;
@@ -107,7 +107,7 @@ TEST_F(Form1Test, AnyButtonAndAnyModifierPressTheKey)
     EXPECT_EQ(queued(), Commands(std::size(cases), "VA~KEY5"));
 }
 
-TEST_F(Form1Test, TwoPressesQueueTwiceInPressOrder)
+TEST_F(FrontPanelWindowTest, TwoPressesQueueTwiceInPressOrder)
 {
     open();
     click(120, 360);  // 5
@@ -118,7 +118,7 @@ TEST_F(Form1Test, TwoPressesQueueTwiceInPressOrder)
 
 // ---- Overlays: moves over the picture ----
 
-TEST_F(Form1Test, MovesShowTheOverlayUnderThePointerAndHideTheRest)
+TEST_F(FrontPanelWindowTest, MovesShowTheOverlayUnderThePointerAndHideTheRest)
 {
     struct Case {
         const char* what;
@@ -157,7 +157,7 @@ TEST_F(Form1Test, MovesShowTheOverlayUnderThePointerAndHideTheRest)
 
 // ---- Dials and side keys: presses on shown overlays ----
 
-TEST_F(Form1Test, PressOnEachShownOverlayQueuesItsCommand)
+TEST_F(FrontPanelWindowTest, PressOnEachShownOverlayQueuesItsCommand)
 {
     struct Case {
         const char* overlay;
@@ -185,7 +185,7 @@ TEST_F(Form1Test, PressOnEachShownOverlayQueuesItsCommand)
     }
 }
 
-TEST_F(Form1Test, OverlayPressIgnoresButtonModifiersAndRepeats)
+TEST_F(FrontPanelWindowTest, OverlayPressIgnoresButtonModifiersAndRepeats)
 {
     open();
     moveTo(15, 320);
@@ -195,7 +195,7 @@ TEST_F(Form1Test, OverlayPressIgnoresButtonModifiersAndRepeats)
     EXPECT_EQ(queued(), Commands(3, "VA~KEYMONI"));
 }
 
-TEST_F(Form1Test, PressOnAKnobBeforeAnyMoveReachesThePictureAndQueuesNothing)
+TEST_F(FrontPanelWindowTest, PressOnAKnobBeforeAnyMoveReachesThePictureAndQueuesNothing)
 {
     open();
     QWidget* picture = child<QWidget>(QStringLiteral("Image1"));
@@ -205,7 +205,7 @@ TEST_F(Form1Test, PressOnAKnobBeforeAnyMoveReachesThePictureAndQueuesNothing)
     EXPECT_EQ(shownOverlays(), Names{});
 }
 
-TEST_F(Form1Test, OnTheOnePixelOverlapOnlyTheTopOverlayTakesThePress)
+TEST_F(FrontPanelWindowTest, OnTheOnePixelOverlapOnlyTheTopOverlayTakesThePress)
 {
     open();
     moveTo(80, 71);
@@ -216,10 +216,10 @@ TEST_F(Form1Test, OnTheOnePixelOverlapOnlyTheTopOverlayTakesThePress)
 
 // ---- Window ----
 
-TEST_F(Form1Test, PictureFieldsOverlaysAndMenusAreWhereAUserExpectsThem)
+TEST_F(FrontPanelWindowTest, PictureFieldsOverlaysAndMenusAreWhereAUserExpectsThem)
 {
     open();
-    EXPECT_EQ(form->objectName(), QStringLiteral("Form1"));
+    EXPECT_EQ(form->objectName(), QStringLiteral("FrontPanelWindow"));
     // No port chosen yet: the caption says so, and where to choose one.
     EXPECT_EQ(form->windowTitle(), QStringLiteral("VQ-R30 — no port chosen: pick one in Settings → COM port"));
     EXPECT_TRUE(form->testAttribute(Qt::WA_DeleteOnClose));
@@ -281,7 +281,7 @@ TEST_F(Form1Test, PictureFieldsOverlaysAndMenusAreWhereAUserExpectsThem)
     EXPECT_EQ(MenuCaption(action("Version")), QStringLiteral("Version"));
 }
 
-TEST_F(Form1Test, EveryResizeIsUndoneAndMaximizeIsNotOffered)
+TEST_F(FrontPanelWindowTest, EveryResizeIsUndoneAndMaximizeIsNotOffered)
 {
     open();
     const QSize windowSize = form->size();
@@ -326,7 +326,7 @@ void ExpectWholeWords(QWidget* client, const PortStateLine* line, bool wordsWhol
     EXPECT_FALSE(ink.touchesEdge()) << line->text().toStdString();
 }
 
-TEST_F(Form1Test, ThePortStateShowsOnThePictureInTheTitlesWordsWhole)
+TEST_F(FrontPanelWindowTest, ThePortStateShowsOnThePictureInTheTitlesWordsWhole)
 {
     open();
     auto* line = child<PortStateLine>(QStringLiteral("portStateLine"));
@@ -352,7 +352,7 @@ TEST_F(Form1Test, ThePortStateShowsOnThePictureInTheTitlesWordsWhole)
     EXPECT_EQ(form->centralWidget()->childAt(line->geometry().center()), child<QLabel>(QStringLiteral("Image1")));
 }
 
-TEST_F(Form1Test, LongerPortStatesWrapBetweenWordsAndShrinkRatherThanCut)
+TEST_F(FrontPanelWindowTest, LongerPortStatesWrapBetweenWordsAndShrinkRatherThanCut)
 {
     open();
     auto* line = child<PortStateLine>(QStringLiteral("portStateLine"));
@@ -382,7 +382,7 @@ TEST_F(Form1Test, LongerPortStatesWrapBetweenWordsAndShrinkRatherThanCut)
 
 // ---- Load steps ----
 
-TEST_F(Form1Test, LoadSetsWinModeAndThePollingMark)
+TEST_F(FrontPanelWindowTest, LoadSetsWinModeAndThePollingMark)
 {
     struct Case {
         const char* frqPoling;
@@ -400,7 +400,7 @@ TEST_F(Form1Test, LoadSetsWinModeAndThePollingMark)
     }
 }
 
-TEST_F(Form1Test, LoadOpensTheSavedPort)
+TEST_F(FrontPanelWindowTest, LoadOpensTheSavedPort)
 {
     struct Case {
         const char* comPort;
@@ -446,7 +446,7 @@ TEST_F(Form1Test, LoadOpensTheSavedPort)
 
 // ---- Menus ----
 
-TEST_F(Form1Test, PortMenuOpensThePickedPortAndReopeningBlanksTheFields)
+TEST_F(FrontPanelWindowTest, PortMenuOpensThePickedPortAndReopeningBlanksTheFields)
 {
     AppSettings.ComPort = "1";
     open();
@@ -467,7 +467,7 @@ TEST_F(Form1Test, PortMenuOpensThePickedPortAndReopeningBlanksTheFields)
     EXPECT_EQ(queued(), Commands{}) << "a reopen drops what was queued";
 }
 
-TEST_F(Form1Test, FreqReadSuspendTogglesPolling)
+TEST_F(FrontPanelWindowTest, FreqReadSuspendTogglesPolling)
 {
     struct Case {
         const char* before;
@@ -485,10 +485,10 @@ TEST_F(Form1Test, FreqReadSuspendTogglesPolling)
     }
 }
 
-TEST_F(Form1Test, TablesAsksForTheTablesWindowAndPanelOperationDoesNothing)
+TEST_F(FrontPanelWindowTest, TablesAsksForTheTablesWindowAndPanelOperationDoesNothing)
 {
     open();
-    QSignalSpy spy(form.data(), &Form1::switchRequested);
+    QSignalSpy spy(form.data(), &FrontPanelWindow::switchRequested);
     action("Detail")->trigger();
     ASSERT_EQ(spy.size(), 1);
     EXPECT_EQ(spy.at(0).at(0).toInt(), 2);
@@ -496,7 +496,7 @@ TEST_F(Form1Test, TablesAsksForTheTablesWindowAndPanelOperationDoesNothing)
     EXPECT_EQ(spy.size(), 1);
 }
 
-TEST_F(Form1Test, VersionOpensTheAboutBoxModally)
+TEST_F(FrontPanelWindowTest, VersionOpensTheAboutBoxModally)
 {
     open();
     // The box lives only while shown: look at it from inside its own event loop.
@@ -510,11 +510,11 @@ TEST_F(Form1Test, VersionOpensTheAboutBoxModally)
         name = box->objectName();
         opener = box->parentWidget();
         modal = box->isModal();
-        if (auto* about = qobject_cast<frmAbout*>(box))
+        if (auto* about = qobject_cast<AboutDialog*>(box))
             about->reject();
     });
     action("Version")->trigger();  // returns once the box is closed
-    EXPECT_EQ(name, QStringLiteral("frmAbout"));
+    EXPECT_EQ(name, QStringLiteral("AboutDialog"));
     EXPECT_EQ(opener, form.data());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(modal);
@@ -522,7 +522,7 @@ TEST_F(Form1Test, VersionOpensTheAboutBoxModally)
 
 // ---- Replies ----
 
-TEST_F(Form1Test, FrequencyRepliesAreShownAsReceived)
+TEST_F(FrontPanelWindowTest, FrequencyRepliesAreShownAsReceived)
 {
     AppSettings.ComPort = "1";
     open();
@@ -548,7 +548,7 @@ TEST_F(Form1Test, FrequencyRepliesAreShownAsReceived)
     EXPECT_EQ(field(0), QString::fromLatin1("<b>\xB5\x01 ", 6));
 }
 
-TEST_F(Form1Test, RepliesToKeysChangeNeitherField)
+TEST_F(FrontPanelWindowTest, RepliesToKeysChangeNeitherField)
 {
     AppSettings.ComPort = "1";
     AppSettings.FrqPoling = "0";
@@ -572,7 +572,7 @@ TEST_F(Form1Test, RepliesToKeysChangeNeitherField)
 
 // ---- Close steps ----
 
-TEST_F(Form1Test, CloseClosesThePortStopsTheTimersAndSavesTheSettings)
+TEST_F(FrontPanelWindowTest, CloseClosesThePortStopsTheTimersAndSavesTheSettings)
 {
     AppSettings.ComPort = "3";
     AppSettings.FrqPoling = "0";
@@ -592,7 +592,7 @@ TEST_F(Form1Test, CloseClosesThePortStopsTheTimersAndSavesTheSettings)
     EXPECT_TRUE(text.contains("WinMode=1\r\n"));
 }
 
-TEST_F(Form1Test, AFailedSaveDoesNotKeepTheWindowOpen)
+TEST_F(FrontPanelWindowTest, AFailedSaveDoesNotKeepTheWindowOpen)
 {
     settingsPath = dir.filePath(QStringLiteral("missing-folder/r30rmtpad.ini")).toStdString();
     open();
@@ -603,7 +603,7 @@ TEST_F(Form1Test, AFailedSaveDoesNotKeepTheWindowOpen)
 
 // A frequency of 1 GHz and more is wider than the field at its own size: the whole text
 // shows at a smaller size instead of losing a digit.
-TEST_F(Form1Test, FrequencyFieldsShowTheWholeReply)
+TEST_F(FrontPanelWindowTest, FrequencyFieldsShowTheWholeReply)
 {
     AppSettings.ComPort.assign(1, '1');
     open();
@@ -632,7 +632,7 @@ struct FieldCase {
 
 void PrintTo(const FieldCase& c, std::ostream* os) { *os << (c.side ? "SUB " : "MAIN ") << c.reply; }
 
-class FrequencyFieldInk : public Form1Test, public ::testing::WithParamInterface<FieldCase> {};
+class FrequencyFieldInk : public FrontPanelWindowTest, public ::testing::WithParamInterface<FieldCase> {};
 
 // At the field's own size and at the smaller sizes of 1 GHz and more, no glyph is cut at an
 // edge and the decimal point shows between the digit groups.
@@ -679,7 +679,7 @@ TEST(FrequencyFieldStart, InkIsMeasuredOnlyOnceTheWindowIsShown)
     EXPECT_LE(TextWidth(field->font(), field->text(), TextFit::Ink), field->contentsRect().width());
 }
 
-TEST_F(Form1Test, FrequencyCanBeSelectedAndCopiedButNotChanged)
+TEST_F(FrontPanelWindowTest, FrequencyCanBeSelectedAndCopiedButNotChanged)
 {
     AppSettings.ComPort.assign(1, '1');
     open();
@@ -703,7 +703,7 @@ TEST_F(Form1Test, FrequencyCanBeSelectedAndCopiedButNotChanged)
 
 // A key the receiver turns down ("NG") is said over the display for a few seconds, with no
 // hover and no box to close.
-TEST_F(Form1Test, RefusedKeyIsSaidOverTheDisplay)
+TEST_F(FrontPanelWindowTest, RefusedKeyIsSaidOverTheDisplay)
 {
     AppSettings.ComPort = "1";
     open();
@@ -736,7 +736,7 @@ TEST_F(Form1Test, RefusedKeyIsSaidOverTheDisplay)
     EXPECT_EQ(shot.pixel(note->geometry().left() + 2, note->geometry().center().y()), paper);
 
     ASSERT_TRUE(note->hideTimer().isActive());
-    EXPECT_EQ(note->hideTimer().interval(), Form1::kRefusalNoteMs);
+    EXPECT_EQ(note->hideTimer().interval(), FrontPanelWindow::kRefusalNoteMs);
     QMetaObject::invokeMethod(&note->hideTimer(), "timeout");
     EXPECT_TRUE(shownNotes().empty());
 }

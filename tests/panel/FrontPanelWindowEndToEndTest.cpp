@@ -2,7 +2,7 @@
 // The real front panel window and serial port against the receiver model on a
 // pseudo-terminal, linked as COM3 in the program folder; the real event loop runs both.
 #include "AppSettings.h"
-#include "Form1.h"
+#include "FrontPanelWindow.h"
 #include "LinkMessages.h"
 #include "ModelPump.h"
 #include "PtyEndpoint.h"
@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kDeadlineMs = 15000;
 
-TEST(Form1EndToEnd, ShowsBothFrequenciesAndSendsClicks)
+TEST(FrontPanelWindowEndToEnd, ShowsBothFrequenciesAndSendsClicks)
 {
     Settings AppSettings;
     QTemporaryDir dir;
@@ -42,7 +42,8 @@ TEST(Form1EndToEnd, ShowsBothFrequenciesAndSendsClicks)
     std::vector<QString> notes;
     LinkServices given;  // everything real but the message box
     given.notify = [&notes](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
-    QPointer<Form1> form = new Form1(AppSettings, given, dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString());
+    QPointer<FrontPanelWindow> form =
+        new FrontPanelWindow(AppSettings, given, dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString());
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.data()));
     ASSERT_TRUE(form->driver().port().isOpen());

@@ -6,10 +6,10 @@
 class QLabel;
 class QPushButton;
 
-class frmAbout : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAbout(QWidget* parent = nullptr);
+    explicit AboutDialog(QWidget* parent = nullptr);
 
     // "Version <major>.<minor>.<revision>", decimal, no leading zeros.
     static QString versionLine(int major, int minor, int revision);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmAbout.h"
+#include "AboutDialog.h"
 
 #include "SvgPixmap.h"
 #include "Twips.h"
@@ -56,30 +56,30 @@ QFrame* EtchedLine(QWidget* parent, QRect rect, const QColor& colour)
 
 }  // namespace
 
-const char* const frmAbout::kDescriptionEnglish =
+const char* const AboutDialog::kDescriptionEnglish =
     "An optional MKC-3 cable is required for use with VQ-R30. Please be sure to set the correct COM port "
     "assigned to MKC-3 and select\r\n"
     "\"enable\" at the remote COM port setting under the <KEY ASSIGNMENT> menu in the set mode in advance to "
     "use this program. To enter frequencies other than AUTO step-setting orders, please select 50Hz-step "
     "manually in advance.";
 
-const char* const frmAbout::kDescriptionJapanese =
+const char* const AboutDialog::kDescriptionJapanese =
     "VQ-R30をMKC-3でパソコンにつないで使用します。MKC-3に割り当てられたCOMポート番号をツールバーのSettings "
     "で設定してからお使い下さい。また、VQ-R30のセットモード、＜キー操作設定＞でリモート通信ポート設定を「有効」"
     "にして下さい。AUTO設定以外のステップで周波数を入力したいときは、予めVQ-R30のステップ変更設定で50Hzを選んで"
     "からお使いください。";
 
-QString frmAbout::versionLine(int major, int minor, int revision)
+QString AboutDialog::versionLine(int major, int minor, int revision)
 {
     return QStringLiteral("Version %1.%2.%3").arg(major).arg(minor).arg(revision);
 }
 
-frmAbout::frmAbout(QWidget* parent)
+AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                   | Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("frmAbout"));
+    setObjectName(QStringLiteral("AboutDialog"));
     setModal(true);
     setFixedSize(TwipsToPx(7695), TwipsToPx(4860));
 
@@ -136,7 +136,7 @@ frmAbout::frmAbout(QWidget* parent)
     FitText(lblTitle);
 }
 
-void frmAbout::showEvent(QShowEvent* event)
+void AboutDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous())

@@ -285,7 +285,7 @@ TEST_F(TablesTest, OpensTheSavedPortAndStartsTheTablesCycle)
         return p;
     };
     s.clock = clock;
-    window = new Form4(AppSettings, s, settingsPath());
+    window = new TablesWindow(AppSettings, s, settingsPath());
     EXPECT_TRUE(port->opened);
     EXPECT_EQ(port->number, 2);
     EXPECT_EQ(port->line, ParseLineSettings("57600,N,8,1"));
@@ -361,7 +361,7 @@ TEST_F(TablesTest, MenusCarryTheirCaptionsSixteenPortsAndSwitchToTheFrontPanel)
         EXPECT_TRUE(com->isCheckable());
     }
 
-    QSignalSpy switches(window.data(), &Form4::switchRequested);
+    QSignalSpy switches(window.data(), &TablesWindow::switchRequested);
     front->trigger();
     ASSERT_EQ(switches.size(), 1);
     EXPECT_EQ(switches[0][0].toInt(), 1);
@@ -397,7 +397,7 @@ TEST_F(TablesTest, VersionOpensTheAboutBoxModally)
         }
     });
     find<QAction>("Version")->trigger();
-    EXPECT_EQ(seen, QStringLiteral("frmAbout"));
+    EXPECT_EQ(seen, QStringLiteral("AboutDialog"));
 }
 
 TEST_F(TablesTest, MuteButtonHoldsTheFocusWhenShown)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Form1.h"
+#include "FrontPanelWindow.h"
 
 #include "AppSettings.h"
 #include "FittingLabel.h"
@@ -60,12 +60,12 @@ std::optional<Key> KeypadKeyFor(int key)
 
 }  // namespace
 
-Form1::Form1(Settings& settings, LinkServices services, std::string settingsPath, QWidget* parent)
+FrontPanelWindow::FrontPanelWindow(Settings& settings, LinkServices services, std::string settingsPath, QWidget* parent)
     : PanelWindow(settings, LinkProfile::FrontPanel(), std::move(services), std::move(settingsPath), parent,
                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                       | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("FrontPanelWindow"));
     setWindowTitle(QStringLiteral("VQ-R30"));
     // The application's icon, drawn once in main, serves every window.
     if (QApplication::windowIcon().isNull())
@@ -76,7 +76,7 @@ Form1::Form1(Settings& settings, LinkServices services, std::string settingsPath
         for (FittingLabel* field : Text2)
             field->showText(QStringLiteral("."));
     });
-    connect(driver_, &LinkDriver::receiverSilenceChanged, this, &Form1::showStale);
+    connect(driver_, &LinkDriver::receiverSilenceChanged, this, &FrontPanelWindow::showStale);
 
     buildControls();
     addMenus(PanelWindowKind::FrontPanel, QStringLiteral("COM port"));
@@ -86,9 +86,9 @@ Form1::Form1(Settings& settings, LinkServices services, std::string settingsPath
     load();
 }
 
-Form1::~Form1() = default;
+FrontPanelWindow::~FrontPanelWindow() = default;
 
-void Form1::buildControls()
+void FrontPanelWindow::buildControls()
 {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -99,8 +99,8 @@ void Form1::buildControls()
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(TwipsRect(0, 0, 4770, 9435));
     Image1->setPixmap(SvgPixmap(QStringLiteral(":/assets/panel.svg"), Image1->size()));
-    connect(Image1, &PanelPicture::pressed, this, &Form1::Image1_MouseDown);
-    connect(Image1, &PanelPicture::moved, this, &Form1::Image1_MouseMove);
+    connect(Image1, &PanelPicture::pressed, this, &FrontPanelWindow::Image1_MouseDown);
+    connect(Image1, &PanelPicture::moved, this, &FrontPanelWindow::Image1_MouseMove);
     // A click on the panel takes the keyboard back from a frequency field, whose keys
     // select and copy instead of pressing the panel's keys.
     Image1->setFocusPolicy(Qt::ClickFocus);
@@ -149,7 +149,7 @@ void Form1::buildControls()
 }
 
 // The client area, not the frame, goes to its fixed place on the screen.
-void Form1::placeOnScreen()
+void FrontPanelWindow::placeOnScreen()
 {
     // Fixed at the size the client area and the menu bar need: every resize is undone.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -158,7 +158,7 @@ void Form1::placeOnScreen()
     setGeometry(QRect(kClientOnScreen - clientInWindow, size()));
 }
 
-void Form1::load()
+void FrontPanelWindow::load()
 {
     settings_.WinMode.assign(1, '1');  // assign(): GCC 12 warns falsely on operator=(const char*)
     driver_->engine().reset();
@@ -166,7 +166,7 @@ void Form1::load()
     driver_->loadPort();
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event)
+bool FrontPanelWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
@@ -181,7 +181,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool Form1::wheelAt(QPoint pixel, int angleDelta)
+bool FrontPanelWindow::wheelAt(QPoint pixel, int angleDelta)
 {
     const OverlayPlace* half = RingHalfAt(PxToTwips(pixel.x()), PxToTwips(pixel.y()));
     const auto sameRing = [](const OverlayPlace* a, const OverlayPlace* b) {
@@ -201,7 +201,7 @@ bool Form1::wheelAt(QPoint pixel, int angleDelta)
     return true;
 }
 
-void Form1::keyPressEvent(QKeyEvent* event)
+void FrontPanelWindow::keyPressEvent(QKeyEvent* event)
 {
     // A frequency field with the keyboard keeps its keys to itself, and so does an open
     // menu: both pass the keys they do not use on to the window.
@@ -218,13 +218,13 @@ void Form1::keyPressEvent(QKeyEvent* event)
     driver_->receiver().press(*key);
 }
 
-void Form1::Image1_MouseDown(QPoint pixel)
+void FrontPanelWindow::Image1_MouseDown(QPoint pixel)
 {
     if (const auto key = KeyAt(PxToTwips(pixel.x()), PxToTwips(pixel.y())))
         driver_->receiver().press(*key);
 }
 
-void Form1::Image1_MouseMove(QPoint pixel)
+void FrontPanelWindow::Image1_MouseMove(QPoint pixel)
 {
     const int x = PxToTwips(pixel.x());
     const int y = PxToTwips(pixel.y());
@@ -232,7 +232,7 @@ void Form1::Image1_MouseMove(QPoint pixel)
         overlay->setVisible(OverlayCovers(overlay->place(), x, y));
 }
 
-void Form1::showStale(bool stale)
+void FrontPanelWindow::showStale(bool stale)
 {
     for (FittingLabel* field : Text2) {
         QPalette palette = field->palette();
@@ -241,7 +241,7 @@ void Form1::showStale(bool stale)
     }
 }
 
-void Form1::showReply(const ReplyNews& news)
+void FrontPanelWindow::showReply(const ReplyNews& news)
 {
     // A key the receiver turned down is said over the display, where the eye is.
     if (news.refusal) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The memory setting dialog on its own: what it shows, what OK and Cancel store, and the
 // texts that the settings file could not keep.
-#include "MemorySet.h"
+#include "MemoryDialog.h"
 #include "AppSettings.h"
 #include "Twips.h"
 #include "TypeText.h"
@@ -19,14 +19,14 @@
 
 namespace {
 
-class MemorySetTest : public ::testing::Test {
+class MemoryDialogTest : public ::testing::Test {
 protected:
     // The settings record that main would own, fresh for each test.
     Settings AppSettings;
 
-    MemorySet& openDialog(int index)
+    MemoryDialog& openDialog(int index)
     {
-        dialog = std::make_unique<MemorySet>(AppSettings, index);
+        dialog = std::make_unique<MemoryDialog>(AppSettings, index);
         dialog->show();
         dialog->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
@@ -49,10 +49,10 @@ protected:
         TypeText(box, text);
     }
 
-    std::unique_ptr<MemorySet> dialog;
+    std::unique_ptr<MemoryDialog> dialog;
 };
 
-TEST_F(MemorySetTest, LayoutCaptionsAndFocus)
+TEST_F(MemoryDialogTest, LayoutCaptionsAndFocus)
 {
     struct Place {
         const char* name;
@@ -100,7 +100,7 @@ TEST_F(MemorySetTest, LayoutCaptionsAndFocus)
     EXPECT_LE((dialog->geometry().center() - centre).manhattanLength(), 10);
 }
 
-TEST_F(MemorySetTest, ShowsTheSlotItIsGiven)
+TEST_F(MemoryDialogTest, ShowsTheSlotItIsGiven)
 {
     AppSettings.ps[4].set("Marine 16", "156.800");
     const std::tuple<int, const char*, const char*> cases[] = {
@@ -114,7 +114,7 @@ TEST_F(MemorySetTest, ShowsTheSlotItIsGiven)
     }
 }
 
-TEST_F(MemorySetTest, OkStoresWhatWasTyped)
+TEST_F(MemoryDialogTest, OkStoresWhatWasTyped)
 {
     openDialog(12);
     retype(title(), QStringLiteral(" 自宅 "));
@@ -128,7 +128,7 @@ TEST_F(MemorySetTest, OkStoresWhatWasTyped)
     EXPECT_EQ(AppSettings.pm[2].title(), "P3");
 }
 
-TEST_F(MemorySetTest, OkWithUntouchedTextKeepsTheSlotsOwnBytes)
+TEST_F(MemoryDialogTest, OkWithUntouchedTextKeepsTheSlotsOwnBytes)
 {
     // A title written in another code page is no valid UTF-8; shown, it cannot be turned
     // back into the same bytes, so an untouched box keeps them.
@@ -142,7 +142,7 @@ TEST_F(MemorySetTest, OkWithUntouchedTextKeepsTheSlotsOwnBytes)
     EXPECT_EQ(AppSettings.pm[0].frequency(), "433.0");
 }
 
-TEST_F(MemorySetTest, OkWithUntouchedLongTextsKeepsThemWhole)
+TEST_F(MemoryDialogTest, OkWithUntouchedLongTextsKeepsThemWhole)
 {
     const std::string longTitle(40000, 'T');
     const std::string longFrequency = "145.5" + std::string(39995, '0');
@@ -155,7 +155,7 @@ TEST_F(MemorySetTest, OkWithUntouchedLongTextsKeepsThemWhole)
     EXPECT_EQ(AppSettings.pm[4].frequency(), longFrequency);
 }
 
-TEST_F(MemorySetTest, OkMendsASlotWithoutFrequencyField)
+TEST_F(MemoryDialogTest, OkMendsASlotWithoutFrequencyField)
 {
     AppSettings.pm[3].fields = {"Solo"};
     openDialog(3);
@@ -168,12 +168,14 @@ TEST_F(MemorySetTest, OkMendsASlotWithoutFrequencyField)
     EXPECT_EQ(AppSettings.pm[3].fields, (std::vector<std::string>{"Solo", "145.0"}));
 }
 
-TEST_F(MemorySetTest, CancelEscAndCloseStoreNothing)
+TEST_F(MemoryDialogTest, CancelEscAndCloseStoreNothing)
 {
-    const std::function<void(MemorySet&)> closers[] = {
-        [](MemorySet& d) { QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton); },
-        [](MemorySet& d) { QTest::keyClick(d.findChild<QLineEdit*>(QStringLiteral("Text2")), Qt::Key_Escape); },
-        [](MemorySet& d) { d.close(); },
+    const std::function<void(MemoryDialog&)> closers[] = {
+        [](MemoryDialog& d) {
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+        },
+        [](MemoryDialog& d) { QTest::keyClick(d.findChild<QLineEdit*>(QStringLiteral("Text2")), Qt::Key_Escape); },
+        [](MemoryDialog& d) { d.close(); },
     };
     for (const auto& close : closers) {
         openDialog(5);
@@ -194,7 +196,7 @@ struct RefusalCase {
     const char* hint;  // a piece the hint must hold; "" when no hint is shown
 };
 
-class Refusals : public MemorySetTest, public ::testing::WithParamInterface<RefusalCase> {};
+class Refusals : public MemoryDialogTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(Refusals, KeepOkOffAndAreNamed)
 {
@@ -247,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         return vq::test::CaseName(vq::test::Spelled(info.param.title), vq::test::Spelled(info.param.frequency));
     });
 
-TEST_F(MemorySetTest, LineBreakInPastedTextIsRefusedToo)
+TEST_F(MemoryDialogTest, LineBreakInPastedTextIsRefusedToo)
 {
     openDialog(0);
     title()->setText(QStringLiteral("two\nlines"));
@@ -258,7 +260,7 @@ TEST_F(MemorySetTest, LineBreakInPastedTextIsRefusedToo)
     EXPECT_TRUE(find("lblHint")->isHidden());
 }
 
-TEST_F(MemorySetTest, SlotOutsideTheTwentyShowsNothingAndStoresNothing)
+TEST_F(MemoryDialogTest, SlotOutsideTheTwentyShowsNothingAndStoresNothing)
 {
     for (int index : {-1, 20, 1000}) {
         openDialog(index);

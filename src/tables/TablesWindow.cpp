@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The tables window's life: load, menus, link callbacks and close.
-#include "Form4.h"
+#include "TablesWindow.h"
 
 #include "AppSettings.h"
 #include "ClickLabel.h"
@@ -12,10 +12,10 @@
 
 #include <utility>
 
-Form4::Form4(Settings& settings, LinkServices services, std::string settingsPath, QWidget* parent)
+TablesWindow::TablesWindow(Settings& settings, LinkServices services, std::string settingsPath, QWidget* parent)
     : PanelWindow(settings, LinkProfile::Tables(), std::move(services), std::move(settingsPath), parent)
 {
-    setObjectName(QStringLiteral("Form4"));
+    setObjectName(QStringLiteral("TablesWindow"));
 
     buildControls();
     addMenus(PanelWindowKind::Tables, QStringLiteral("COM Port"));
@@ -34,7 +34,7 @@ Form4::Form4(Settings& settings, LinkServices services, std::string settingsPath
             [this] { Label4->setText(Label4->text() == QLatin1String(".") ? QString() : QStringLiteral(".")); });
     // The full read of the receiver's state is done: muting can now restore what it saved.
     connect(driver_, &LinkDriver::fullReadDone, this, [this] { Command2->setText(QStringLiteral("Mute")); });
-    connect(driver_, &LinkDriver::receiverSilenceChanged, this, &Form4::showStale);
+    connect(driver_, &LinkDriver::receiverSilenceChanged, this, &TablesWindow::showStale);
     connect(driver_, &LinkDriver::linkReset, this, [this] {
         for (int side = 0; side < 2; ++side) {
             reportedFrequency_[side] = QStringLiteral(".");
@@ -51,9 +51,9 @@ Form4::Form4(Settings& settings, LinkServices services, std::string settingsPath
     Form_Load();
 }
 
-Form4::~Form4() = default;
+TablesWindow::~TablesWindow() = default;
 
-void Form4::resetWindowFields()
+void TablesWindow::resetWindowFields()
 {
     editingSide_ = -1;
     focusClicks_ = {0, 0};
@@ -61,7 +61,7 @@ void Form4::resetWindowFields()
     sqlFromReply_ = false;
 }
 
-void Form4::Form_Load()
+void TablesWindow::Form_Load()
 {
     settings_.WinMode = std::string("4");  // (a literal assign trips a gcc 12 false -Wrestrict)
     volFromReply_ = false;
@@ -76,7 +76,7 @@ void Form4::Form_Load()
     driver_->loadPort();
 }
 
-bool Form4::eventFilter(QObject* watched, QEvent* event)
+bool TablesWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // A bar that gains the focus brings its side's panel to the front.
     if (event->type() == QEvent::FocusIn && MovesBetweenControls(static_cast<QFocusEvent*>(event)->reason())) {

@@ -15,14 +15,14 @@ class PanelPicture;
 class PortStateLine;
 class RefusalNote;
 
-class Form1 : public PanelWindow {
+class FrontPanelWindow : public PanelWindow {
     Q_OBJECT
 public:
     // settings: the program's settings record. services: pieces given by the caller
     // (tests); the rest are the program's defaults. settingsPath: the file that the close
     // steps write.
-    Form1(Settings& settings, LinkServices services, std::string settingsPath, QWidget* parent = nullptr);
-    ~Form1() override;
+    FrontPanelWindow(Settings& settings, LinkServices services, std::string settingsPath, QWidget* parent = nullptr);
+    ~FrontPanelWindow() override;
 
     // How long the receiver's "NG" to a key stays said over the display.
     static constexpr int kRefusalNoteMs = 5000;

@@ -3,9 +3,9 @@
 #include "CaptionFrame.h"
 #include "ClickLabel.h"
 #include "ElidingButton.h"
-#include "Form4.h"
 #include "FrequencyBox.h"
 #include "ReceiverWords.h"
+#include "TablesWindow.h"
 #include "ToneLists.h"
 #include "Twips.h"
 #include "UiFonts.h"
@@ -72,9 +72,9 @@ template <std::size_t N> QListWidget* makeList(QWidget* parent, const std::array
 
 }  // namespace
 
-QColor Form4::sideColour(int side) { return side == 0 ? QColor(223, 130, 2) : QColor(91, 203, 31); }
+QColor TablesWindow::sideColour(int side) { return side == 0 ? QColor(223, 130, 2) : QColor(91, 203, 31); }
 
-void Form4::buildControls()
+void TablesWindow::buildControls()
 {
     setWindowTitle(QStringLiteral("VQ-R30"));
     setFont(sized(9));
@@ -161,7 +161,7 @@ void Form4::buildControls()
     Command2->setFocus(Qt::OtherFocusReason);
 }
 
-void Form4::buildSidePanel(int side)
+void TablesWindow::buildSidePanel(int side)
 {
     QWidget* client = centralWidget();
     auto* frame = place(new CaptionFrame(QString(), client), indexed("Frame3", side), 360, 2400, 10335, 2775);
@@ -195,7 +195,7 @@ void Form4::buildSidePanel(int side)
     Check1[side] = place(new QCheckBox(QStringLiteral("Memory"), frame), indexed("Check1", side), 9360, 2520, 975, 255);
 }
 
-void Form4::buildToneFrame(int side)
+void TablesWindow::buildToneFrame(int side)
 {
     auto* frame =
         place(new CaptionFrame(QStringLiteral("TSQ/DCS"), Frame3[side]), indexed("Frame2", side), 1080, 0, 5055, 2535);

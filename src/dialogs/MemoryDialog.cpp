@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "MemorySet.h"
+#include "MemoryDialog.h"
 
 #include "FrequencyText.h"
 #include "PresetText.h"
@@ -31,13 +31,13 @@ template <class W> W* place(W* w, const QString& name, int left, int top, int wi
 
 }  // namespace
 
-MemorySet::MemorySet(Settings& settings, int index, QWidget* parent)
+MemoryDialog::MemoryDialog(Settings& settings, int index, QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                   | Qt::WindowCloseButtonHint),
       slot_(settings.slot(index))
 {
-    setObjectName(QStringLiteral("MemorySet"));
+    setObjectName(QStringLiteral("MemoryDialog"));
     setWindowTitle(QStringLiteral("Memory Setting"));
     setFixedSize(TwipsToPx(kClientWidth), TwipsToPx(kClientHeight));
 
@@ -75,7 +75,7 @@ MemorySet::MemorySet(Settings& settings, int index, QWidget* parent)
     Text1->setFocus(Qt::OtherFocusReason);
 }
 
-void MemorySet::keepAbove(QWidget* window)
+void MemoryDialog::keepAbove(QWidget* window)
 {
     above_ = window;
     winId();  // the native window, to tie it to the one it must stay above
@@ -83,7 +83,7 @@ void MemorySet::keepAbove(QWidget* window)
         windowHandle()->setTransientParent(window->window()->windowHandle());
 }
 
-void MemorySet::showEvent(QShowEvent* event)
+void MemoryDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous())
@@ -95,7 +95,7 @@ void MemorySet::showEvent(QShowEvent* event)
         CentreWindow(this, screen->availableGeometry(), like);
 }
 
-void MemorySet::Form_Load()
+void MemoryDialog::Form_Load()
 {
     if (slot_) {
         loadedTitle_ = slot_->title();
@@ -108,7 +108,7 @@ void MemorySet::Form_Load()
     checkTexts();
 }
 
-QString MemorySet::refusal(const QString& title, const QString& frequency)
+QString MemoryDialog::refusal(const QString& title, const QString& frequency)
 {
     QStringList lines;
     const std::string inTitle = PresetTextSeparators(title.toStdString());
@@ -127,7 +127,7 @@ QString MemorySet::refusal(const QString& title, const QString& frequency)
 
 // Text the settings file cannot keep is not stored cut short, nor a frequency a recall
 // would misread: OK waits until it is changed.
-void MemorySet::checkTexts()
+void MemoryDialog::checkTexts()
 {
     const QString hint = refusal(Text1->text(), Text2->text());
     cmdOK->setEnabled(hint.isEmpty());
@@ -138,7 +138,7 @@ void MemorySet::checkTexts()
     setFixedSize(TwipsToPx(kClientWidth), TwipsToPx(kClientHeight) + hintHeight);
 }
 
-void MemorySet::cmdOK_Click()
+void MemoryDialog::cmdOK_Click()
 {
     if (!refusal(Text1->text(), Text2->text()).isEmpty())
         return;
