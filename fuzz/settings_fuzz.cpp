@@ -77,9 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     Settings second;
     LoadSettings(path, second);
-    Check(second.ComPort == first.ComPort, "ComPort changed");
-    Check(second.FrqPoling == first.FrqPoling, "FrqPoling changed");
-    Check(second.WinMode == first.WinMode, "WinMode changed");
+    Check(second.comPort.text() == first.comPort.text(), "ComPort changed");
+    Check(second.polling.text() == first.polling.text(), "FrqPoling changed");
+    Check(second.windowKind.text() == first.windowKind.text(), "WinMode changed");
     for (int i = 0; i < 20; ++i) {
         const PresetSlot& a = *first.slot(i);
         const PresetSlot& b = *second.slot(i);

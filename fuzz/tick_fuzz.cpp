@@ -13,7 +13,7 @@
 // replies in the same order, the same record.
 #include "FakePort.h"
 #include "PanelLink.h"
-#include "PollingSwitch.h"
+#include "SettingsValue.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -188,8 +188,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     port.opened = ref.portOpen;
     FakeClock clock;
     LinkEngine engine(ref.tables ? LinkProfile::Tables() : LinkProfile::FrontPanel(), port, clock);
-    engine.isPortChosen = [&comPort] { return PortChosen(comPort); };
-    engine.isFrequencyPolling = [&ref] { return PollingSwitchOf(ref.frq) == PollingSwitch::On; };
+    engine.isPortChosen = [&comPort] { return SettingsValue<PortChoice>::FromText(comPort)->chosen; };
+    engine.isFrequencyPolling = [&ref] { return SettingsValue<PollingSwitch>::FromText(ref.frq) == PollingSwitch::On; };
     ref.reset(clock.now());
 
     Replies replies;

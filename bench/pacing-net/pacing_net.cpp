@@ -9,11 +9,11 @@
 // Per round trip: the time until the last of N queued replies against N x 2 link ticks,
 // the commands given up, and the CPU the program used meanwhile (a link that spins
 // would show here).
-#include "AppSettings.h"
 #include "DelayRelay.h"
 #include "LinkMessages.h"
 #include "LocalOrNetworkPort.h"
 #include "NetworkPortConfig.h"
+#include "SettingsStore.h"
 #include "TablesWindow.h"
 #include "wire/Commands.h"
 
@@ -70,8 +70,8 @@ int main(int argc, char** argv)
         rtts = {0, 10, 30, 45, 60, 120};
 
     QTemporaryDir dir;
-    const std::string settingsPath = SettingsPath(dir.path().toStdString());
-    std::ofstream(settingsPath, std::ios::binary) << "ComPort=3\r\nFrqPoling=0\r\nWinMode=4\r\n";
+    const std::string folder = dir.path().toStdString();
+    std::ofstream(SettingsPath(folder), std::ios::binary) << "ComPort=3\r\nFrqPoling=0\r\nWinMode=4\r\n";
 
     const int simPort = FreePort();
     QProcess sim;
@@ -92,8 +92,8 @@ int main(int argc, char** argv)
                 rfc2217 ? "rfc2217" : "raw tcp", n, ideal);
     std::printf("%8s %10s %10s %8s %9s %12s\n", "rtt ms", "median ms", "ratio", "worst", "given up", "cpu ms/s");
     for (const int rtt : rtts) {
-        Settings settings;
-        LoadSettings(settingsPath, settings);
+        SettingsStore store(folder);
+        store.load();
         DelayRelay relay(simPort, rtt / 2);
         WriteNetworkPort(dir.path(), 3,
                          QStringLiteral("%1://127.0.0.1:%2").arg(rfc2217 ? "rfc2217" : "tcp").arg(relay.port()));
@@ -102,7 +102,7 @@ int main(int argc, char** argv)
         services.notify = [](LinkMessage message) {
             std::fprintf(stderr, "vq-pacing-net: message: %s\n", qPrintable(LinkMessageText(message)));
         };
-        QPointer<TablesWindow> form = new TablesWindow(settings, std::move(services), settingsPath);
+        QPointer<TablesWindow> form = new TablesWindow(store, std::move(services));
         LinkEngine& engine = form->driver().engine();
         int replies = 0;
         int givenUp = 0;

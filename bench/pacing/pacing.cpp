@@ -9,10 +9,10 @@
 // pseudo-terminal and the receiver model pumped in the same event loop. Frequency polling
 // is off, so that after the full read of the first sixteen polls the link carries only
 // the burst.
-#include "AppSettings.h"
 #include "FaultyReceiver.h"
 #include "LinkMessages.h"
 #include "SerialPort.h"
+#include "SettingsStore.h"
 #include "TablesWindow.h"
 #include "wire/Commands.h"
 
@@ -50,10 +50,9 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
-    const std::string settingsPath = SettingsPath(folder);
-    std::ofstream(settingsPath, std::ios::binary) << "ComPort=3\r\nFrqPoling=0\r\nWinMode=4\r\n";
-    Settings AppSettings;
-    LoadSettings(settingsPath, AppSettings);
+    SettingsStore store(folder);
+    std::ofstream(store.path(), std::ios::binary) << "ComPort=3\r\nFrqPoling=0\r\nWinMode=4\r\n";
+    store.load();
 
     FaultyReceiver receiver(folder, kPort);
     if (!receiver.ok()) {
@@ -66,7 +65,7 @@ int main(int argc, char** argv)
     services.notify = [](LinkMessage message) {
         std::fprintf(stderr, "vq-pacing: message: %s\n", qPrintable(LinkMessageText(message)));
     };
-    auto* form = new TablesWindow(AppSettings, std::move(services), settingsPath);
+    auto* form = new TablesWindow(store, std::move(services));
     LinkEngine& engine = form->driver().engine();
 
     QElapsedTimer clock;

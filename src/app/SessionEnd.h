@@ -9,7 +9,7 @@
 
 #include <string>
 
-struct Settings;
+class SettingsStore;
 
-// While context lives, each question of the session saves settings to settingsPath.
-void SaveSettingsWhenSessionEnds(QObject* context, const Settings& settings, const std::string& settingsPath);
+// While context lives, each question of the session saves the store.
+void SaveSettingsWhenSessionEnds(QObject* context, const SettingsStore& store);

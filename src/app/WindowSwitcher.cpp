@@ -3,8 +3,8 @@
 
 #include "FrontPanelWindow.h"
 #include "NetworkControl.h"
+#include "SettingsStore.h"
 #include "TablesWindow.h"
-#include "TextValue.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -25,10 +25,8 @@ bool AnyWindowOpen()
 
 }  // namespace
 
-WindowSwitcher::WindowSwitcher(Settings& settings, std::string settingsPath, LinkServices services,
-                               NetworkControl* network, QObject* parent)
-    : QObject(parent), settings_(settings), settingsPath_(std::move(settingsPath)),
-      services_(WithSettings(settings, std::move(services))), network_(network)
+WindowSwitcher::WindowSwitcher(SettingsStore& store, LinkServices services, NetworkControl* network, QObject* parent)
+    : QObject(parent), store_(store), services_(WithSettings(store.settings(), std::move(services))), network_(network)
 {
     // One line log for the whole session: it outlives the windows that feed it.
     if (!services_.lineLog)
@@ -38,7 +36,7 @@ WindowSwitcher::WindowSwitcher(Settings& settings, std::string settingsPath, Lin
         network_->backend().frequencyPolling = services_.frequencyPolling;
 }
 
-int WindowSwitcher::startMode(const std::string& winMode) { return NumberValue(winMode) == 1 ? 1 : 2; }
+int WindowSwitcher::startMode(WindowKind window) { return window == WindowKind::FrontPanel ? 1 : 2; }
 
 void WindowSwitcher::SwitchWindow(int mode)
 {
@@ -85,9 +83,9 @@ void WindowSwitcher::open(const Next& next)
 {
     PanelWindow* window = nullptr;
     if (next.mode == 1)
-        window = new FrontPanelWindow(settings_, next.services, settingsPath_);
+        window = new FrontPanelWindow(store_, next.services);
     else
-        window = new TablesWindow(settings_, next.services, settingsPath_);
+        window = new TablesWindow(store_, next.services);
     // Queued: the window must not be closed inside its own menu handler.
     connect(
         window, &PanelWindow::switchRequested, this, [this, window](int m) { requestSwitch(window, m); },

@@ -4,6 +4,7 @@
 // other. The program ends when a panel window closes while no switch is under way.
 #include "LinkDriver.h"
 #include "PanelWindow.h"
+#include "SettingsValue.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,19 +13,19 @@
 #include <string>
 
 class NetworkControl;
-struct Settings;
+class SettingsStore;
 
 class WindowSwitcher : public QObject {
     Q_OBJECT
 public:
-    // settings, settingsPath and services are handed to every window it opens.
+    // store and services are handed to every window it opens.
     // network: the program's network control server, handed to every window (none in
     // tests that do not need it).
-    WindowSwitcher(Settings& settings, std::string settingsPath, LinkServices services = {},
-                   NetworkControl* network = nullptr, QObject* parent = nullptr);
+    WindowSwitcher(SettingsStore& store, LinkServices services = {}, NetworkControl* network = nullptr,
+                   QObject* parent = nullptr);
 
-    // 1 for a saved WinMode whose number is 1, else 2 (the tables window).
-    static int startMode(const std::string& winMode);
+    // The mode that opens the saved window: 1 front panel, 2 tables window.
+    static int startMode(WindowKind window);
 
     // Closes the open panel window (its close steps run before this returns), and once it
     // and every other window are gone, opens the front panel window for mode 1 and the
@@ -63,8 +64,7 @@ private:
     void open(const Next& next);
     void attachNetwork(PanelWindow& window);
 
-    Settings& settings_;
-    std::string settingsPath_;
+    SettingsStore& store_;
     LinkServices services_;
     NetworkControl* network_ = nullptr;
     QPointer<PanelWindow> current_;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // VARIMO VQ-R30 Control Panel: loads the settings from the settings folder and opens the
 // panel window they name.
-#include "AppSettings.h"
 #include "CommandLine.h"
 #include "InstanceLock.h"
 #include "LineLog.h"
@@ -11,6 +10,7 @@
 #include "RaiseServer.h"
 #include "SessionEnd.h"
 #include "SettingsFolderQt.h"
+#include "SettingsStore.h"
 #include "SvgPixmap.h"
 #include "UiFonts.h"
 #include "WindowSwitcher.h"
@@ -42,11 +42,10 @@ int main(int argc, char** argv)
     InstanceLock lock(folder);
     if (!lock.claim())
         return lock.firstRaised() ? 0 : 1;
-    const std::string settingsPath = SettingsPath(folder.toStdString());
-    // The one settings record of the run: the windows, their links and the network
-    // control read and change it through the switcher.
-    Settings AppSettings;
-    LoadSettings(settingsPath, AppSettings);
+    // The one settings store of the run: the windows, their links and the network control
+    // read and change it through the switcher.
+    SettingsStore store(folder.toStdString());
+    store.load();
 
     // One line log for the whole run: both windows' links and the network clients write it.
     LinkServices services;
@@ -55,7 +54,7 @@ int main(int argc, char** argv)
     NetworkControl network(folder);
     network.recordRequestsIn(services.lineLog);
     network.startFromConfig();
-    WindowSwitcher switcher(AppSettings, settingsPath, services, &network);
+    WindowSwitcher switcher(store, services, &network);
     // A second start with this settings folder asks for the window instead of a box.
     RaiseServer raiseServer(folder);
     raiseServer.onRaise = [&switcher] {
@@ -77,8 +76,8 @@ int main(int argc, char** argv)
         QCoreApplication::exit(0);
     });
     // Log-off or shutdown of Windows: saved when asked, as the process may end without a close.
-    SaveSettingsWhenSessionEnds(&switcher, AppSettings, settingsPath);
-    switcher.SwitchWindow(WindowSwitcher::startMode(AppSettings.WinMode));
+    SaveSettingsWhenSessionEnds(&switcher, store);
+    switcher.SwitchWindow(WindowSwitcher::startMode(*store.settings().windowKind));
     // The signal came while the first window was still opening (behind its port's message,
     // say): no event loop has run yet to end, and that window's close steps are still due.
     if (quitting) {

@@ -5,6 +5,7 @@
 #include "ChirpCsv.h"
 #include "FittedMessageBox.h"
 #include "PresetImportDialog.h"
+#include "SettingsStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -104,9 +105,9 @@ bool exportPresets(QWidget* parent, const Settings& settings, const PresetFileDi
     return true;
 }
 
-bool importPresets(QWidget* parent, Settings& settings, const std::string& settingsPath,
-                   const PresetFileDialogs& dialogs)
+bool importPresets(QWidget* parent, SettingsStore& store, const PresetFileDialogs& dialogs)
 {
+    Settings& settings = store.settings();
     const QString path = dialogs.openFileName(parent);
     if (path.isEmpty())
         return false;
@@ -169,7 +170,7 @@ bool importPresets(QWidget* parent, Settings& settings, const std::string& setti
         return false;
     }
     SetPresetSlots(settings, in.presets);
-    const bool saved = SaveSettings(settingsPath, settings);
+    const bool saved = store.save();
     if (!saved)
         text += QStringLiteral("\n\nThe settings file could not be written now; the presets are kept and written "
                                "when the window closes.");

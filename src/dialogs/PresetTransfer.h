@@ -12,6 +12,7 @@
 #include <string>
 
 class QWidget;
+class SettingsStore;
 
 // The file choosers and the message box, replaceable so tests run without them.
 struct PresetFileDialogs {
@@ -37,8 +38,8 @@ bool exportPresets(QWidget* parent, const Settings& settings,
                    const PresetFileDialogs& dialogs = StandardPresetFileDialogs());
 
 // Reads a file the user chooses, lets the user pick its rows for the presets, puts them into
-// settings and saves them to the settings file at settingsPath. True when presets changed: the
+// the store's settings and saves them. True when presets changed: the
 // caller recaptions the preset buttons. Cancel, or a file refused as a whole, changes
 // nothing.
-bool importPresets(QWidget* parent, Settings& settings, const std::string& settingsPath,
+bool importPresets(QWidget* parent, SettingsStore& store,
                    const PresetFileDialogs& dialogs = StandardPresetFileDialogs());

@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelLink.h"
 
-#include "TextValue.h"
-
 #include <algorithm>
 #include <utility>
-
-bool PortChosen(const std::string& comPort) { return NumberValue(comPort) >= 1; }
 
 LinkEngine::LinkEngine(LinkProfile profile, PortIO& port, Clock& clock)
     : profile_(std::move(profile)), port_(port), clock_(clock)

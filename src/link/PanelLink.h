@@ -122,7 +122,3 @@ private:
     // Since when an idle link has found bytes arriving on every tick.
     std::optional<double> heldSince_;
 };
-
-// The saved port choice as the link's owner reads it for the engine: a port is chosen
-// when ComPort's number is 1 or more.
-bool PortChosen(const std::string& comPort);

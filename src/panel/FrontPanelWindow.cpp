@@ -60,8 +60,8 @@ std::optional<Key> KeypadKeyFor(int key)
 
 }  // namespace
 
-FrontPanelWindow::FrontPanelWindow(Settings& settings, LinkServices services, std::string settingsPath, QWidget* parent)
-    : PanelWindow(settings, LinkProfile::FrontPanel(), std::move(services), std::move(settingsPath), parent,
+FrontPanelWindow::FrontPanelWindow(SettingsStore& store, LinkServices services, QWidget* parent)
+    : PanelWindow(store, LinkProfile::FrontPanel(), std::move(services), parent,
                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                       | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
@@ -160,7 +160,7 @@ void FrontPanelWindow::placeOnScreen()
 
 void FrontPanelWindow::load()
 {
-    settings_.WinMode.assign(1, '1');  // assign(): GCC 12 warns falsely on operator=(const char*)
+    settings_.windowKind = WindowKind::FrontPanel;
     driver_->engine().reset();
     menus_->syncPollingMark();
     driver_->loadPort();

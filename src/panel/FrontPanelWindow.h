@@ -18,10 +18,9 @@ class RefusalNote;
 class FrontPanelWindow : public PanelWindow {
     Q_OBJECT
 public:
-    // settings: the program's settings record. services: pieces given by the caller
-    // (tests); the rest are the program's defaults. settingsPath: the file that the close
-    // steps write.
-    FrontPanelWindow(Settings& settings, LinkServices services, std::string settingsPath, QWidget* parent = nullptr);
+    // store: the program's settings, which the close steps save. services: pieces given by
+    // the caller (tests); the rest are the program's defaults.
+    FrontPanelWindow(SettingsStore& store, LinkServices services, QWidget* parent = nullptr);
     ~FrontPanelWindow() override;
 
     // How long the receiver's "NG" to a key stays said over the display.

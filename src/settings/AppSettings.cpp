@@ -72,14 +72,14 @@ void applyLine(const std::string& line, Settings& s)
     const std::string bytes = line.substr(eq + 1, eq2 == std::string::npos ? std::string::npos : eq2 - eq - 1);
 
     if (key == "ComPort")
-        s.ComPort = textOf(key, bytes, s.file);
+        s.comPort = SettingsValue<PortChoice>::FromText(textOf(key, bytes, s.file));
     else if (key == "FrqPoling")
-        s.FrqPoling = textOf(key, bytes, s.file);
+        s.polling = SettingsValue<PollingSwitch>::FromText(textOf(key, bytes, s.file));
     else if (key == "WinMode")
-        s.WinMode = textOf(key, bytes, s.file);
+        s.windowKind = SettingsValue<WindowKind>::FromText(textOf(key, bytes, s.file));
     else if (key.size() == 4 && key[2] == '_' && key[3] >= '0' && key[3] <= '9'
              && (key.compare(0, 2, "pm") == 0 || key.compare(0, 2, "ps") == 0)) {
-        auto& slots = key[1] == 'm' ? s.pm : s.ps;
+        auto& slots = key[1] == 'm' ? s.mainPresets : s.subPresets;
         // Decoded before the split: a Shift-JIS pair may end in the byte of "|" ("\x83\x7C").
         slots[key[3] - '0'].fields = splitAll(textOf(key, bytes, s.file), '|');
     }
@@ -121,21 +121,21 @@ SettingsCodePages CurrentSettingsCodePages() { return {codepage::SystemCodePage(
 void Settings::setDefaults()
 {
     file = {};
-    ComPort.clear();
-    FrqPoling = "1";
-    WinMode = "1";
+    comPort = PortChoice::None();
+    polling = PollingSwitch::On;
+    windowKind = WindowKind::FrontPanel;
     for (int i = 0; i < 10; ++i) {
-        pm[i] = defaultSlot(i);
-        ps[i] = defaultSlot(i);
+        mainPresets[i] = defaultSlot(i);
+        subPresets[i] = defaultSlot(i);
     }
 }
 
 PresetSlot* Settings::slot(int index)
 {
     if (index >= 0 && index < 10)
-        return &pm[index];
+        return &mainPresets[index];
     if (index >= 10 && index < 20)
-        return &ps[index - 10];
+        return &subPresets[index - 10];
     return nullptr;
 }
 
@@ -184,11 +184,11 @@ void LoadSettings(const std::string& path, Settings& s, const SettingsCodePages&
 bool SaveSettings(const std::string& path, const Settings& s)
 {
     std::vector<std::pair<std::string, std::string>> values{
-        {"ComPort", s.ComPort}, {"FrqPoling", s.FrqPoling}, {"WinMode", s.WinMode}};
+        {"ComPort", s.comPort.text()}, {"FrqPoling", s.polling.text()}, {"WinMode", s.windowKind.text()}};
     for (int i = 0; i < 10; ++i)
-        values.emplace_back("pm_" + std::to_string(i), s.pm[i].title() + "|" + s.pm[i].frequency());
+        values.emplace_back("pm_" + std::to_string(i), s.mainPresets[i].title() + "|" + s.mainPresets[i].frequency());
     for (int i = 0; i < 10; ++i)
-        values.emplace_back("ps_" + std::to_string(i), s.ps[i].title() + "|" + s.ps[i].frequency());
+        values.emplace_back("ps_" + std::to_string(i), s.subPresets[i].title() + "|" + s.subPresets[i].frequency());
 
     const unsigned fileCodePage = s.file.codePage ? s.file.codePage : codepage::NewFileCodePage();
     // The whole file in codePage, or nothing when a value has no form in it.

@@ -5,6 +5,8 @@
 // Values are UTF-8 in memory. The file may hold them in the system's 8-bit code page
 // (Shift-JIS from a Japanese Windows): it is read in the encoding it is in, and written
 // back in it, an unchanged value byte for byte.
+#include "SettingsValue.h"
+
 #include <array>
 #include <map>
 #include <string>
@@ -37,11 +39,11 @@ struct SettingsCodePages {
 SettingsCodePages CurrentSettingsCodePages();
 
 struct Settings {
-    std::string ComPort;            // empty: no port
-    std::string FrqPoling = "1";    // "1": poll frequencies
-    std::string WinMode = "1";      // "1": front panel window, else tables window
-    std::array<PresetSlot, 10> pm;  // MAIN P1..P10
-    std::array<PresetSlot, 10> ps;  // SUB P1..P10
+    SettingsValue<PortChoice> comPort;                             // ComPort: none
+    SettingsValue<PollingSwitch> polling{PollingSwitch::On};       // FrqPoling
+    SettingsValue<WindowKind> windowKind{WindowKind::FrontPanel};  // WinMode
+    std::array<PresetSlot, 10> mainPresets;                        // MAIN P1..P10 (pm_0..pm_9)
+    std::array<PresetSlot, 10> subPresets;                         // SUB P1..P10 (ps_0..ps_9)
     SettingsFileText file;
 
     // A new record holds the defaults.

@@ -84,8 +84,8 @@ PresetSlots PresetSlotsOf(const Settings& s)
 {
     PresetSlots presets;
     for (int i = 0; i < 10; ++i) {
-        presets[i] = s.pm[i];
-        presets[10 + i] = s.ps[i];
+        presets[i] = s.mainPresets[i];
+        presets[10 + i] = s.subPresets[i];
     }
     return presets;
 }
@@ -93,8 +93,8 @@ PresetSlots PresetSlotsOf(const Settings& s)
 void SetPresetSlots(Settings& s, const PresetSlots& presets)
 {
     for (int i = 0; i < 10; ++i) {
-        s.pm[i] = presets[i];
-        s.ps[i] = presets[10 + i];
+        s.mainPresets[i] = presets[i];
+        s.subPresets[i] = presets[10 + i];
     }
 }
 

@@ -6,10 +6,10 @@
 #include "LineLogWindow.h"
 #include "LinkDriver.h"
 #include "NetworkPortConfig.h"
-#include "PollingSwitch.h"
 #include "PortDevices.h"
 #include "PortLinks.h"
 #include "PresetTransfer.h"
+#include "SettingsStore.h"
 
 #include <QFileInfo>
 
@@ -36,10 +36,10 @@ QMenu* NamedMenu(QMenu* menu, const QString& name)
 
 }  // namespace
 
-PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, ::Settings& settings, PanelWindowKind self,
-                       const QString& portMenuCaption, const std::string& settingsPath)
-    : QObject(window), window_(window), driver_(driver), settings_(settings), settingsPath_(settingsPath),
-      folder_(QFileInfo(QString::fromStdString(settingsPath)).absolutePath())
+PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, SettingsStore& store, PanelWindowKind self,
+                       const QString& portMenuCaption)
+    : QObject(window), window_(window), driver_(driver), store_(store), settings_(store.settings()),
+      folder_(QFileInfo(QString::fromStdString(store.path())).absolutePath())
 {
     // The file dialogs open where the user last chose a file, in either window and run.
     presetDialogs = StandardPresetFileDialogs(FileDialogFolder(PanelConfigFile(folder_)));
@@ -76,7 +76,7 @@ PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, ::Settings& sett
     connect(ExportPresets, &QAction::triggered, this, [this] { exportPresets(window_, settings_, presetDialogs); });
     ImportPresets = Named(Settings->addAction(QStringLiteral("&Import presets…")), QStringLiteral("ImportPresets"));
     connect(ImportPresets, &QAction::triggered, this, [this] {
-        if (importPresets(window_, settings_, settingsPath_, presetDialogs))
+        if (importPresets(window_, store_, presetDialogs))
             emit presetsImported();
     });
     Settings->addSeparator();
@@ -156,13 +156,10 @@ void PanelMenus::showNetworkControl(bool on, int port)
     NetworkControl->setEnabled(true);
 }
 
-void PanelMenus::syncPollingMark()
-{
-    Poling->setChecked(PollingSwitchOf(settings_.FrqPoling) == PollingSwitch::Suspended);
-}
+void PanelMenus::syncPollingMark() { Poling->setChecked(settings_.polling == PollingSwitch::Suspended); }
 
 void PanelMenus::Poling_Click()
 {
-    settings_.FrqPoling = ToggledPolling(settings_.FrqPoling);
+    settings_.polling = ToggledPolling(*settings_.polling);
     syncPollingMark();
 }

@@ -20,6 +20,7 @@ class LinkDriver;
 class QAction;
 class QMainWindow;
 class QMenu;
+class SettingsStore;
 struct Settings;
 
 enum class PanelWindowKind { FrontPanel, Tables };
@@ -28,10 +29,10 @@ class PanelMenus : public QObject {
     Q_OBJECT
 public:
     // self: the window the menus belong to; its own switch entry is disabled.
-    // settings: the record whose polling switch and presets the entries change.
-    // settingsPath: the settings file, whose folder holds the COMn links.
-    PanelMenus(QMainWindow* window, LinkDriver& driver, ::Settings& settings, PanelWindowKind self,
-               const QString& portMenuCaption, const std::string& settingsPath);
+    // store: the settings whose polling switch and presets the entries change; its folder
+    // holds the COMn links.
+    PanelMenus(QMainWindow* window, LinkDriver& driver, SettingsStore& store, PanelWindowKind self,
+               const QString& portMenuCaption);
 
     // "Freq. Read suspend": the check mark shows while the polling switch is suspended.
     void syncPollingMark();
@@ -77,8 +78,8 @@ private:
 
     QMainWindow* window_;
     LinkDriver& driver_;
-    ::Settings& settings_;
-    std::string settingsPath_;
+    SettingsStore& store_;
+    ::Settings& settings_;  // the store's
     QString folder_;
     QPointer<LineLogWindow> lineLogWindow_;
 };

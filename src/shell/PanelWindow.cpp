@@ -3,37 +3,38 @@
 
 #include "AppSettings.h"
 #include "LinkMessages.h"
-#include "PollingSwitch.h"
 #include "PortStatusCaption.h"
+#include "SettingsStore.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 
 #include <utility>
 
 LinkServices WithSettings(Settings& settings, LinkServices given)
 {
     // The settings win over any default filled in before.
-    given.portChoice = [&settings] { return settings.ComPort; };
-    given.setPortChoice = [&settings](const std::string& comPort) { settings.ComPort = comPort; };
-    given.frequencyPolling = [&settings] { return PollingSwitchOf(settings.FrqPoling) == PollingSwitch::On; };
+    given.portChoice = [&settings] { return *settings.comPort; };
+    given.setPortChoice = [&settings](PortChoice choice) { settings.comPort = choice; };
+    given.frequencyPolling = [&settings] { return settings.polling == PollingSwitch::On; };
     return given;
 }
 
-PanelWindow::PanelWindow(Settings& settings, LinkProfile profile, LinkServices services, std::string settingsPath,
-                         QWidget* parent, Qt::WindowFlags flags)
-    : QMainWindow(parent, flags), settings_(settings), settingsPath_(std::move(settingsPath))
+PanelWindow::PanelWindow(SettingsStore& store, LinkProfile profile, LinkServices services, QWidget* parent,
+                         Qt::WindowFlags flags)
+    : QMainWindow(parent, flags), store_(store), settings_(store.settings())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     // COMn links live beside the settings file, in the settings folder.
-    driver_ = new LinkDriver(std::move(profile),
-                             LinkServices::forSettingsFile(
-                                 settingsPath_, WithMessageBoxes(WithSettings(settings_, std::move(services)), this)),
-                             this);
+    services.portLinksFolder = QFileInfo(QString::fromStdString(store_.path())).absolutePath();
+    driver_ = new LinkDriver(
+        std::move(profile),
+        LinkServices::defaults(WithMessageBoxes(WithSettings(settings_, std::move(services)), this)), this);
 }
 
 void PanelWindow::addMenus(PanelWindowKind self, const QString& portMenuCaption)
 {
-    menus_ = new PanelMenus(this, *driver_, settings_, self, portMenuCaption, settingsPath_);
+    menus_ = new PanelMenus(this, *driver_, store_, self, portMenuCaption);
     portStatus_ = new PortStatusCaption(this, *driver_, windowTitle(), portMenuCaption);
     connect(menus_, &PanelMenus::switchRequested, this, &PanelWindow::switchRequested);
 }
@@ -47,5 +48,5 @@ void PanelWindow::closeEvent(QCloseEvent* event)
 void PanelWindow::closeSteps()
 {
     driver_->shutdown();
-    SaveSettings(settingsPath_, settings_);
+    store_.save();
 }

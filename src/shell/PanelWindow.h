@@ -11,6 +11,7 @@
 #include <string>
 
 class PortStatusCaption;
+class SettingsStore;
 struct Settings;
 
 // given, with the port choice and the frequency-polling switch read from and written to
@@ -21,6 +22,7 @@ class PanelWindow : public QMainWindow {
     Q_OBJECT
 public:
     LinkDriver& driver() { return *driver_; }
+    SettingsStore& store() { return store_; }
     Settings& settings() { return settings_; }
     PanelMenus* menus() const { return menus_; }
     // The port's state as the title shows it; null before the menus are added.
@@ -35,18 +37,18 @@ signals:
 
 protected:
     // services: pieces given by the caller (tests); the rest are the program's defaults,
-    // with message boxes for the link's messages. settingsPath: the file that the close
-    // steps write; its folder holds the COMn links.
-    PanelWindow(Settings& settings, LinkProfile profile, LinkServices services, std::string settingsPath,
-                QWidget* parent, Qt::WindowFlags flags = {});
+    // with message boxes for the link's messages. store: the settings the window reads and
+    // changes, and the close steps save; its folder holds the COMn links.
+    PanelWindow(SettingsStore& store, LinkProfile profile, LinkServices services, QWidget* parent,
+                Qt::WindowFlags flags = {});
 
     // The menu bar and the port's state in the title.
     void addMenus(PanelWindowKind self, const QString& portMenuCaption);
 
     void closeEvent(QCloseEvent* event) override;
 
-    Settings& settings_;
-    const std::string settingsPath_;
+    SettingsStore& store_;
+    Settings& settings_;            // the store's
     LinkDriver* driver_ = nullptr;  // a child of the window
     PanelMenus* menus_ = nullptr;
     PortStatusCaption* portStatus_ = nullptr;

@@ -3,6 +3,7 @@
 // Memory box ticked, opens the memory setting dialog for it.
 #include "AppSettings.h"
 #include "MemoryDialog.h"
+#include "SettingsStore.h"
 #include "TablesWindow.h"
 
 #include <QCheckBox>
@@ -30,7 +31,7 @@ void TablesWindow::editPreset(int index)
     if (dialog.exec() == QDialog::Accepted) {
         Command1[index]->setText(QString::fromStdString(settings_.slot(index)->title()));
         // A crash or a power cut before the window closes must not cost the new preset.
-        SaveSettings(settingsPath_, settings_);
+        store_.save();
     }
     Check1[0]->setChecked(false);
     Check1[1]->setChecked(false);

@@ -5,15 +5,14 @@
 #include "AppSettings.h"
 #include "ClickLabel.h"
 #include "FrequencyBox.h"
-#include "PollingSwitch.h"
 
 #include <QPushButton>
 #include <QScrollBar>
 
 #include <utility>
 
-TablesWindow::TablesWindow(Settings& settings, LinkServices services, std::string settingsPath, QWidget* parent)
-    : PanelWindow(settings, LinkProfile::Tables(), std::move(services), std::move(settingsPath), parent)
+TablesWindow::TablesWindow(SettingsStore& store, LinkServices services, QWidget* parent)
+    : PanelWindow(store, LinkProfile::Tables(), std::move(services), parent)
 {
     setObjectName(QStringLiteral("TablesWindow"));
 
@@ -27,9 +26,7 @@ TablesWindow::TablesWindow(Settings& settings, LinkServices services, std::strin
 
     driver_->receiver().observe([this](const ReplyNews& news) { showReply(news); });
     // With polling suspended nothing else would read a new frequency back.
-    driver_->receiver().tuningReadsFrequencyBack = [this] {
-        return PollingSwitchOf(settings_.FrqPoling) == PollingSwitch::Suspended;
-    };
+    driver_->receiver().tuningReadsFrequencyBack = [this] { return settings_.polling == PollingSwitch::Suspended; };
     connect(driver_, &LinkDriver::echoSeen, this,
             [this] { Label4->setText(Label4->text() == QLatin1String(".") ? QString() : QStringLiteral(".")); });
     // The full read of the receiver's state is done: muting can now restore what it saved.
@@ -63,7 +60,7 @@ void TablesWindow::resetWindowFields()
 
 void TablesWindow::Form_Load()
 {
-    settings_.WinMode = std::string("4");  // (a literal assign trips a gcc 12 false -Wrestrict)
+    settings_.windowKind = WindowKind::Tables;
     volFromReply_ = false;
     sqlFromReply_ = false;
     driver_->engine().reset();

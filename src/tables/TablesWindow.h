@@ -25,7 +25,7 @@ class TablesWindow : public PanelWindow {
     Q_OBJECT
 public:
     // As FrontPanelWindow's.
-    TablesWindow(Settings& settings, LinkServices services, std::string settingsPath, QWidget* parent = nullptr);
+    TablesWindow(SettingsStore& store, LinkServices services, QWidget* parent = nullptr);
     ~TablesWindow() override;
 
     // Window fields, read by tests and by nothing else outside.

@@ -8,6 +8,7 @@
 #include "FrontPanelWindow.h"
 #include "LinkMessages.h"
 #include "PanelMenus.h"
+#include "SettingsStore.h"
 #include "TablesWindow.h"
 
 #include <QAction>
@@ -312,18 +313,17 @@ class LineLogMenu : public ::testing::TestWithParam<bool> {};
 
 TEST_P(LineLogMenu, HelpOpensOneWindowOnTheSharedLog)
 {
-    Settings AppSettings;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    SettingsStore store{dir.path().toStdString()};
     auto shared = std::make_shared<LineLog>();
     LinkServices s = FakePortServices(nullptr, std::make_shared<FakeClock>());
     s.lineLog = shared;
-    const std::string path = dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString();
     std::unique_ptr<QMainWindow> window;
     if (GetParam())
-        window.reset(new TablesWindow(AppSettings, s, path));
+        window.reset(new TablesWindow(store, s));
     else
-        window.reset(new FrontPanelWindow(AppSettings, s, path));
+        window.reset(new FrontPanelWindow(store, s));
     window->setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto* menus = window->findChild<PanelMenus*>();

@@ -2,11 +2,11 @@
 // The Settings menu's network control switch: it starts and stops the server, stores the
 // choice in vqr30-panel.conf, stays as it is across window switches, and unticks itself
 // when the port is taken.
-#include "AppSettings.h"
 #include "FakePortServices.h"
 #include "LinkMessages.h"
 #include "MenuCaption.h"
 #include "NetworkControl.h"
+#include "SettingsStore.h"
 #include "WindowSwitcher.h"
 
 #include <QAction>
@@ -24,14 +24,11 @@ namespace {
 
 class NetworkControlMenu : public ::testing::Test {
 protected:
-    // The settings record that main would own, fresh for each test.
-    Settings AppSettings;
+    QTemporaryDir dir;
+    // The settings store that main would own, fresh for each test.
+    SettingsStore store{dir.path().toStdString()};
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        settingsPath = dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString();
-    }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
     void TearDown() override
     {
@@ -51,7 +48,7 @@ protected:
         }
         network = std::make_unique<NetworkControl>(dir.path());
         const LinkServices s = FakePortServices(nullptr, std::make_shared<FakeClock>());
-        switcher = std::make_unique<WindowSwitcher>(AppSettings, settingsPath, s, network.get());
+        switcher = std::make_unique<WindowSwitcher>(store, s, network.get());
         switcher->SwitchWindow(window);
     }
 
@@ -70,8 +67,6 @@ protected:
         return probe.serverPort();
     }
 
-    QTemporaryDir dir;
-    std::string settingsPath;
     std::unique_ptr<NetworkControl> network;
     std::unique_ptr<WindowSwitcher> switcher;
 };

@@ -7,6 +7,7 @@
 #include "FrontPanelWindow.h"
 #include "LinkMessages.h"
 #include "MenuCaption.h"
+#include "SettingsStore.h"
 #include "TablesWindow.h"
 
 #ifdef _WIN32
@@ -46,8 +47,10 @@ std::string CaseName(const ::testing::TestParamInfo<WindowCase>& info) { return 
 
 class PanelMenusTest : public ::testing::TestWithParam<WindowCase> {
 protected:
-    // The settings record that main would own, fresh for each test.
-    Settings AppSettings;
+    QTemporaryDir dir;
+    // The settings store that main would own, fresh for each test.
+    SettingsStore store{dir.path().toStdString()};
+    Settings& AppSettings = store.settings();
 
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void TearDown() override { window.reset(); }
@@ -64,11 +67,10 @@ protected:
         s.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
         s.clock = std::make_shared<FakeClock>();
         s.settleMs = 0;
-        const std::string path = dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString();
         if (GetParam().tables)
-            window.reset(new TablesWindow(AppSettings, s, path));
+            window.reset(new TablesWindow(store, s));
         else
-            window.reset(new FrontPanelWindow(AppSettings, s, path));
+            window.reset(new FrontPanelWindow(store, s));
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         return *window;
     }
@@ -84,7 +86,6 @@ protected:
         return out;
     }
 
-    QTemporaryDir dir;
     std::unique_ptr<QMainWindow> window;
     FakeSerialPort* port = nullptr;
     std::vector<QString> notes;
@@ -129,12 +130,12 @@ TEST_P(PanelMenusTest, BothWindowsCarryTheSameEntries)
 
 TEST_P(PanelMenusTest, PortCheckMarksFollowThePick)
 {
-    AppSettings.ComPort = "3";
+    AppSettings.comPort = PortChoice::Port(3);
     open();
     EXPECT_EQ(marks(), std::vector<int>{3});
     action(QStringLiteral("COM_7"))->trigger();
     EXPECT_EQ(marks(), std::vector<int>{7});
-    EXPECT_EQ(AppSettings.ComPort, "7");
+    EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(7));
     EXPECT_EQ(port->number, 7);
 }
 
@@ -144,7 +145,7 @@ TEST_P(PanelMenusTest, FailedPickLeavesNoMark)
     action(QStringLiteral("COM_4"))->trigger();
     EXPECT_TRUE(marks().empty());
     EXPECT_EQ(notes.size(), 1u);
-    EXPECT_EQ(AppSettings.ComPort, "");
+    EXPECT_EQ(*AppSettings.comPort, PortChoice::None());
 }
 
 TEST_P(PanelMenusTest, SuspendMarkShowsWhileFrqPolingIsZeroAndTheEntryFlipsIt)
@@ -157,13 +158,13 @@ TEST_P(PanelMenusTest, SuspendMarkShowsWhileFrqPolingIsZeroAndTheEntryFlipsIt)
     for (const Case& c : {Case{"1", false, "0"}, Case{"0", true, "1"}, Case{"2", false, "0"}, Case{"", true, "1"},
                           Case{"x", true, "1"}}) {
         SCOPED_TRACE(c.before);
-        AppSettings.FrqPoling = c.before;
+        AppSettings.polling = SettingsValue<PollingSwitch>::FromText(c.before);
         open();
         QAction* poling = action(QStringLiteral("Poling"));
         EXPECT_TRUE(poling->isCheckable());
         EXPECT_EQ(poling->isChecked(), c.markBefore);
         poling->trigger();
-        EXPECT_EQ(AppSettings.FrqPoling, c.afterToggle);
+        EXPECT_EQ(AppSettings.polling.text(), c.afterToggle);
         EXPECT_EQ(poling->isChecked(), !c.markBefore);
     }
 }
@@ -255,11 +256,11 @@ TEST_P(PanelMenusTest, ImportedPresetsAreSavedAndShown)
 
     EXPECT_TRUE(picked);
     EXPECT_EQ(messages, 1);
-    EXPECT_EQ(AppSettings.pm[0].title(), "Tower");
-    EXPECT_EQ(AppSettings.ps[2].title(), "Marine, ch 16");
+    EXPECT_EQ(AppSettings.mainPresets[0].title(), "Tower");
+    EXPECT_EQ(AppSettings.subPresets[2].title(), "Marine, ch 16");
     Settings onDisk;
     LoadSettings(dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString(), onDisk);
-    EXPECT_EQ(onDisk.pm[0].title(), "Tower");
+    EXPECT_EQ(onDisk.mainPresets[0].title(), "Tower");
     if (GetParam().tables) {
         EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("Command1_0"))->text(), QStringLiteral("Tower"));
         EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("Command1_12"))->text(),

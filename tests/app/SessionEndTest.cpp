@@ -3,6 +3,7 @@
 // close: by the answer, what the user set must be in the settings file.
 #include "SessionEnd.h"
 #include "AppSettings.h"
+#include "SettingsStore.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>
@@ -17,10 +18,11 @@ namespace {
 
 class SessionEnd : public ::testing::Test {
 protected:
-    // The settings record that main would own, fresh for each test.
-    Settings AppSettings;
-
     QTemporaryDir dir;
+    // The settings store that main would own, fresh for each test.
+    SettingsStore store{dir.path().toStdString()};
+    Settings& AppSettings = store.settings();
+
     std::string path = SettingsPath(dir.path().toStdString());
     // The application's own, as the platform hands it to commitDataRequest.
     QSessionManager* manager = qGuiApp->findChild<QSessionManager*>();
@@ -35,24 +37,24 @@ protected:
 TEST_F(SessionEnd, TheSessionsQuestionSavesWhatTheUserSet)
 {
     QObject context;
-    SaveSettingsWhenSessionEnds(&context, AppSettings, path);
-    AppSettings.WinMode = "4";
-    AppSettings.ps[2].set("\xE5\x8F\x97\xE4\xBF\xA1", "433.500");
+    SaveSettingsWhenSessionEnds(&context, store);
+    AppSettings.windowKind = WindowKind::Tables;
+    AppSettings.subPresets[2].set("\xE5\x8F\x97\xE4\xBF\xA1", "433.500");
     EXPECT_FALSE(std::filesystem::exists(path));
 
     emit qGuiApp->commitDataRequest(*manager);
 
     Settings saved;
     LoadSettings(path, saved);
-    EXPECT_EQ(saved.WinMode, "4");
-    EXPECT_EQ(saved.ps[2].fields, AppSettings.ps[2].fields);
+    EXPECT_EQ(*saved.windowKind, WindowKind::Tables);
+    EXPECT_EQ(saved.subPresets[2].fields, AppSettings.subPresets[2].fields);
 }
 
 TEST_F(SessionEnd, NothingIsSavedOnceTheContextIsGone)
 {
     {
         QObject context;
-        SaveSettingsWhenSessionEnds(&context, AppSettings, path);
+        SaveSettingsWhenSessionEnds(&context, store);
     }
     emit qGuiApp->commitDataRequest(*manager);
     EXPECT_FALSE(std::filesystem::exists(path));

@@ -6,6 +6,7 @@
 #include "FakePortServices.h"
 #include "FrontPanelWindow.h"
 #include "PortStatusCaption.h"
+#include "SettingsStore.h"
 #include "TablesWindow.h"
 
 #include <QImage>
@@ -30,18 +31,19 @@ struct WindowCase {
 
 class SilentReceiver : public ::testing::TestWithParam<WindowCase> {
 protected:
-    Settings AppSettings;
+    QTemporaryDir dir;
+    SettingsStore store{dir.path().toStdString()};
+    Settings& AppSettings = store.settings();
 
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        AppSettings.ComPort = "3";
-        const std::string path = dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString();
+        AppSettings.comPort = PortChoice::Port(3);
         LinkServices s = FakePortServices(port, clock);
         if (GetParam().frontPanel)
-            window = new FrontPanelWindow(AppSettings, s, path);
+            window = new FrontPanelWindow(store, s);
         else
-            window = new TablesWindow(AppSettings, s, path);
+            window = new TablesWindow(store, s);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
         ASSERT_TRUE(port && port->opened);
@@ -80,7 +82,6 @@ protected:
         return dark;
     }
 
-    QTemporaryDir dir;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     FakeSerialPort* port = nullptr;
     QPointer<PanelWindow> window;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowSwitcher.h"
 #include "LinkMessages.h"
+#include "SettingsStore.h"
 
 #include "AppSettings.h"
 #include "FakePortServices.h"
@@ -26,8 +27,10 @@ namespace {
 
 class WindowSwitcherTest : public ::testing::Test {
 protected:
-    // The settings record that main would own, fresh for each test.
-    Settings AppSettings;
+    QTemporaryDir dir;
+    // The settings store that main would own, fresh for each test.
+    SettingsStore store{dir.path().toStdString()};
+    Settings& AppSettings = store.settings();
 
     void SetUp() override
     {
@@ -36,7 +39,7 @@ protected:
         LinkServices s =
             FakePortServices([this](FakeSerialPort& p) { ports.push_back(&p); }, std::make_shared<FakeClock>());
         s.notify = [this](LinkMessage message) { messages.push_back(LinkMessageText(message)); };
-        switcher = std::make_unique<WindowSwitcher>(AppSettings, settingsPath, s);
+        switcher = std::make_unique<WindowSwitcher>(store, s);
     }
 
     void TearDown() override
@@ -65,7 +68,6 @@ protected:
         action->trigger();
     }
 
-    QTemporaryDir dir;
     std::string settingsPath;
     std::vector<FakeSerialPort*> ports;  // the last one belongs to the open window
     std::vector<QString> messages;
@@ -83,12 +85,12 @@ TEST_F(WindowSwitcherTest, StartOpensTheWindowThatWinModeNames)
                           {"abc", "TablesWindow"},   {"", "TablesWindow"},       {"-1", "TablesWindow"}};
     for (const Case& c : cases) {
         AppSettings.setDefaults();
-        AppSettings.WinMode = c.winMode;
-        switcher->SwitchWindow(WindowSwitcher::startMode(AppSettings.WinMode));
+        AppSettings.windowKind = SettingsValue<WindowKind>::FromText(c.winMode);
+        switcher->SwitchWindow(WindowSwitcher::startMode(*AppSettings.windowKind));
         ASSERT_NE(switcher->current(), nullptr) << c.winMode;
         EXPECT_EQ(currentName(), QString::fromLatin1(c.window)) << "WinMode=" << c.winMode;
         EXPECT_TRUE(switcher->current()->isVisible());
-        EXPECT_EQ(AppSettings.WinMode, c.window == std::string("FrontPanelWindow") ? "1" : "4");
+        EXPECT_EQ(AppSettings.windowKind.text(), c.window == std::string("FrontPanelWindow") ? "1" : "4");
 
         QSignalSpy ended(switcher.get(), &WindowSwitcher::lastWindowClosed);
         QPointer<QMainWindow> window = switcher->current();
@@ -101,7 +103,7 @@ TEST_F(WindowSwitcherTest, StartOpensTheWindowThatWinModeNames)
 
 TEST_F(WindowSwitcherTest, SwitchingEachWayWritesTheClosingWindowsWinMode)
 {
-    AppSettings.ComPort = "2";
+    AppSettings.comPort = PortChoice::Port(2);
     switcher->SwitchWindow(1);
     ASSERT_EQ(currentName(), QStringLiteral("FrontPanelWindow"));
     QSignalSpy ended(switcher.get(), &WindowSwitcher::lastWindowClosed);
@@ -113,7 +115,7 @@ TEST_F(WindowSwitcherTest, SwitchingEachWayWritesTheClosingWindowsWinMode)
     ASSERT_TRUE(QTest::qWaitFor([&] { return currentName() == QLatin1String("TablesWindow"); }, 5000));
     EXPECT_TRUE(settingsFile().contains("WinMode=1\r\n"));
     EXPECT_TRUE(settingsFile().contains("ComPort=2\r\n"));
-    EXPECT_EQ(AppSettings.WinMode, "4") << "the tables window sets it in memory only";
+    EXPECT_EQ(*AppSettings.windowKind, WindowKind::Tables) << "the tables window sets it in memory only";
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel.isNull(); }, 5000)) << "the closed window goes away";
     EXPECT_TRUE(ports.back()->isOpen()) << "the tables window opened the same port again";
     EXPECT_EQ(ports.back()->number, 2);
@@ -136,7 +138,7 @@ TEST_F(WindowSwitcherTest, SwitchingEachWayWritesTheClosingWindowsWinMode)
 // open log window does not hold up the switch (it goes with its panel window).
 TEST_F(WindowSwitcherTest, TheLineLogOutlivesASwitchWithItsWindowOpen)
 {
-    AppSettings.ComPort = "2";
+    AppSettings.comPort = PortChoice::Port(2);
     switcher->SwitchWindow(1);
     auto* panel = static_cast<FrontPanelWindow*>(switcher->current());
     const std::shared_ptr<LineLog> log = panel->driver().services().lineLog;

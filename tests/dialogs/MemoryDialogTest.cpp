@@ -21,7 +21,7 @@ namespace {
 
 class MemoryDialogTest : public ::testing::Test {
 protected:
-    // The settings record that main would own, fresh for each test.
+    // The settings store that main would own, fresh for each test.
     Settings AppSettings;
 
     MemoryDialog& openDialog(int index)
@@ -102,7 +102,7 @@ TEST_F(MemoryDialogTest, LayoutCaptionsAndFocus)
 
 TEST_F(MemoryDialogTest, ShowsTheSlotItIsGiven)
 {
-    AppSettings.ps[4].set("Marine 16", "156.800");
+    AppSettings.subPresets[4].set("Marine 16", "156.800");
     const std::tuple<int, const char*, const char*> cases[] = {
         {0, "P1", "145.0"},           {9, "P10", "145.0"},  {10, "P1", "145.0"},
         {14, "Marine 16", "156.800"}, {19, "P10", "145.0"},
@@ -123,9 +123,9 @@ TEST_F(MemoryDialogTest, OkStoresWhatWasTyped)
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(dialog->isVisible());
     // As typed: blanks kept.
-    EXPECT_EQ(AppSettings.ps[2].fields, (std::vector<std::string>{" 自宅 ", " 118.1 "}));
+    EXPECT_EQ(AppSettings.subPresets[2].fields, (std::vector<std::string>{" 自宅 ", " 118.1 "}));
     // Nothing else moved.
-    EXPECT_EQ(AppSettings.pm[2].title(), "P3");
+    EXPECT_EQ(AppSettings.mainPresets[2].title(), "P3");
 }
 
 TEST_F(MemoryDialogTest, OkWithUntouchedTextKeepsTheSlotsOwnBytes)
@@ -133,31 +133,31 @@ TEST_F(MemoryDialogTest, OkWithUntouchedTextKeepsTheSlotsOwnBytes)
     // A title written in another code page is no valid UTF-8; shown, it cannot be turned
     // back into the same bytes, so an untouched box keeps them.
     const std::string sjis = "\x83\x7a\x81\x5b\x83\x80";
-    AppSettings.pm[0].set(sjis, "145.0");
+    AppSettings.mainPresets[0].set(sjis, "145.0");
     openDialog(0);
     retype(frequency(), QStringLiteral("433.0"));
     QTest::keyClick(frequency(), Qt::Key_Return);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(AppSettings.pm[0].title(), sjis);
-    EXPECT_EQ(AppSettings.pm[0].frequency(), "433.0");
+    EXPECT_EQ(AppSettings.mainPresets[0].title(), sjis);
+    EXPECT_EQ(AppSettings.mainPresets[0].frequency(), "433.0");
 }
 
 TEST_F(MemoryDialogTest, OkWithUntouchedLongTextsKeepsThemWhole)
 {
     const std::string longTitle(40000, 'T');
     const std::string longFrequency = "145.5" + std::string(39995, '0');
-    AppSettings.pm[4].set(longTitle, longFrequency);
+    AppSettings.mainPresets[4].set(longTitle, longFrequency);
     openDialog(4);
     EXPECT_EQ(title()->text().size(), 40000);
     QTest::keyClick(title(), Qt::Key_Return);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(AppSettings.pm[4].title(), longTitle);
-    EXPECT_EQ(AppSettings.pm[4].frequency(), longFrequency);
+    EXPECT_EQ(AppSettings.mainPresets[4].title(), longTitle);
+    EXPECT_EQ(AppSettings.mainPresets[4].frequency(), longFrequency);
 }
 
 TEST_F(MemoryDialogTest, OkMendsASlotWithoutFrequencyField)
 {
-    AppSettings.pm[3].fields = {"Solo"};
+    AppSettings.mainPresets[3].fields = {"Solo"};
     openDialog(3);
     EXPECT_EQ(title()->text(), QStringLiteral("Solo"));
     EXPECT_EQ(frequency()->text(), QString());
@@ -165,7 +165,7 @@ TEST_F(MemoryDialogTest, OkMendsASlotWithoutFrequencyField)
     EXPECT_FALSE(ok()->isEnabled()) << "a comma would recall 145 MHz";
     retype(frequency(), QStringLiteral("145.0"));
     QTest::mouseClick(ok(), Qt::LeftButton);
-    EXPECT_EQ(AppSettings.pm[3].fields, (std::vector<std::string>{"Solo", "145.0"}));
+    EXPECT_EQ(AppSettings.mainPresets[3].fields, (std::vector<std::string>{"Solo", "145.0"}));
 }
 
 TEST_F(MemoryDialogTest, CancelEscAndCloseStoreNothing)
@@ -184,8 +184,8 @@ TEST_F(MemoryDialogTest, CancelEscAndCloseStoreNothing)
         close(*dialog);
         EXPECT_EQ(dialog->result(), QDialog::Rejected);
         EXPECT_FALSE(dialog->isVisible());
-        EXPECT_EQ(AppSettings.pm[5].title(), "P6");
-        EXPECT_EQ(AppSettings.pm[5].frequency(), "145.0");
+        EXPECT_EQ(AppSettings.mainPresets[5].title(), "P6");
+        EXPECT_EQ(AppSettings.mainPresets[5].frequency(), "145.0");
     }
 }
 
@@ -220,11 +220,11 @@ TEST_P(Refusals, KeepOkOffAndAreNamed)
     QTest::keyClick(frequency(), Qt::Key_Return);
     EXPECT_EQ(dialog->isVisible(), !c.accepted);
     if (c.accepted) {
-        EXPECT_EQ(AppSettings.pm[1].title(), c.title);
-        EXPECT_EQ(AppSettings.pm[1].frequency(), c.frequency);
+        EXPECT_EQ(AppSettings.mainPresets[1].title(), c.title);
+        EXPECT_EQ(AppSettings.mainPresets[1].frequency(), c.frequency);
     } else {
-        EXPECT_EQ(AppSettings.pm[1].title(), "P2");
-        EXPECT_EQ(AppSettings.pm[1].frequency(), "145.0");
+        EXPECT_EQ(AppSettings.mainPresets[1].title(), "P2");
+        EXPECT_EQ(AppSettings.mainPresets[1].frequency(), "145.0");
     }
 }
 

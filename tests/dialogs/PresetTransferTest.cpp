@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Export and import of presets through the file choosers, replaced by fixed paths.
 #include "PresetTransfer.h"
+#include "SettingsStore.h"
 
 #include "AppSettings.h"
 #include "ChirpCsv.h"
@@ -30,8 +31,10 @@ struct Shown {
 
 class PresetTransferTest : public ::testing::Test {
 protected:
-    // The settings record that main would own, fresh for each test.
-    Settings AppSettings;
+    // The settings store that main would own, fresh for each test.
+    QTemporaryDir dir;
+    SettingsStore store{dir.path().toStdString()};
+    Settings& AppSettings = store.settings();
 
     void SetUp() override
     {
@@ -81,7 +84,6 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
     }
 
-    QTemporaryDir dir;
     std::string settingsPath;
     QString csvPath;
     Shown shown;
@@ -94,9 +96,9 @@ protected:
 
 TEST_F(PresetTransferTest, ExportThenImportGivesTheSameNumbersAndReadableNames)
 {
-    AppSettings.pm[0].set("Caf\xE9", "145.0");                         // Latin-1
-    AppSettings.pm[1].set("\xE6\x9D\xB1\xE4\xBA\xAC", "145.1234567");  // UTF-8
-    AppSettings.ps[9].set("\x93\x8C\x8B\x9E, \"Tokyo\"", "1240.125");  // Shift-JIS
+    AppSettings.mainPresets[0].set("Caf\xE9", "145.0");                         // Latin-1
+    AppSettings.mainPresets[1].set("\xE6\x9D\xB1\xE4\xBA\xAC", "145.1234567");  // UTF-8
+    AppSettings.subPresets[9].set("\x93\x8C\x8B\x9E, \"Tokyo\"", "1240.125");   // Shift-JIS
     const Settings before = AppSettings;
 
     ASSERT_TRUE(exportPresets(nullptr, AppSettings, dialogs(csvPath)));
@@ -112,12 +114,12 @@ TEST_F(PresetTransferTest, ExportThenImportGivesTheSameNumbersAndReadableNames)
         << shown.text.toStdString();
 
     AppSettings.setDefaults();
-    ASSERT_TRUE(importPresets(nullptr, AppSettings, settingsPath, dialogs(csvPath)));
+    ASSERT_TRUE(importPresets(nullptr, store, dialogs(csvPath)));
     EXPECT_EQ(picked, 1);
     EXPECT_EQ(offered, 20u);
-    EXPECT_EQ(AppSettings.pm[0].fields, (std::vector<std::string>{"Caf\xC3\xA9", "145.000000"}));
-    EXPECT_EQ(AppSettings.pm[1].fields, before.pm[1].fields);
-    EXPECT_EQ(AppSettings.ps[9].fields,
+    EXPECT_EQ(AppSettings.mainPresets[0].fields, (std::vector<std::string>{"Caf\xC3\xA9", "145.000000"}));
+    EXPECT_EQ(AppSettings.mainPresets[1].fields, before.mainPresets[1].fields);
+    EXPECT_EQ(AppSettings.subPresets[9].fields,
               (std::vector<std::string>{"\xE6\x9D\xB1\xE4\xBA\xAC, \"Tokyo\"", "1240.125000"}));
     const std::string saved = readAll(QString::fromStdString(settingsPath));
     EXPECT_NE(saved.find("pm_0=Caf\xC3\xA9|145.000000\r\n"), std::string::npos);
@@ -151,9 +153,9 @@ TEST_F(PresetTransferTest, NamesThatAreNoUtf8AreReadInTheEncodingChosenAndSaidSo
         AppSettings.setDefaults();
         writeCsv(c.csv);
         chooseEncoding = c.choice;
-        ASSERT_TRUE(importPresets(nullptr, AppSettings, settingsPath, dialogs(csvPath)));
-        EXPECT_EQ(AppSettings.pm[0].title(), c.title0);
-        EXPECT_EQ(AppSettings.pm[1].title(), "Plain");
+        ASSERT_TRUE(importPresets(nullptr, store, dialogs(csvPath)));
+        EXPECT_EQ(AppSettings.mainPresets[0].title(), c.title0);
+        EXPECT_EQ(AppSettings.mainPresets[1].title(), "Plain");
         EXPECT_TRUE(shown.text.contains(QString::fromUtf8(c.said))) << shown.text.toStdString();
         EXPECT_FALSE(shown.text.contains(QChar(0xFFFD)));
         EXPECT_FALSE(shown.problem);
@@ -164,9 +166,9 @@ TEST_F(PresetTransferTest, NamesThatAreNoUtf8AreReadInTheEncodingChosenAndSaidSo
 TEST_F(PresetTransferTest, AUtf8FileOpensAsUtf8)
 {
     writeCsv("Location,Name,Frequency\r\n0,\xE6\x9D\xB1,145.0\r\n");
-    ASSERT_TRUE(importPresets(nullptr, AppSettings, settingsPath, dialogs(csvPath)));
+    ASSERT_TRUE(importPresets(nullptr, store, dialogs(csvPath)));
     EXPECT_EQ(offeredEncoding, QStringLiteral("UTF-8"));
-    EXPECT_EQ(AppSettings.pm[0].title(), "\xE6\x9D\xB1");
+    EXPECT_EQ(AppSettings.mainPresets[0].title(), "\xE6\x9D\xB1");
 }
 
 TEST_F(PresetTransferTest, PickedRowsGoIntoThePresetsPicked)
@@ -180,10 +182,10 @@ TEST_F(PresetTransferTest, PickedRowsGoIntoThePresetsPicked)
         picks[15] = 1;
         return true;
     };
-    ASSERT_TRUE(importPresets(nullptr, AppSettings, settingsPath, dialogs(csvPath)));
-    EXPECT_EQ(AppSettings.pm[0].title(), "P1");
-    EXPECT_EQ(AppSettings.pm[1].title(), "One");
-    EXPECT_EQ(AppSettings.ps[5].fields, (std::vector<std::string>{"Far", "433.5"}));
+    ASSERT_TRUE(importPresets(nullptr, store, dialogs(csvPath)));
+    EXPECT_EQ(AppSettings.mainPresets[0].title(), "P1");
+    EXPECT_EQ(AppSettings.mainPresets[1].title(), "One");
+    EXPECT_EQ(AppSettings.subPresets[5].fields, (std::vector<std::string>{"Far", "433.5"}));
     EXPECT_TRUE(QFile::exists(QString::fromStdString(settingsPath)));
 }
 
@@ -191,9 +193,9 @@ TEST_F(PresetTransferTest, CancelInThePickerChangesNothing)
 {
     writeCsv("Location,Name,Frequency\n0,New,146.0\n");
     pick = [](const ChirpFile&, ChirpPicks&) { return false; };
-    EXPECT_FALSE(importPresets(nullptr, AppSettings, settingsPath, dialogs(csvPath)));
+    EXPECT_FALSE(importPresets(nullptr, store, dialogs(csvPath)));
     EXPECT_EQ(picked, 1);
-    EXPECT_EQ(AppSettings.pm[0].title(), "P1");
+    EXPECT_EQ(AppSettings.mainPresets[0].title(), "P1");
     EXPECT_FALSE(QFile::exists(QString::fromStdString(settingsPath)));
     EXPECT_EQ(shown.count, 0);
 }
@@ -206,13 +208,13 @@ TEST_F(PresetTransferTest, FileOverTheLimitIsRefusedAndChangesNothing)
         QFile f(csvPath);
         ASSERT_TRUE(f.resize(static_cast<qint64>(kChirpCsvMaxBytes) + 1));
     }
-    EXPECT_FALSE(importPresets(nullptr, AppSettings, settingsPath, dialogs(csvPath)));
+    EXPECT_FALSE(importPresets(nullptr, store, dialogs(csvPath)));
     EXPECT_EQ(picked, 0);
     EXPECT_EQ(shown.count, 1);
     EXPECT_TRUE(shown.problem);
     EXPECT_TRUE(shown.text.contains(QStringLiteral("The file is 64.1 MB"))) << shown.text.toStdString();
     EXPECT_TRUE(shown.text.contains(QStringLiteral("Files up to 64 MB are read.")));
-    EXPECT_EQ(AppSettings.pm[0].title(), "P1");
+    EXPECT_EQ(AppSettings.mainPresets[0].title(), "P1");
     EXPECT_FALSE(QFile::exists(QString::fromStdString(settingsPath)));
 }
 
@@ -220,8 +222,8 @@ TEST_F(PresetTransferTest, CancelledChooserChangesNothing)
 {
     EXPECT_FALSE(exportPresets(nullptr, AppSettings, dialogs(QString())));
     writeCsv("Location,Name,Frequency\n0,New,146.0\n");
-    EXPECT_FALSE(importPresets(nullptr, AppSettings, settingsPath, dialogs(QString())));
-    EXPECT_EQ(AppSettings.pm[0].title(), "P1");
+    EXPECT_FALSE(importPresets(nullptr, store, dialogs(QString())));
+    EXPECT_EQ(AppSettings.mainPresets[0].title(), "P1");
     EXPECT_FALSE(QFile::exists(QString::fromStdString(settingsPath)));
     EXPECT_EQ(shown.count, 0);
 }
@@ -242,16 +244,15 @@ TEST_F(PresetTransferTest, RefusedFileSaysWhyAndChangesNothing)
         SCOPED_TRACE(c.name);
         writeCsv(c.bytes);
         shown = {};
-        EXPECT_FALSE(importPresets(nullptr, AppSettings, settingsPath, dialogs(csvPath)));
+        EXPECT_FALSE(importPresets(nullptr, store, dialogs(csvPath)));
         EXPECT_EQ(shown.count, 1);
         EXPECT_TRUE(shown.problem);
         EXPECT_TRUE(shown.text.contains(QString::fromLatin1(c.reason))) << shown.text.toStdString();
-        EXPECT_EQ(AppSettings.pm[0].title(), "P1");
+        EXPECT_EQ(AppSettings.mainPresets[0].title(), "P1");
         EXPECT_FALSE(QFile::exists(QString::fromStdString(settingsPath)));
     }
     shown = {};
-    EXPECT_FALSE(importPresets(nullptr, AppSettings, settingsPath,
-                               dialogs(QDir(dir.path()).filePath(QStringLiteral("none.csv")))));
+    EXPECT_FALSE(importPresets(nullptr, store, dialogs(QDir(dir.path()).filePath(QStringLiteral("none.csv")))));
     EXPECT_TRUE(shown.problem);
     EXPECT_TRUE(shown.text.contains(QStringLiteral("cannot be read")));
 }
@@ -267,10 +268,10 @@ TEST_F(PresetTransferTest, OneMessageNamesWhatWasTakenAndWhichPickedRowsWereSkip
         picks[3] = -1;
         return true;
     };
-    ASSERT_TRUE(importPresets(nullptr, AppSettings, settingsPath, dialogs(csvPath)));
-    EXPECT_EQ(AppSettings.pm[0].title(), "Tower");
-    EXPECT_EQ(AppSettings.pm[1].title(), "P2");
-    EXPECT_EQ(AppSettings.pm[3].title(), "P4");
+    ASSERT_TRUE(importPresets(nullptr, store, dialogs(csvPath)));
+    EXPECT_EQ(AppSettings.mainPresets[0].title(), "Tower");
+    EXPECT_EQ(AppSettings.mainPresets[1].title(), "P2");
+    EXPECT_EQ(AppSettings.mainPresets[3].title(), "P4");
     EXPECT_EQ(shown.count, 1);
     const std::string text = shown.text.toStdString();
     EXPECT_NE(text.find("MAIN P1: \"Tower\" 118.100000 MHz"), std::string::npos) << text;
@@ -298,9 +299,9 @@ TEST_F(PresetTransferTest, MessagesShowThePathAsTheSystemWritesIt)
     const QString native = QDir::toNativeSeparators(qtPath);
     ASSERT_TRUE(exportPresets(nullptr, AppSettings, dialogs(qtPath)));
     EXPECT_TRUE(shown.text.contains(QStringLiteral("written to %1.").arg(native))) << shown.text.toStdString();
-    ASSERT_TRUE(importPresets(nullptr, AppSettings, settingsPath, dialogs(qtPath)));
+    ASSERT_TRUE(importPresets(nullptr, store, dialogs(qtPath)));
     EXPECT_TRUE(shown.text.contains(QStringLiteral("Taken from %1:").arg(native))) << shown.text.toStdString();
-    EXPECT_FALSE(importPresets(nullptr, AppSettings, settingsPath, dialogs(qtPath + QStringLiteral(".gone"))));
+    EXPECT_FALSE(importPresets(nullptr, store, dialogs(qtPath + QStringLiteral(".gone"))));
     EXPECT_TRUE(shown.text.startsWith(native + QStringLiteral(".gone cannot be read"))) << shown.text.toStdString();
 #ifdef Q_OS_WIN
     EXPECT_FALSE(shown.text.contains(QLatin1Char('/'))) << shown.text.toStdString();

@@ -11,6 +11,7 @@
 #include "ReceiverModel.h"
 #include "RigctlRun.h"
 #include "SerialPort.h"
+#include "SettingsStore.h"
 #include "WindowSwitcher.h"
 
 #include <QLabel>
@@ -36,8 +37,10 @@ struct WindowCase {
 
 class NetworkControlE2e : public ::testing::TestWithParam<WindowCase> {
 protected:
-    // The settings record that main would own, fresh for each test.
-    Settings AppSettings;
+    QTemporaryDir dir;
+    // The settings store that main would own, fresh for each test.
+    SettingsStore store{dir.path().toStdString()};
+    Settings& AppSettings = store.settings();
 
     void SetUp() override
     {
@@ -47,8 +50,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(pty.isOpen()) << pty.error();
         ASSERT_TRUE(pty.makeLink(dir.path().toStdString(), kPort)) << pty.error();
-        AppSettings.ComPort = std::to_string(kPort);
-        settingsPath = dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString();
+        AppSettings.comPort = PortChoice::Port(kPort);
         network = std::make_unique<NetworkControl>(dir.path());
         const auto error = network->server().start(QStringLiteral("127.0.0.1"), 0);
         ASSERT_FALSE(error) << error->toStdString();
@@ -59,7 +61,7 @@ protected:
         services.settleMs = 0;
         services.lineLog = log;
         network->recordRequestsIn(log);
-        switcher = std::make_unique<WindowSwitcher>(AppSettings, settingsPath, services, network.get());
+        switcher = std::make_unique<WindowSwitcher>(store, services, network.get());
         switcher->SwitchWindow(GetParam().mode);
     }
 
@@ -87,11 +89,9 @@ protected:
     }
 
     QString rigctl;
-    QTemporaryDir dir;
     PtyEndpoint pty;
     ReceiverModel model;
     ModelPump pump{pty, model};
-    std::string settingsPath;
     std::shared_ptr<LineLog> log = std::make_shared<LineLog>();
     std::unique_ptr<NetworkControl> network;
     std::unique_ptr<WindowSwitcher> switcher;

@@ -11,6 +11,7 @@
 #include "LocalOrNetworkPort.h"
 #include "NetworkPortConfig.h"
 #include "ProgramTexts.h"
+#include "SettingsStore.h"
 #include "TablesWindow.h"
 #include "TestProcess.h"
 #include "wire/Commands.h"
@@ -213,7 +214,7 @@ protected:
             reasons.push_back(line);
         };
         services.settleMs = 0;
-        auto* w = new Window(AppSettings, std::move(services), settingsPath);
+        auto* w = new Window(store, std::move(services));
         window = w;
         driver = &w->driver();
         w->show();
@@ -245,9 +246,10 @@ protected:
                                kDeadlineMs);
     }
 
-    // The settings record that main would own, fresh for each test.
-    Settings AppSettings;
     QTemporaryDir dir;
+    // The settings store that main would own, fresh for each test.
+    SettingsStore store{dir.path().toStdString()};
+    Settings& AppSettings = store.settings();
     QString folder;
     std::string settingsPath;
     int tcpPort = 0;
@@ -345,7 +347,7 @@ TEST_P(Ser2netRestart, PollingResumesByItselfWhenSer2netIsBack)
     RecordProperty("resumed_after_ms", static_cast<int>(back.elapsed()));
     std::printf("ser2net back: polling resumed after %lld ms\n", static_cast<long long>(back.elapsed()));
     EXPECT_EQ(driver->waitingFor(), 0);
-    EXPECT_EQ(AppSettings.ComPort, "3");
+    EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(3));
     int noPortBoxes = 0;
     for (const QString& note : notes) {
         EXPECT_NE(note, QString::fromUtf8(kPortUnusableMessage));
@@ -388,10 +390,9 @@ TEST(NetworkSerialFailure, AnOpenThatFailsSaysWhereAndWhy)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const std::string settingsPath = SettingsPath(dir.path().toStdString());
-    std::ofstream(settingsPath, std::ios::binary) << "ComPort=3\r\nFrqPoling=1\r\nWinMode=1\r\n";
-    Settings settings;
-    LoadSettings(settingsPath, settings);
+    SettingsStore store(dir.path().toStdString());
+    std::ofstream(store.path(), std::ios::binary) << "ComPort=3\r\nFrqPoling=1\r\nWinMode=1\r\n";
+    store.load();
     const int port = FreeTcpPort();
     ASSERT_TRUE(WriteNetworkPort(dir.path(), 3, QStringLiteral("rfc2217://127.0.0.1:%1").arg(port)).isEmpty());
     std::vector<QString> notes, reasons;
@@ -403,7 +404,7 @@ TEST(NetworkSerialFailure, AnOpenThatFailsSaysWhereAndWhy)
         reasons.push_back(line);
     };
     services.settleMs = 0;
-    auto form = std::make_unique<FrontPanelWindow>(settings, std::move(services), settingsPath);
+    auto form = std::make_unique<FrontPanelWindow>(store, std::move(services));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !notes.empty(); }, kDeadlineMs));
     ASSERT_EQ(notes, std::vector<QString>{QString::fromUtf8(kPortUnusableMessage)});
     ASSERT_EQ(reasons.size(), 1u);

@@ -11,6 +11,7 @@
 #include "RigLinkBackend.h"
 #include "RigctlServer.h"
 #include "SerialPort.h"
+#include "SettingsStore.h"
 #include "SimProcess.h"
 #include "TablesWindow.h"
 #include "WindowSwitcher.h"
@@ -40,8 +41,10 @@ constexpr int kDeadlineMs = 8000;
 
 class Reconnect : public ::testing::Test {
 protected:
-    // The settings record that main would own, fresh for each test.
-    Settings AppSettings;
+    QTemporaryDir dir;
+    // The settings store that main would own, fresh for each test.
+    SettingsStore store{dir.path().toStdString()};
+    Settings& AppSettings = store.settings();
 
     void SetUp() override
     {
@@ -77,7 +80,7 @@ protected:
         services.makePort = [folder = dir.path()] { return std::make_unique<SerialPort>(folder); };
         services.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
         services.settleMs = 0;
-        form = new FrontPanelWindow(AppSettings, std::move(services), settingsPath);
+        form = new FrontPanelWindow(store, std::move(services));
         form->show();
         QObject::connect(&form->driver(), &LinkDriver::replyReceived, form, [this] { ++replies; });
     }
@@ -114,7 +117,6 @@ protected:
         EXPECT_LT(back.elapsed(), 3000) << "polling resumed only after " << back.elapsed() << " ms";
     }
 
-    QTemporaryDir dir;
     std::string settingsPath;
     std::map<int, std::unique_ptr<SimProcess>> sims;
     QPointer<FrontPanelWindow> form;
@@ -139,7 +141,7 @@ TEST_F(Reconnect, PortOpensAgainByItselfWhenTheReceiverComesBack)
     EXPECT_TRUE(form->driver().port().isOpen());
     EXPECT_EQ(form->driver().waitingFor(), 0);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("VQ-R30"));
-    EXPECT_EQ(AppSettings.ComPort, "3");
+    EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(3));
     EXPECT_TRUE(notes.empty()) << "the polls asked for a port while the receiver was away";
 }
 
@@ -161,7 +163,7 @@ TEST_F(Reconnect, APickOfAnotherPortDuringTheWaitWins)
     const int before = replies;
     ASSERT_TRUE(QTest::qWaitFor([&] { return replies >= before + 5; }, kDeadlineMs));
     EXPECT_EQ(form->driver().port().address().number, 4);
-    EXPECT_EQ(AppSettings.ComPort, "4");
+    EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(4));
     EXPECT_TRUE(form->driver().port().isOpen());
 }
 
@@ -223,11 +225,11 @@ TEST_P(ReconnectUnderBoxes, PollsResumeWithinThreeSecondsWithNoInput)
     services.settleMs = 0;
     LinkDriver* driver = nullptr;
     if (GetParam().mode == 1) {
-        auto* w = new FrontPanelWindow(AppSettings, std::move(services), settingsPath);
+        auto* w = new FrontPanelWindow(store, std::move(services));
         driver = &w->driver();
         window = w;
     } else {
-        auto* w = new TablesWindow(AppSettings, std::move(services), settingsPath);
+        auto* w = new TablesWindow(store, std::move(services));
         driver = &w->driver();
         window = w;
     }
@@ -300,7 +302,7 @@ TEST_P(ReconnectUnderBoxes, PollsResumeWithinThreeSecondsWithNoInput)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(driver->port().isOpen());
     EXPECT_EQ(driver->waitingFor(), 0);
-    EXPECT_EQ(AppSettings.ComPort, "3");
+    EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(3));
 
     if (!client)
         return;
@@ -357,7 +359,7 @@ TEST_P(ReconnectAcrossASwitch, PollsResumeWithinThreeSecondsWithNoInput)
     LinkServices services;
     services.makePort = [folder = dir.path()] { return std::make_unique<SerialPort>(folder); };
     services.settleMs = 0;
-    WindowSwitcher switcher(AppSettings, settingsPath, services);
+    WindowSwitcher switcher(store, services);
     switcher.SwitchWindow(GetParam().from);
     window = switcher.current();
     LinkDriver* driver = DriverOf(window);
@@ -387,7 +389,7 @@ TEST_P(ReconnectAcrossASwitch, PollsResumeWithinThreeSecondsWithNoInput)
     ASSERT_NE(driver, nullptr);
     EXPECT_EQ(driver->waitingFor(), 3);
     EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("waiting"))) << window->windowTitle().toStdString();
-    EXPECT_EQ(AppSettings.ComPort, "3");
+    EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(3));
     QObject::connect(driver, &LinkDriver::replyReceived, window, [this] { ++replies; });
 
     ASSERT_TRUE(triedTwice(*driver)) << "the receiver stays away, and no box comes";
@@ -397,7 +399,7 @@ TEST_P(ReconnectAcrossASwitch, PollsResumeWithinThreeSecondsWithNoInput)
     EXPECT_FALSE(boxSeen) << "a box came for a receiver that was only unplugged";
     EXPECT_TRUE(driver->port().isOpen());
     EXPECT_EQ(driver->waitingFor(), 0);
-    EXPECT_EQ(AppSettings.ComPort, "3");
+    EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(3));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ReconnectAcrossASwitch,

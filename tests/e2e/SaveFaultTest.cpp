@@ -88,7 +88,7 @@ TEST_P(SaveFaults, FailedSaveOnCloseKeepsTheSavedFile)
     openWindow();
     ASSERT_TRUE(waitForSteadyLink());
     // Something worth saving has changed since the file was written.
-    AppSettings.pm[0].set("Changed", "145.0");
+    AppSettings.mainPresets[0].set("Changed", "145.0");
     const std::string before = ReadFile(settingsPath);
 
     const std::function<void()> undo = fault.arrange(folder, settingsPath);
@@ -112,11 +112,11 @@ TEST_F(TablesWindowRig, CloseSavesTheChangedSettings)
 {
     openWindow();
     ASSERT_TRUE(waitForSteadyLink());
-    AppSettings.pm[0].set("Changed", "145.0");
+    AppSettings.mainPresets[0].set("Changed", "145.0");
     closeWindow();
     LoadSettings(settingsPath, AppSettings);
-    EXPECT_EQ(AppSettings.pm[0].title(), "Changed");
-    EXPECT_EQ(AppSettings.ps[9].title(), "Marine 9");
+    EXPECT_EQ(AppSettings.mainPresets[0].title(), "Changed");
+    EXPECT_EQ(AppSettings.subPresets[9].title(), "Marine 9");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "FrontPanelWindow.h"
 #include "LinkMessages.h"
 #include "SerialPort.h"
+#include "SettingsStore.h"
 #include "SimProcess.h"
 #include "TickWatch.h"
 
@@ -47,8 +48,10 @@ const SimFault kSimFaults[] = {
 
 class SimProcessFaults : public ::testing::TestWithParam<SimFault> {
 protected:
-    // The settings record that main would own, fresh for each test.
-    Settings AppSettings;
+    QTemporaryDir dir;
+    // The settings store that main would own, fresh for each test.
+    SettingsStore store{dir.path().toStdString()};
+    Settings& AppSettings = store.settings();
 
     void SetUp() override
     {
@@ -77,14 +80,13 @@ protected:
         services.makePort = [folder = dir.path()] { return std::make_unique<SerialPort>(folder); };
         services.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
         services.settleMs = 0;
-        form = new FrontPanelWindow(AppSettings, std::move(services), settingsPath);
+        form = new FrontPanelWindow(store, std::move(services));
         form->show();
         watch = std::make_unique<TickWatch>(form->driver().Timer1());
     }
 
     QString shown(int side) const { return form->findChild<QLabel*>(QStringLiteral("Text2_%1").arg(side))->text(); }
 
-    QTemporaryDir dir;
     std::string settingsPath;
     SimProcess sim{dir.path(), 3};
     QPointer<FrontPanelWindow> form;

@@ -7,6 +7,7 @@
 #include "FaultyReceiver.h"
 #include "LinkMessages.h"
 #include "SerialPort.h"
+#include "SettingsStore.h"
 #include "TablesWindow.h"
 #include "TickWatch.h"
 
@@ -50,8 +51,10 @@ inline std::string ReadFile(const std::string& path)
 // Members are public: the fault tables reach them from their rows.
 class TablesWindowRig : public ::testing::Test {
 public:
-    // The settings record that main would own, fresh for each test.
-    Settings AppSettings;
+    QTemporaryDir dir;
+    // The settings store that main would own, fresh for each test.
+    SettingsStore store{dir.path().toStdString()};
+    Settings& AppSettings = store.settings();
 
     void SetUp() override
     {
@@ -81,7 +84,7 @@ public:
         services.makePort = [programFolder] { return std::make_unique<SerialPort>(programFolder); };
         services.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
         services.settleMs = 0;
-        form = new TablesWindow(AppSettings, std::move(services), settingsPath);
+        form = new TablesWindow(store, std::move(services));
         form->show();
         // The log sees every reply the window handles.
         QObject::connect(
@@ -125,7 +128,6 @@ public:
         return "(none)";
     }
 
-    QTemporaryDir dir;
     std::string folder;
     std::string settingsPath;
     std::unique_ptr<FaultyReceiver> receiver;

@@ -3,7 +3,7 @@
 // against a fake port and a fake clock.
 #include "FakePort.h"
 #include "PanelLink.h"
-#include "PollingSwitch.h"
+#include "SettingsValue.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,13 @@
 #include <vector>
 
 namespace {
+
+// The settings' ComPort and FrqPoling texts as the link's owner reads them.
+bool PortChosen(const std::string& comPort) { return SettingsValue<PortChoice>::FromText(comPort)->chosen; }
+PollingSwitch PollingSwitchOf(const std::string& frqPoling)
+{
+    return *SettingsValue<PollingSwitch>::FromText(frqPoling);
+}
 
 using Reply = std::pair<std::string, std::string>;
 using Replies = std::vector<Reply>;

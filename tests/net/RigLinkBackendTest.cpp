@@ -24,14 +24,14 @@ namespace {
 
 class RigLinkBackendTest : public ::testing::Test {
 protected:
-    // The settings record that main would own, fresh for each test.
+    // The settings store that main would own, fresh for each test.
     Settings AppSettings;
 
     void SetUp() override
     {
         // The front panel without frequency polls: a poll step only gives the network its
         // turn, so each test says when the link may take the next network line.
-        AppSettings.FrqPoling = "0";
+        AppSettings.polling = PollingSwitch::Suspended;
         driver = makeDriver();
         ASSERT_TRUE(port->opened);
         backend.frequencyPolling = WithSettings(AppSettings, {}).frequencyPolling;
@@ -76,7 +76,7 @@ protected:
 
 TEST_F(RigLinkBackendTest, FreshPollAnswersAGetWithoutAskingTheReceiver)
 {
-    AppSettings.FrqPoling = "1";
+    AppSettings.polling = PollingSwitch::On;
     backend.attach(driver.get());
     pollStep();
     answer("VA~FR0", "145.500000");
@@ -117,7 +117,7 @@ TEST_F(RigLinkBackendTest, OtherGetsAndSetsWaitForTheReceiversReply)
 // set: a get after the set must ask the receiver, not repeat that old value.
 TEST_F(RigLinkBackendTest, PollAnsweredDuringASetDoesNotAnswerTheGetAfterIt)
 {
-    AppSettings.FrqPoling = "1";
+    AppSettings.polling = PollingSwitch::On;
     backend.attach(driver.get());
     pollStep();
     driver->engine().tick();
@@ -147,7 +147,7 @@ TEST_F(RigLinkBackendTest, GetAfterAnUnansweredSetOfTheSameSideWaitsForItsReply)
 {
     for (const char* setReply : {"OK", "NG"}) {
         SCOPED_TRACE(setReply);
-        AppSettings.FrqPoling = "1";
+        AppSettings.polling = PollingSwitch::On;
         driver = makeDriver();
         backend.attach(driver.get());
         // A receiver that answers each line on the wire, polls and the set alike.

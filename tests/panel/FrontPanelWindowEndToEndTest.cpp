@@ -7,6 +7,7 @@
 #include "ModelPump.h"
 #include "PtyEndpoint.h"
 #include "ReceiverModel.h"
+#include "SettingsStore.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -27,8 +28,9 @@ constexpr int kDeadlineMs = 15000;
 
 TEST(FrontPanelWindowEndToEnd, ShowsBothFrequenciesAndSendsClicks)
 {
-    Settings AppSettings;
     QTemporaryDir dir;
+    SettingsStore store{dir.path().toStdString()};
+    Settings& AppSettings = store.settings();
     ASSERT_TRUE(dir.isValid());
     PtyEndpoint pty;
     ASSERT_TRUE(pty.isOpen()) << pty.error();
@@ -38,12 +40,11 @@ TEST(FrontPanelWindowEndToEnd, ShowsBothFrequenciesAndSendsClicks)
     model.side(1).frequencyHz = 433'125'000;
     ModelPump pump(pty, model);
 
-    AppSettings.ComPort.assign(1, '3');  // assign(): GCC 12 warns falsely on = "3" here
+    AppSettings.comPort = PortChoice::Port(3);
     std::vector<QString> notes;
     LinkServices given;  // everything real but the message box
     given.notify = [&notes](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
-    QPointer<FrontPanelWindow> form =
-        new FrontPanelWindow(AppSettings, given, dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString());
+    QPointer<FrontPanelWindow> form = new FrontPanelWindow(store, given);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.data()));
     ASSERT_TRUE(form->driver().port().isOpen());

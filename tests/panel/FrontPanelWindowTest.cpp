@@ -390,10 +390,10 @@ TEST_F(FrontPanelWindowTest, LoadSetsWinModeAndThePollingMark)
     };
     for (const Case& c : {Case{"0", true}, Case{"1", false}, Case{"2", false}, Case{"", true}}) {
         AppSettings.setDefaults();
-        AppSettings.WinMode = "4";
-        AppSettings.FrqPoling = c.frqPoling;
+        AppSettings.windowKind = WindowKind::Tables;
+        AppSettings.polling = SettingsValue<PollingSwitch>::FromText(c.frqPoling);
         open();
-        EXPECT_EQ(AppSettings.WinMode, "1");
+        EXPECT_EQ(*AppSettings.windowKind, WindowKind::FrontPanel);
         EXPECT_TRUE(action("Poling")->isCheckable());
         EXPECT_EQ(action("Poling")->isChecked(), c.checked) << "FrqPoling=" << c.frqPoling;
         delete form.data();
@@ -416,7 +416,7 @@ TEST_F(FrontPanelWindowTest, LoadOpensTheSavedPort)
     };
     for (const Case& c : cases) {
         AppSettings.setDefaults();
-        AppSettings.ComPort = c.comPort;
+        AppSettings.comPort = SettingsValue<PortChoice>::FromText(c.comPort);
         portFails = c.fails;
         messages.clear();
         open();
@@ -435,7 +435,7 @@ TEST_F(FrontPanelWindowTest, LoadOpensTheSavedPort)
             EXPECT_EQ(form->driver().Timer1().interval(), 200);
             EXPECT_EQ(form->driver().Timer2().interval(), 500);
         }
-        EXPECT_EQ(AppSettings.ComPort, c.after);
+        EXPECT_EQ(AppSettings.comPort.text(), c.after);
         ASSERT_EQ(messages.size(), c.messages);
         if (c.messages) {
             EXPECT_EQ(messages[0], QString::fromUtf8(kPortUnusableMessage));
@@ -448,7 +448,7 @@ TEST_F(FrontPanelWindowTest, LoadOpensTheSavedPort)
 
 TEST_F(FrontPanelWindowTest, PortMenuOpensThePickedPortAndReopeningBlanksTheFields)
 {
-    AppSettings.ComPort = "1";
+    AppSettings.comPort = PortChoice::Port(1);
     open();
     form->driver().Timer1().stop();
     form->driver().Timer2().stop();
@@ -459,7 +459,7 @@ TEST_F(FrontPanelWindowTest, PortMenuOpensThePickedPortAndReopeningBlanksTheFiel
     action("COM_4")->trigger();
     EXPECT_EQ(port->number, 4);
     EXPECT_TRUE(port->isOpen());
-    EXPECT_EQ(AppSettings.ComPort, "4");
+    EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(4));
     for (int i = 1; i <= 16; ++i)
         EXPECT_EQ(child<QAction>(QStringLiteral("COM_%1").arg(i))->isChecked(), i == 4) << i;
     EXPECT_EQ(field(0), QStringLiteral("."));
@@ -476,10 +476,10 @@ TEST_F(FrontPanelWindowTest, FreqReadSuspendTogglesPolling)
     };
     for (const Case& c : {Case{"1", "0", true}, Case{"0", "1", false}, Case{"7", "0", true}}) {
         AppSettings.setDefaults();
-        AppSettings.FrqPoling = c.before;
+        AppSettings.polling = SettingsValue<PollingSwitch>::FromText(c.before);
         open();
         action("Poling")->trigger();
-        EXPECT_EQ(AppSettings.FrqPoling, c.after) << c.before;
+        EXPECT_EQ(AppSettings.polling.text(), c.after) << c.before;
         EXPECT_EQ(action("Poling")->isChecked(), c.checked) << c.before;
         delete form.data();
     }
@@ -524,7 +524,7 @@ TEST_F(FrontPanelWindowTest, VersionOpensTheAboutBoxModally)
 
 TEST_F(FrontPanelWindowTest, FrequencyRepliesAreShownAsReceived)
 {
-    AppSettings.ComPort = "1";
+    AppSettings.comPort = PortChoice::Port(1);
     open();
     form->driver().Timer1().stop();
     form->driver().Timer2().stop();
@@ -550,8 +550,8 @@ TEST_F(FrontPanelWindowTest, FrequencyRepliesAreShownAsReceived)
 
 TEST_F(FrontPanelWindowTest, RepliesToKeysChangeNeitherField)
 {
-    AppSettings.ComPort = "1";
-    AppSettings.FrqPoling = "0";
+    AppSettings.comPort = PortChoice::Port(1);
+    AppSettings.polling = PollingSwitch::Suspended;
     open();
     form->driver().Timer1().stop();
     form->driver().Timer2().stop();
@@ -574,9 +574,9 @@ TEST_F(FrontPanelWindowTest, RepliesToKeysChangeNeitherField)
 
 TEST_F(FrontPanelWindowTest, CloseClosesThePortStopsTheTimersAndSavesTheSettings)
 {
-    AppSettings.ComPort = "3";
-    AppSettings.FrqPoling = "0";
-    AppSettings.WinMode = "4";
+    AppSettings.comPort = PortChoice::Port(3);
+    AppSettings.polling = PollingSwitch::Suspended;
+    AppSettings.windowKind = WindowKind::Tables;
     open();
     FakeSerialPort* p = port;
     ASSERT_TRUE(p->isOpen());
@@ -605,7 +605,7 @@ TEST_F(FrontPanelWindowTest, AFailedSaveDoesNotKeepTheWindowOpen)
 // shows at a smaller size instead of losing a digit.
 TEST_F(FrontPanelWindowTest, FrequencyFieldsShowTheWholeReply)
 {
-    AppSettings.ComPort.assign(1, '1');
+    AppSettings.comPort = PortChoice::Port(1);
     open();
     auto* f = child<QLabel>(QStringLiteral("Text2_0"));
     struct Case {
@@ -639,7 +639,7 @@ class FrequencyFieldInk : public FrontPanelWindowTest, public ::testing::WithPar
 TEST_P(FrequencyFieldInk, EveryGlyphShowsInsideTheField)
 {
     const FieldCase c = GetParam();
-    AppSettings.ComPort.assign(1, '1');
+    AppSettings.comPort = PortChoice::Port(1);
     open();
     answerPoll(std::string(c.reply) + "\r\n");
     answerPoll(std::string(c.reply) + "\r\n");
@@ -681,7 +681,7 @@ TEST(FrequencyFieldStart, InkIsMeasuredOnlyOnceTheWindowIsShown)
 
 TEST_F(FrontPanelWindowTest, FrequencyCanBeSelectedAndCopiedButNotChanged)
 {
-    AppSettings.ComPort.assign(1, '1');
+    AppSettings.comPort = PortChoice::Port(1);
     open();
     answerPoll("1200.500000\r\n");
     auto* f = child<QLabel>(QStringLiteral("Text2_0"));
@@ -705,7 +705,7 @@ TEST_F(FrontPanelWindowTest, FrequencyCanBeSelectedAndCopiedButNotChanged)
 // hover and no box to close.
 TEST_F(FrontPanelWindowTest, RefusedKeyIsSaidOverTheDisplay)
 {
-    AppSettings.ComPort = "1";
+    AppSettings.comPort = PortChoice::Port(1);
     open();
     form->driver().Timer1().stop();
     form->driver().Timer2().stop();

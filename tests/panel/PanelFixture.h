@@ -6,6 +6,7 @@
 #include "FakePortServices.h"
 #include "FrontPanelWindow.h"
 #include "LinkMessages.h"
+#include "SettingsStore.h"
 
 #include <QPointer>
 #include <QTemporaryDir>
@@ -20,8 +21,10 @@
 
 class PanelFixture : public ::testing::Test {
 protected:
-    // The settings record that main would own, fresh for each test.
-    Settings AppSettings;
+    QTemporaryDir dir;
+    // The settings store that main would own, fresh for each test.
+    SettingsStore store{dir.path().toStdString()};
+    Settings& AppSettings = store.settings();
 
     void SetUp() override
     {
@@ -46,7 +49,7 @@ protected:
     // Builds and shows the window: its load steps run with the current AppSettings.
     FrontPanelWindow& open()
     {
-        form = new FrontPanelWindow(AppSettings, services(), settingsPath);
+        form = new FrontPanelWindow(store, services());
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.data()));
         // Qt drops a move to the spot where the pointer already is; the last test's window
@@ -81,7 +84,6 @@ protected:
         return out;
     }
 
-    QTemporaryDir dir;
     std::string settingsPath;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     FakeSerialPort* port = nullptr;

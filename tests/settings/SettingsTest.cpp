@@ -60,13 +60,13 @@ std::vector<std::string> SplitCrLf(const std::string& text)
 
 void ExpectDefaults(const Settings& s)
 {
-    EXPECT_EQ(s.ComPort, "");
-    EXPECT_EQ(s.FrqPoling, "1");
-    EXPECT_EQ(s.WinMode, "1");
+    EXPECT_EQ(*s.comPort, PortChoice::None());
+    EXPECT_EQ(*s.polling, PollingSwitch::On);
+    EXPECT_EQ(*s.windowKind, WindowKind::FrontPanel);
     for (int i = 0; i < 10; ++i) {
         const std::vector<std::string> want{"P" + std::to_string(i + 1), "145.0"};
-        EXPECT_EQ(s.pm[i].fields, want) << "pm_" << i;
-        EXPECT_EQ(s.ps[i].fields, want) << "ps_" << i;
+        EXPECT_EQ(s.mainPresets[i].fields, want) << "pm_" << i;
+        EXPECT_EQ(s.subPresets[i].fields, want) << "ps_" << i;
     }
 }
 
@@ -74,12 +74,12 @@ void ExpectDefaults(const Settings& s)
 Settings Scribbled()
 {
     Settings s;
-    s.ComPort = "9";
-    s.FrqPoling = "0";
-    s.WinMode = "4";
+    s.comPort = PortChoice::Port(9);
+    s.polling = PollingSwitch::Suspended;
+    s.windowKind = WindowKind::Tables;
     for (int i = 0; i < 10; ++i) {
-        s.pm[i].fields = {"x", "y", "z"};
-        s.ps[i].fields = {};
+        s.mainPresets[i].fields = {"x", "y", "z"};
+        s.subPresets[i].fields = {};
     }
     return s;
 }
@@ -114,9 +114,9 @@ protected:
 TEST(SettingsRecord, DefaultsAtConstructionAndAfterSetDefaults)
 {
     Settings fresh;
-    EXPECT_EQ(fresh.ComPort, "");
-    EXPECT_EQ(fresh.FrqPoling, "1");
-    EXPECT_EQ(fresh.WinMode, "1");
+    EXPECT_EQ(*fresh.comPort, PortChoice::None());
+    EXPECT_EQ(*fresh.polling, PollingSwitch::On);
+    EXPECT_EQ(*fresh.windowKind, WindowKind::FrontPanel);
     Settings s = Scribbled();
     s.setDefaults();
     ExpectDefaults(s);
@@ -126,8 +126,8 @@ TEST(SettingsRecord, SlotNumbersMapToMainThenSub)
 {
     Settings s;
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(s.slot(i), &s.pm[i]);
-        EXPECT_EQ(s.slot(10 + i), &s.ps[i]);
+        EXPECT_EQ(s.slot(i), &s.mainPresets[i]);
+        EXPECT_EQ(s.slot(10 + i), &s.subPresets[i]);
     }
     EXPECT_EQ(s.slot(-1), nullptr);
     EXPECT_EQ(s.slot(20), nullptr);
@@ -181,8 +181,8 @@ TEST_F(SettingsFile, LoadReplacesTheWholeRecordAndSaveWritesIt)
     WriteBytes(path, "ComPort=7\r\n");
     Settings AppSettings = Scribbled();
     LoadSettings(path, AppSettings);
-    EXPECT_EQ(AppSettings.ComPort, "7");
-    EXPECT_EQ(AppSettings.WinMode, "1");
+    EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(7));
+    EXPECT_EQ(*AppSettings.windowKind, WindowKind::FrontPanel);
     ASSERT_TRUE(SaveSettings(path, AppSettings));
     EXPECT_EQ(SplitCrLf(ReadBytes(path))[0], "ComPort=7");
 }
@@ -190,14 +190,14 @@ TEST_F(SettingsFile, LoadReplacesTheWholeRecordAndSaveWritesIt)
 TEST_F(SettingsFile, OnlyWinModeLineGivesDefaultsElsewhereAndSavesAll23Lines)
 {
     Settings s = LoadText("WinMode=4\r\n");
-    EXPECT_EQ(s.WinMode, "4");
-    EXPECT_EQ(s.ComPort, "");
-    EXPECT_EQ(s.FrqPoling, "1");
+    EXPECT_EQ(*s.windowKind, WindowKind::Tables);
+    EXPECT_EQ(*s.comPort, PortChoice::None());
+    EXPECT_EQ(*s.polling, PollingSwitch::On);
     Settings d;
     d.setDefaults();
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(s.pm[i].fields, d.pm[i].fields);
-        EXPECT_EQ(s.ps[i].fields, d.ps[i].fields);
+        EXPECT_EQ(s.mainPresets[i].fields, d.mainPresets[i].fields);
+        EXPECT_EQ(s.subPresets[i].fields, d.subPresets[i].fields);
     }
     std::string want = kDefaultFile;
     want.replace(want.find("WinMode=1"), 9, "WinMode=4");
@@ -235,9 +235,9 @@ TEST_P(SettingsScalarLines, Reads)
 {
     const LineCase& c = GetParam();
     Settings s = LoadText(c.file);
-    EXPECT_EQ(s.ComPort, c.comPort);
-    EXPECT_EQ(s.FrqPoling, c.frqPoling);
-    EXPECT_EQ(s.WinMode, c.winMode);
+    EXPECT_EQ(s.comPort.text(), c.comPort);
+    EXPECT_EQ(s.polling.text(), c.frqPoling);
+    EXPECT_EQ(s.windowKind.text(), c.winMode);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -352,41 +352,41 @@ TEST_F(SettingsFile, AllPresetKeysReachTheirSlots)
     }
     Settings s = LoadText(text);
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(s.pm[i].title(), "M" + std::to_string(i));
-        EXPECT_EQ(s.pm[i].frequency(), std::to_string(100 + i));
-        EXPECT_EQ(s.ps[i].title(), "S" + std::to_string(i));
-        EXPECT_EQ(s.ps[i].frequency(), std::to_string(200 + i));
+        EXPECT_EQ(s.mainPresets[i].title(), "M" + std::to_string(i));
+        EXPECT_EQ(s.mainPresets[i].frequency(), std::to_string(100 + i));
+        EXPECT_EQ(s.subPresets[i].title(), "S" + std::to_string(i));
+        EXPECT_EQ(s.subPresets[i].frequency(), std::to_string(200 + i));
     }
 }
 
 TEST_F(SettingsFile, LastDuplicatePresetWins)
 {
     Settings s = LoadText("ps_4=First|1\r\nps_4=Second|2|3\r\n");
-    EXPECT_EQ(s.ps[4].fields, (std::vector<std::string>{"Second", "2", "3"}));
+    EXPECT_EQ(s.subPresets[4].fields, (std::vector<std::string>{"Second", "2", "3"}));
 }
 
 TEST_F(SettingsFile, TitleWithBarDoesNotSurviveSaveAndReload)
 {
     Settings s;
     s.setDefaults();
-    s.pm[0].set("A|B", "145.5");
+    s.mainPresets[0].set("A|B", "145.5");
     SaveText(s);
     Settings r = Scribbled();
     LoadSettings(path, r);
-    EXPECT_EQ(r.pm[0].title(), "A");
-    EXPECT_EQ(r.pm[0].frequency(), "B");
+    EXPECT_EQ(r.mainPresets[0].title(), "A");
+    EXPECT_EQ(r.mainPresets[0].frequency(), "B");
 }
 
 TEST_F(SettingsFile, TitleWithEqualsLosesTheRestAtReload)
 {
     Settings s;
     s.setDefaults();
-    s.pm[0].set("A=B", "145.5");
+    s.mainPresets[0].set("A=B", "145.5");
     EXPECT_EQ(SplitCrLf(SaveText(s))[3], "pm_0=A=B|145.5");
     Settings r = Scribbled();
     LoadSettings(path, r);
-    EXPECT_EQ(r.pm[0].fields, std::vector<std::string>{"A"});
-    EXPECT_EQ(r.pm[0].frequency(), "");
+    EXPECT_EQ(r.mainPresets[0].fields, std::vector<std::string>{"A"});
+    EXPECT_EQ(r.mainPresets[0].frequency(), "");
     EXPECT_EQ(SplitCrLf(SaveText(r))[3], "pm_0=A|");
 }
 
@@ -423,7 +423,7 @@ TEST_F(SettingsFile, LineEndsAreNormalisedToCrLfOnSave)
 TEST_F(SettingsFile, UnknownAndJunkLinesAreDropped)
 {
     Settings s = LoadText("; comment\r\n[Section]\r\nFoo=Bar\r\n=\r\n==\r\nComPort=4\r\n");
-    EXPECT_EQ(s.ComPort, "4");
+    EXPECT_EQ(*s.comPort, PortChoice::Port(4));
     std::string want = kDefaultFile;
     want.replace(0, 10, "ComPort=4\r\n");
     EXPECT_EQ(SaveText(s), want);
@@ -471,9 +471,9 @@ TEST_P(SettingsText, ReadsAndWritesTheFilesEncoding)
     const TextCase& c = GetParam();
     pages = c.pages;
     Settings s = LoadText(WithTitles(c.fileTitle, "P2"));
-    EXPECT_EQ(s.pm[0].fields, (std::vector<std::string>{c.shown, "145.0"}));
+    EXPECT_EQ(s.mainPresets[0].fields, (std::vector<std::string>{c.shown, "145.0"}));
     if (!c.newTitle.empty())
-        s.pm[1].set(c.newTitle, "145.0");
+        s.mainPresets[1].set(c.newTitle, "145.0");
     EXPECT_EQ(SaveText(s), WithTitles(c.savedTitle, c.newTitle.empty() ? "P2" : c.savedNew));
 }
 
@@ -515,8 +515,8 @@ TEST_F(SettingsFile, EncodingIsThatOfTheWholeFile)
 {
     // A UTF-8 title after a Shift-JIS one: the file is no UTF-8, so both read as Shift-JIS.
     Settings s = LoadText(WithTitles(kJushinSjis, kJushinUtf8));
-    EXPECT_EQ(s.pm[0].title(), kJushinUtf8);
-    EXPECT_EQ(s.pm[1].title(), "\xE8\x9C\xBF\xE5\xB6\xBA\xEF\xBD\xBF\xEF\xBD\xA1");  // "蜿嶺ｿ｡"
+    EXPECT_EQ(s.mainPresets[0].title(), kJushinUtf8);
+    EXPECT_EQ(s.mainPresets[1].title(), "\xE8\x9C\xBF\xE5\xB6\xBA\xEF\xBD\xBF\xEF\xBD\xA1");  // "蜿嶺ｿ｡"
     EXPECT_EQ(SaveText(s), WithTitles(kJushinSjis, kJushinUtf8));
 }
 
@@ -525,20 +525,20 @@ TEST_F(SettingsFile, ShiftJisBytesThatTurnUtf8OnSaveAreWrittenAsShown)
     // The junk line makes the file no UTF-8, so the UTF-8 title reads as Shift-JIS. The
     // save drops the junk: kept byte for byte, the title would read back as other text.
     Settings s = LoadText(WithTitles(kJushinUtf8, "P2") + "junk=\x96\r\n");
-    const std::string shown = s.pm[0].title();
+    const std::string shown = s.mainPresets[0].title();
     ASSERT_NE(shown, kJushinUtf8);
     SaveText(s);
     Settings again = LoadText(ReadBytes(path));
-    EXPECT_EQ(again.pm[0].title(), shown);
+    EXPECT_EQ(again.mainPresets[0].title(), shown);
     EXPECT_EQ(SaveText(again), WithTitles(shown, "P2"));
 }
 
 TEST_F(SettingsFile, ScalarsAreDecodedToo)
 {
     Settings s = LoadText("ComPort=\x83\x5C\r\nWinMode=" + kJushinSjis + "\r\n");
-    EXPECT_EQ(s.ComPort, "\xE3\x82\xBD");  // "ソ"
-    EXPECT_EQ(s.WinMode, kJushinUtf8);
-    s.ComPort = "3";
+    EXPECT_EQ(s.comPort.text(), "\xE3\x82\xBD");  // "ソ"
+    EXPECT_EQ(s.windowKind.text(), kJushinUtf8);
+    s.comPort = PortChoice::Port(3);
     const auto lines = SplitCrLf(SaveText(s));
     EXPECT_EQ(lines[0], "ComPort=3");
     EXPECT_EQ(lines[2], "WinMode=" + kJushinSjis);
@@ -548,7 +548,7 @@ TEST_F(SettingsFile, ANewRecordIsWrittenInTheNewFilesCodePage)
 {
     Settings s;
     s.setDefaults();
-    s.pm[0].set(kJushinUtf8, "145.0");
+    s.mainPresets[0].set(kJushinUtf8, "145.0");
     // UTF-8 on Linux; on Windows the ANSI code page, where it has the characters.
     const bool shiftJis = codepage::NewFileCodePage() == codepage::kShiftJis;
     EXPECT_EQ(SaveText(s), WithTitles(shiftJis ? kJushinSjis : kJushinUtf8, "P2"));
@@ -564,7 +564,7 @@ TEST_F(SettingsFile, BinaryJunkLoadsWithoutCrash)
         junk.push_back(static_cast<char>(rng() & 0xFF));
     junk += "\r\nWinMode=4\r\n";  // a good line after the junk still counts
     Settings s = LoadText(junk);
-    EXPECT_EQ(s.WinMode, "4");
+    EXPECT_EQ(*s.windowKind, WindowKind::Tables);
     const std::string saved = SaveText(s);
     EXPECT_EQ(SplitCrLf(saved).size(), 23u);
 }
@@ -572,7 +572,7 @@ TEST_F(SettingsFile, BinaryJunkLoadsWithoutCrash)
 TEST_F(SettingsFile, NulBytesEverywhere)
 {
     Settings s = LoadText(std::string(5000, '\0') + "\r\n" + std::string("pm_1=\0|\0\0", 9) + "\r\n");
-    EXPECT_EQ(s.pm[1].fields, (std::vector<std::string>{std::string(1, '\0'), std::string(2, '\0')}));
+    EXPECT_EQ(s.mainPresets[1].fields, (std::vector<std::string>{std::string(1, '\0'), std::string(2, '\0')}));
     EXPECT_EQ(SplitCrLf(SaveText(s))[4], std::string("pm_1=\0|\0\0", 9));
 }
 
@@ -580,9 +580,9 @@ TEST_F(SettingsFile, TenMegabyteLine)
 {
     const std::string big(10 * 1024 * 1024, 'x');
     Settings s = LoadText("FrqPoling=0\r\n" + big + "\r\nComPort=" + big + "\r\nWinMode=4\r\n");
-    EXPECT_EQ(s.FrqPoling, "0");
-    EXPECT_EQ(s.WinMode, "4");
-    EXPECT_EQ(s.ComPort.size(), big.size());
+    EXPECT_EQ(*s.polling, PollingSwitch::Suspended);
+    EXPECT_EQ(*s.windowKind, WindowKind::Tables);
+    EXPECT_EQ(s.comPort.text().size(), big.size());
     const std::string saved = SaveText(s);
     EXPECT_EQ(saved.size(), kDefaultFile.size() + big.size());  // "1" -> "0", "" -> big
 }
@@ -590,14 +590,14 @@ TEST_F(SettingsFile, TenMegabyteLine)
 TEST_F(SettingsFile, TenMegabyteLineWithoutLineEnd)
 {
     Settings s = LoadText("ps_0=" + std::string(10 * 1024 * 1024, 'y'));
-    EXPECT_EQ(s.ps[0].title().size(), 10u * 1024 * 1024);
-    EXPECT_EQ(s.ps[0].frequency(), "");
+    EXPECT_EQ(s.subPresets[0].title().size(), 10u * 1024 * 1024);
+    EXPECT_EQ(s.subPresets[0].frequency(), "");
 }
 
 TEST_F(SettingsFile, MegabyteOfBarsKeepsEveryField)
 {
     Settings s = LoadText("pm_0=" + std::string(1024 * 1024, '|'));
-    EXPECT_EQ(s.pm[0].fields.size(), 1024u * 1024 + 1);
+    EXPECT_EQ(s.mainPresets[0].fields.size(), 1024u * 1024 + 1);
     EXPECT_EQ(SplitCrLf(SaveText(s))[3], "pm_0=|");
 }
 

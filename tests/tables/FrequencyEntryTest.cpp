@@ -36,7 +36,7 @@ class EnterQueues : public FrequencyEntry, public ::testing::WithParamInterface<
 TEST_P(EnterQueues, TheTuningLines)
 {
     const EnterCase& c = GetParam();
-    AppSettings.FrqPoling = c.polling;
+    AppSettings.polling = SettingsValue<PollingSwitch>::FromText(c.polling);
     prepare();
     QLineEdit* b = box(c.side);
     clickInto(b);

@@ -187,7 +187,7 @@ TEST_F(FrequencyWheel, HighResolutionWheelAddsUpToWholeNotchesOverOneDigit)
 
 TEST_F(FrequencyWheel, SuspendedPollingReadsTheFrequencyBackAsEnterDoes)
 {
-    AppSettings.FrqPoling = "0";
+    AppSettings.polling = PollingSwitch::Suspended;
     FrequencyBox* b = prepare();
     turn(b, over(b, 2), 120);
     EXPECT_EQ(queued(), (Lines{"VA~FW00146500000", "VA~MOD0", "VA~FR0"}));

@@ -78,7 +78,7 @@ class Recalls : public Presets, public ::testing::WithParamInterface<RecallCase>
 TEST_P(Recalls, QueueTheSidesTuningLines)
 {
     const RecallCase& c = GetParam();
-    AppSettings.FrqPoling = c.polling;
+    AppSettings.polling = SettingsValue<PollingSwitch>::FromText(c.polling);
     if (c.frequency)
         AppSettings.slot(c.index)->set("X", c.frequency);
     openShown();
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Recalls,
 
 TEST_F(Presets, SlotWithoutFrequencyFieldRecallsZero)
 {
-    AppSettings.pm[1].fields = {"Solo"};
+    AppSettings.mainPresets[1].fields = {"Solo"};
     openShown();
     clickPreset(1);
     EXPECT_EQ(queued(), (Lines{"VA~FW00000000000", "VA~MOD0"}));
@@ -138,8 +138,8 @@ TEST_F(Presets, CancelChangesNothingAndUnticksBothBoxes)
     EXPECT_TRUE(dialogSeen);
     EXPECT_EQ(shownTitle, QStringLiteral("P3"));
     EXPECT_EQ(shownFrequency, QStringLiteral("145.0"));
-    EXPECT_EQ(AppSettings.pm[2].title(), "P3");
-    EXPECT_EQ(AppSettings.pm[2].frequency(), "145.0");
+    EXPECT_EQ(AppSettings.mainPresets[2].title(), "P3");
+    EXPECT_EQ(AppSettings.mainPresets[2].frequency(), "145.0");
     EXPECT_EQ(preset(2)->text(), QStringLiteral("P3"));
     EXPECT_FALSE(memory(0)->isChecked());
     EXPECT_FALSE(memory(1)->isChecked());
@@ -156,16 +156,16 @@ TEST_F(Presets, OkStoresRecaptionsAndTheNextClickRecalls)
         press(d, "cmdOK");
     });
     EXPECT_TRUE(dialogSeen);
-    EXPECT_EQ(AppSettings.ps[2].title(), "Airport");
-    EXPECT_EQ(AppSettings.ps[2].frequency(), "118.1");
+    EXPECT_EQ(AppSettings.subPresets[2].title(), "Airport");
+    EXPECT_EQ(AppSettings.subPresets[2].frequency(), "118.1");
     EXPECT_EQ(preset(12)->text(), QStringLiteral("Airport"));
     {
         // Already on disk, before the window closes: a crash now loses nothing.
         Settings onDisk;
         LoadSettings(settingsPath(), onDisk);
-        EXPECT_EQ(onDisk.ps[2].title(), "Airport");
-        EXPECT_EQ(onDisk.ps[2].frequency(), "118.1");
-        EXPECT_EQ(onDisk.WinMode, "4");
+        EXPECT_EQ(onDisk.subPresets[2].title(), "Airport");
+        EXPECT_EQ(onDisk.subPresets[2].frequency(), "118.1");
+        EXPECT_EQ(*onDisk.windowKind, WindowKind::Tables);
     }
     EXPECT_FALSE(memory(1)->isChecked());
     EXPECT_TRUE(queued().empty());
@@ -177,8 +177,8 @@ TEST_F(Presets, OkStoresRecaptionsAndTheNextClickRecalls)
     // The edit reaches the file when the window closes.
     window->close();
     LoadSettings(settingsPath(), AppSettings);
-    EXPECT_EQ(AppSettings.ps[2].title(), "Airport");
-    EXPECT_EQ(AppSettings.ps[2].frequency(), "118.1");
+    EXPECT_EQ(AppSettings.subPresets[2].title(), "Airport");
+    EXPECT_EQ(AppSettings.subPresets[2].frequency(), "118.1");
 }
 
 // The dialog has no owner window, stays above the tables window and sits in the middle
@@ -219,7 +219,7 @@ TEST_F(Presets, EscAndTheCloseBoxStoreNothing)
         memory(0)->setChecked(true);
         clickPreset(0, closer);
         EXPECT_TRUE(dialogSeen);
-        EXPECT_EQ(AppSettings.pm[0].title(), "P1");
+        EXPECT_EQ(AppSettings.mainPresets[0].title(), "P1");
         EXPECT_EQ(preset(0)->text(), QStringLiteral("P1"));
         EXPECT_FALSE(memory(0)->isChecked());
     }
@@ -243,7 +243,7 @@ TEST_F(Presets, SeparatorInATitleIsRefusedUntilItIsGone)
     EXPECT_FALSE(okEnabled);
     EXPECT_TRUE(hint.contains(QStringLiteral("\"|\""))) << hint.toStdString();
     EXPECT_TRUE(stillOpen);
-    EXPECT_EQ(AppSettings.pm[7].title(), "Home");
+    EXPECT_EQ(AppSettings.mainPresets[7].title(), "Home");
     EXPECT_EQ(preset(7)->text(), QStringLiteral("Home"));
 }
 
@@ -252,8 +252,8 @@ TEST_F(Presets, SeparatorInATitleIsRefusedUntilItIsGone)
 TEST_F(Presets, LongTitleShowsItsBeginningAndWholeAsTheTip)
 {
     const QString longTitle = QStringLiteral("Haneda International Airport Tower");
-    AppSettings.pm[0].set(longTitle.toStdString(), "118.1");
-    AppSettings.ps[9].set("Tower", "118.1");
+    AppSettings.mainPresets[0].set(longTitle.toStdString(), "118.1");
+    AppSettings.subPresets[9].set("Tower", "118.1");
     openShown();
     struct Case {
         int index;

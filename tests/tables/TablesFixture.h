@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "FakePortServices.h"
 #include "LinkMessages.h"
+#include "SettingsStore.h"
 #include "TablesWindow.h"
 #include "TypeText.h"
 
@@ -21,12 +22,14 @@
 
 class TablesTest : public ::testing::Test {
 protected:
-    // The settings record that main would own, fresh for each test.
-    Settings AppSettings;
+    QTemporaryDir dir;
+    // The settings store that main would own, fresh for each test.
+    SettingsStore store{dir.path().toStdString()};
+    Settings& AppSettings = store.settings();
 
     void SetUp() override
     {
-        AppSettings.ComPort = "1";
+        AppSettings.comPort = PortChoice::Port(1);
         ASSERT_TRUE(dir.isValid());
     }
 
@@ -38,7 +41,7 @@ protected:
     {
         LinkServices s = FakePortServices(port, clock);
         s.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
-        window = new TablesWindow(AppSettings, s, settingsPath());
+        window = new TablesWindow(store, s);
         window->driver().Timer1().stop();
         window->driver().Timer2().stop();
         return *window;
@@ -105,7 +108,6 @@ protected:
         ASSERT_EQ(link().linkState, LinkState::Idle);
     }
 
-    QTemporaryDir dir;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     FakeSerialPort* port = nullptr;
     QPointer<TablesWindow> window;

@@ -6,6 +6,7 @@
 #include "ModelPump.h"
 #include "PtyEndpoint.h"
 #include "ReceiverModel.h"
+#include "SettingsStore.h"
 #include "TablesWindow.h"
 
 #include <QAction>
@@ -39,12 +40,14 @@ int SelectedRow(QListWidget* list)
 
 class TablesPty : public ::testing::Test {
 protected:
-    // The settings record that main would own, fresh for each test.
-    Settings AppSettings;
+    QTemporaryDir dir;
+    // The settings store that main would own, fresh for each test.
+    SettingsStore store{dir.path().toStdString()};
+    Settings& AppSettings = store.settings();
 
     void SetUp() override
     {
-        AppSettings.ComPort = "1";
+        AppSettings.comPort = PortChoice::Port(1);
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(pty.isOpen()) << pty.error();
         ASSERT_TRUE(pty.makeLink(dir.path().toStdString(), 1)) << pty.error();
@@ -71,8 +74,7 @@ protected:
 
         LinkServices given;
         given.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
-        window = new TablesWindow(AppSettings, LinkServices::defaults(dir.path(), given),
-                                  dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString());
+        window = new TablesWindow(store, LinkServices::defaults(dir.path(), given));
         window->show();
     }
 
@@ -87,7 +89,6 @@ protected:
 
     bool fullReadDone() { return find<QPushButton>("Command2")->text() == QStringLiteral("Mute"); }
 
-    QTemporaryDir dir;
     PtyEndpoint pty;
     ReceiverModel model;
     ModelPump pump{pty, model};
@@ -138,7 +139,7 @@ TEST_F(TablesPty, PresetModeAndMuteReachTheReceiverAndReadBack)
     ASSERT_TRUE(QTest::qWaitFor([&] { return fullReadDone(); }, kDeadlineMs));
 
     // Preset recall: SUB P4 holds 118.1.
-    AppSettings.ps[3].set("Tower", "118.1");
+    AppSettings.subPresets[3].set("Tower", "118.1");
     QTest::mouseClick(find("Label3_1"), Qt::LeftButton);
     QTest::mouseClick(find("Command1_13"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.side(1).frequencyHz == 118'100'000; }, kDeadlineMs));
@@ -166,7 +167,7 @@ TEST_F(TablesPty, SuspendedPollingStillReadsBackAnEnteredFrequency)
 {
     ASSERT_TRUE(QTest::qWaitFor([&] { return fullReadDone(); }, kDeadlineMs));
     find<QAction>("Poling")->trigger();
-    ASSERT_EQ(AppSettings.FrqPoling, "0");
+    ASSERT_EQ(*AppSettings.polling, PollingSwitch::Suspended);
 
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));

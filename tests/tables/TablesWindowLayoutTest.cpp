@@ -4,6 +4,7 @@
 #include "AppSettings.h"
 #include "CaptionFrame.h"
 #include "MenuCaption.h"
+#include "SettingsStore.h"
 #include "TablesFixture.h"
 #include "Twips.h"
 
@@ -239,9 +240,9 @@ TEST_F(TablesTest, ModeToneAndCodeListsHoldTheReceiversValuesInOrder)
 
 TEST_F(TablesTest, OpensWithoutPortInItsLoadState)
 {
-    AppSettings.ComPort.clear();
+    AppSettings.comPort = PortChoice::None();
     open();
-    EXPECT_EQ(AppSettings.WinMode, "4");
+    EXPECT_EQ(*AppSettings.windowKind, WindowKind::Tables);
     EXPECT_EQ(port->openCount, 0);
     EXPECT_FALSE(window->driver().Timer1().isActive());
     EXPECT_FALSE(window->driver().Timer2().isActive());
@@ -277,7 +278,7 @@ TEST_F(TablesTest, OpensWithoutPortInItsLoadState)
 
 TEST_F(TablesTest, OpensTheSavedPortAndStartsTheTablesCycle)
 {
-    AppSettings.ComPort = "2";
+    AppSettings.comPort = PortChoice::Port(2);
     LinkServices s;
     s.makePort = [this] {
         auto p = std::make_unique<FakeSerialPort>();
@@ -285,7 +286,7 @@ TEST_F(TablesTest, OpensTheSavedPortAndStartsTheTablesCycle)
         return p;
     };
     s.clock = clock;
-    window = new TablesWindow(AppSettings, s, settingsPath());
+    window = new TablesWindow(store, s);
     EXPECT_TRUE(port->opened);
     EXPECT_EQ(port->number, 2);
     EXPECT_EQ(port->line, ParseLineSettings("57600,N,8,1"));
@@ -305,20 +306,20 @@ TEST_F(TablesTest, FrequencyReadSuspendMarkFollowsFrqPoling)
 {
     const std::pair<const char*, bool> cases[] = {{"0", true}, {"1", false}, {"2", false}, {"", true}};
     for (const auto& [value, checked] : cases) {
-        AppSettings.FrqPoling = value;
+        AppSettings.polling = SettingsValue<PollingSwitch>::FromText(value);
         open();
         QAction* poling = find<QAction>("Poling");
         EXPECT_EQ(MenuCaption(poling), QStringLiteral("Freq. Read suspend"));
         EXPECT_EQ(poling->isChecked(), checked) << "FrqPoling=" << value;
         delete window.data();
     }
-    AppSettings.FrqPoling = "1";
+    AppSettings.polling = PollingSwitch::On;
     open();
     find<QAction>("Poling")->trigger();
-    EXPECT_EQ(AppSettings.FrqPoling, "0");
+    EXPECT_EQ(*AppSettings.polling, PollingSwitch::Suspended);
     EXPECT_TRUE(find<QAction>("Poling")->isChecked());
     find<QAction>("Poling")->trigger();
-    EXPECT_EQ(AppSettings.FrqPoling, "1");
+    EXPECT_EQ(*AppSettings.polling, PollingSwitch::On);
     EXPECT_FALSE(find<QAction>("Poling")->isChecked());
 }
 
@@ -329,7 +330,7 @@ TEST_F(TablesTest, PresetButtonsShowTheLoadedTitles)
         out << "WinMode=4\r\npm_2=Home|145.0\r\nps_9=Far away|430\r\npm_5=Solo\r\nps_0=|\r\n";
     }
     LoadSettings(settingsPath(), AppSettings);
-    AppSettings.ComPort.clear();
+    AppSettings.comPort = PortChoice::None();
     open();
     EXPECT_EQ(find<QPushButton>("Command1_2")->text(), QStringLiteral("Home"));
     EXPECT_EQ(find<QPushButton>("Command1_19")->text(), QStringLiteral("Far away"));
@@ -376,7 +377,7 @@ TEST_F(TablesTest, PortMenuPicksAnotherPortAndResetsTheWindow)
     find<QAction>("COM_3")->trigger();
     EXPECT_EQ(port->number, 3);
     EXPECT_TRUE(port->opened);
-    EXPECT_EQ(AppSettings.ComPort, "3");
+    EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(3));
     EXPECT_TRUE(find<QAction>("COM_3")->isChecked());
     EXPECT_FALSE(find<QAction>("COM_1")->isChecked());
     EXPECT_EQ(find<QLineEdit>("Text2_0")->text(), QStringLiteral("."));
@@ -410,7 +411,7 @@ TEST_F(TablesTest, MuteButtonHoldsTheFocusWhenShown)
 TEST_F(TablesTest, ClosingStopsTheLinkAndSavesTheSettings)
 {
     open();
-    AppSettings.pm[3].set("Tower", "118.1");
+    AppSettings.mainPresets[3].set("Tower", "118.1");
     window->close();
     EXPECT_FALSE(port->opened);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -4,23 +4,18 @@
 #include "LineLogFeed.h"
 
 #include "LocalOrNetworkPort.h"
-#include "SettingsFolderQt.h"
 #include "SteadyClock.h"
-#include "TextValue.h"
 
-#include <QFileInfo>
 #include <QPointer>
 
-#include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <string>
 #include <utility>
 
-LinkServices LinkServices::defaults(const QString& settingsFolder, LinkServices given)
+LinkServices LinkServices::defaults(LinkServices given)
 {
     if (!given.makePort)
-        given.makePort = [settingsFolder] { return std::make_unique<LocalOrNetworkPort>(settingsFolder); };
+        given.makePort = [folder = given.portLinksFolder] { return std::make_unique<LocalOrNetworkPort>(folder); };
     if (!given.notify)
         given.notify = [](LinkMessage message) {
             std::fputs(message == LinkMessage::NoPort ? "vqr30-panel: no port is chosen\n"
@@ -34,9 +29,9 @@ LinkServices LinkServices::defaults(const QString& settingsFolder, LinkServices 
             notify(message);
         };
     if (!given.portChoice || !given.setPortChoice) {
-        auto own = std::make_shared<std::string>();
+        auto own = std::make_shared<PortChoice>();
         given.portChoice = [own] { return *own; };
-        given.setPortChoice = [own](const std::string& comPort) { *own = comPort; };
+        given.setPortChoice = [own](PortChoice choice) { *own = choice; };
     }
     if (!given.frequencyPolling)
         given.frequencyPolling = [] { return true; };
@@ -51,19 +46,20 @@ LinkServices LinkServices::defaults(const QString& settingsFolder, LinkServices 
     return given;
 }
 
-LinkServices LinkServices::defaults(const QString& settingsFolder) { return defaults(settingsFolder, LinkServices{}); }
-
-LinkServices LinkServices::forSettingsFile(const std::string& settingsPath, LinkServices given)
+LinkServices LinkServices::defaults(const QString& folder, LinkServices given)
 {
-    return defaults(QFileInfo(QString::fromStdString(settingsPath)).absolutePath(), std::move(given));
+    given.portLinksFolder = folder;
+    return defaults(std::move(given));
 }
 
+LinkServices LinkServices::defaults(const QString& folder) { return defaults(folder, LinkServices{}); }
+
 LinkDriver::LinkDriver(LinkProfile profile, LinkServices services, QObject* parent)
-    : QObject(parent), services_(LinkServices::defaults(SettingsFolder(), std::move(services)))
+    : QObject(parent), services_(LinkServices::defaults(std::move(services)))
 {
     port_ = services_.makePort();
     engine_ = std::make_unique<LinkEngine>(std::move(profile), *port_, *services_.clock);
-    engine_->isPortChosen = [this] { return PortChosen(services_.portChoice()); };
+    engine_->isPortChosen = [this] { return services_.portChoice().chosen; };
     engine_->isFrequencyPolling = [this] { return services_.frequencyPolling(); };
     engine_->onNoPort = [this] { noPort(); };
     engine_->onReply = [this](const std::string& command, const std::string& reply) {
@@ -227,7 +223,7 @@ void LinkDriver::openFailed(const std::string& reason)
     case Opening::Pick: {
         // Forget the port before the box: ticks still running behind it (after a vanished
         // device) then stay quiet instead of stacking the no-port message on top.
-        services_.setPortChoice(std::string());
+        services_.setPortChoice(PortChoice::None());
         notifyWithLine(LinkMessage::PortUnusable, QString::fromStdString(reason));
         const unsigned call = openCalls_;
         afterMessage([this, call] {
@@ -255,7 +251,7 @@ void LinkDriver::startLink(int n)
 {
     timer1_.start(engine_->profile().tickPeriodMs);
     timer2_.start(kPollPeriodMs);
-    services_.setPortChoice(std::to_string(n));
+    services_.setPortChoice(PortChoice::Port(n));
     emit portOpened(n);
 }
 
@@ -339,8 +335,7 @@ void LinkDriver::noPort()
 
 void LinkDriver::loadPort()
 {
-    const int n =
-        static_cast<int>(std::clamp<long long>(RoundHalfEven(NumberValue(services_.portChoice())), INT_MIN, INT_MAX));
+    const int n = services_.portChoice().port;
     if (n < 1 || n != services_.stillWaitingFor) {
         comClick(n);
         return;

@@ -7,6 +7,7 @@
 #include "LineLog.h"
 #include "LinkProfile.h"
 #include "PanelLink.h"
+#include "PortChoice.h"
 #include "Receiver.h"
 #include "SerialPortControl.h"
 
@@ -26,7 +27,10 @@ enum class LinkMessage {
 
 // What a driver needs from the outside world; tests replace each piece.
 struct LinkServices {
-    // Makes the window's port; default: the real serial port of the settings folder.
+    // The folder that holds the COMn links (the settings folder); the default port reads
+    // them there.
+    QString portLinksFolder;
+    // Makes the window's port; default: the real serial port of portLinksFolder.
     std::function<std::unique_ptr<SerialPortControl>()> makePort;
     // Shows one of the messages and returns at once (the windows give a modal box;
     // without one a line goes to stderr).
@@ -53,16 +57,16 @@ struct LinkServices {
     int stillWaitingFor = 0;
     // The saved port choice (ComPort): read at load and before each tick, written when a
     // port opens and when one fails. Default: a choice of the driver's own, none at first.
-    std::function<std::string()> portChoice;
-    std::function<void(const std::string& comPort)> setPortChoice;
+    std::function<PortChoice()> portChoice;
+    std::function<void(PortChoice choice)> setPortChoice;
     // Whether the poll cycle reads both sides' frequencies. Default: it does.
     std::function<bool()> frequencyPolling;
 
-    // Fills every empty piece with its default. settingsFolder holds the COMn links.
-    static LinkServices defaults(const QString& settingsFolder, LinkServices given);
-    static LinkServices defaults(const QString& settingsFolder);
-    // The same, for the folder that holds the given settings file.
-    static LinkServices forSettingsFile(const std::string& settingsPath, LinkServices given);
+    // Fills every empty piece with its default.
+    static LinkServices defaults(LinkServices given);
+    // The same, with portLinksFolder set to folder.
+    static LinkServices defaults(const QString& folder, LinkServices given);
+    static LinkServices defaults(const QString& folder);
 };
 
 class LinkDriver : public QObject {
@@ -93,7 +97,7 @@ public:
     // Closes, resets the link and the window, pauses, configures and opens port n. A pick
     // made during the pause or while the port still opens wins over it.
     void OpenPort(int n);
-    // Port step of window load: COM click with ComPort rounded (halves to even). A port
+    // Port step of window load: COM click with the saved choice's port. A port
     // that services().stillWaitingFor names and that does not open is waited for, with
     // no box and ComPort kept.
     void loadPort();

@@ -20,7 +20,7 @@ namespace {
 
 class LineLogFeedTest : public ::testing::Test {
 protected:
-    // The settings record that main would own, fresh for each test.
+    // The settings store that main would own, fresh for each test.
     Settings AppSettings;
 
     void SetUp() override

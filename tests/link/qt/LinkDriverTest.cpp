@@ -21,7 +21,7 @@ namespace {
 
 class LinkDriverTest : public ::testing::Test {
 protected:
-    // The settings record that main would own, fresh for each test.
+    // The settings store that main would own, fresh for each test.
     Settings AppSettings;
 
     void make(LinkProfile profile = LinkProfile::FrontPanel())
@@ -133,7 +133,7 @@ TEST_P(OpenPortKinds, SuccessConfiguresPortStartsTimersAndStoresNumber)
     ASSERT_TRUE(timersActive());
     EXPECT_EQ(driver->Timer1().interval(), GetParam().tickMs);
     EXPECT_EQ(driver->Timer2().interval(), 500);
-    EXPECT_EQ(AppSettings.ComPort, "3");
+    EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(3));
     EXPECT_TRUE(notes.empty());
     EXPECT_EQ(resets, 0);  // nothing was open: no reset, no close
     EXPECT_EQ(port->closeCount, 0);
@@ -172,7 +172,7 @@ TEST_P(OpenPortKinds, ReopenDropsQueueRestartsPollsAndKeepsReceivedText)
     EXPECT_EQ(port->number, 4);
     EXPECT_EQ(marks(), std::vector<int>{4});
     EXPECT_TRUE(timersActive());
-    EXPECT_EQ(AppSettings.ComPort, "4");
+    EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(4));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, OpenPortKinds,
@@ -184,11 +184,11 @@ TEST_F(LinkDriverTest, FailedOpenTellsUserForgetsPortAndLeavesTimersAlone)
 {
     make();
     port->openFails = true;
-    AppSettings.ComPort = "3";
+    AppSettings.comPort = PortChoice::Port(3);
     driver->loadPort();
 
     EXPECT_EQ(notes, std::vector<LinkMessage>{kUnusable});
-    EXPECT_EQ(AppSettings.ComPort, "");
+    EXPECT_EQ(*AppSettings.comPort, PortChoice::None());
     EXPECT_TRUE(marks().empty());
     EXPECT_TRUE(timersStopped());
     EXPECT_EQ(port->openCount, 1);  // comClick(0) opens nothing more
@@ -212,11 +212,11 @@ TEST_P(LoadAfterAWait, WaitsOnlyForTheVanishedPort)
     handedOverWait = c.waitedFor;
     make();
     port->openFails = c.deviceAway;
-    AppSettings.ComPort = "3";
+    AppSettings.comPort = PortChoice::Port(3);
     driver->loadPort();
 
     EXPECT_EQ(notes, c.unusableBox ? std::vector<LinkMessage>{kUnusable} : std::vector<LinkMessage>{});
-    EXPECT_EQ(AppSettings.ComPort, c.unusableBox ? "" : "3");
+    EXPECT_EQ(AppSettings.comPort.text(), c.unusableBox ? "" : "3");
     EXPECT_EQ(marks(), c.unusableBox ? std::vector<int>{} : std::vector<int>{3});
     EXPECT_EQ(driver->waitingFor(), c.waitingFor);
     EXPECT_EQ(driver->reconnectTimer().isActive(), c.waitingFor != 0);
@@ -239,7 +239,7 @@ TEST_F(LinkDriverTest, HandedOverWaitResumesWhenTheDeviceComesBack)
     handedOverWait = 3;
     make();
     port->openFails = true;
-    AppSettings.ComPort = "3";
+    AppSettings.comPort = PortChoice::Port(3);
     driver->loadPort();
     for (int i = 0; i < 10; ++i) {
         fireTimer2();
@@ -257,7 +257,7 @@ TEST_F(LinkDriverTest, HandedOverWaitResumesWhenTheDeviceComesBack)
     fireReconnect();
     EXPECT_EQ(driver->waitingFor(), 0);
     EXPECT_TRUE(timersActive());
-    EXPECT_EQ(AppSettings.ComPort, "3");
+    EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(3));
     fireTimer2();
     fireTimer1();
     EXPECT_EQ(port->lines(), std::vector<std::string>{"VA~FR0"}) << "the press made while away went out";
@@ -272,7 +272,7 @@ TEST_F(LinkDriverTest, FailedReopenLeavesTimersStopped)
     driver->comClick(5);
 
     EXPECT_EQ(notes, std::vector<LinkMessage>{kUnusable});
-    EXPECT_EQ(AppSettings.ComPort, "");
+    EXPECT_EQ(*AppSettings.comPort, PortChoice::None());
     EXPECT_TRUE(marks().empty());
     EXPECT_TRUE(timersStopped());
     EXPECT_EQ(driver->engine().queuedCount(), 0);
@@ -305,7 +305,7 @@ TEST_F(LinkDriverTest, LatestPickDuringTheSettlingPauseWins)
     EXPECT_EQ(port->number, 7);
     EXPECT_TRUE(port->opened);
     EXPECT_EQ(port->openCount, 2);
-    EXPECT_EQ(AppSettings.ComPort, "7");
+    EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(7));
     EXPECT_EQ(marks(), std::vector<int>{7});
     EXPECT_TRUE(timersActive());
 }
@@ -350,7 +350,7 @@ TEST_F(LinkDriverTest, APortThatOpensSlowlyStartsTheLinkOnceItStands)
     EXPECT_EQ(marks(), std::vector<int>{3});
     port->finishOpen();
     EXPECT_TRUE(timersActive());
-    EXPECT_EQ(AppSettings.ComPort, "3");
+    EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(3));
 
     port->openFails = true;
     driver->comClick(4);
@@ -359,7 +359,7 @@ TEST_F(LinkDriverTest, APortThatOpensSlowlyStartsTheLinkOnceItStands)
     EXPECT_TRUE(port->opening());
     port->finishOpen();
     EXPECT_EQ(notes, std::vector<LinkMessage>{kUnusable});
-    EXPECT_EQ(AppSettings.ComPort, "");
+    EXPECT_EQ(*AppSettings.comPort, PortChoice::None());
     EXPECT_EQ(marks(), std::vector<int>{5}) << "the mark stays while the box is up";
     closeBox();
     EXPECT_TRUE(marks().empty());
@@ -382,7 +382,7 @@ class LoadPortCases : public LinkDriverTest, public ::testing::WithParamInterfac
 TEST_P(LoadPortCases, RoundsHalvesToEven)
 {
     make();
-    AppSettings.ComPort = GetParam().comPort;
+    AppSettings.comPort = SettingsValue<PortChoice>::FromText(GetParam().comPort);
     driver->loadPort();
     if (GetParam().opened == 0) {
         EXPECT_EQ(port->openCount, 0);
@@ -390,7 +390,7 @@ TEST_P(LoadPortCases, RoundsHalvesToEven)
     } else {
         EXPECT_EQ(port->openCount, 1);
         EXPECT_EQ(port->number, GetParam().opened);
-        EXPECT_EQ(AppSettings.ComPort, std::to_string(GetParam().opened));
+        EXPECT_EQ(AppSettings.comPort.text(), std::to_string(GetParam().opened));
     }
     EXPECT_EQ(marks(), GetParam().marked ? std::vector<int>{GetParam().marked} : std::vector<int>{});
     EXPECT_TRUE(notes.empty());
@@ -434,7 +434,7 @@ TEST_F(LinkDriverTest, VanishedDeviceResetsLinkAndNextSendAsksForAPort)
     EXPECT_EQ(driver->engine().queuedCount(), 0);
     EXPECT_EQ(driver->engine().link().linkState, LinkState::Idle);
     EXPECT_TRUE(timersActive());
-    EXPECT_EQ(AppSettings.ComPort, "3");
+    EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(3));
     EXPECT_EQ(marks(), std::vector<int>{3});
 
     driver->addCommand("VA~KEY6");
@@ -569,7 +569,7 @@ TEST_F(LinkDriverTest, ABoxOpenWhenThePortComesBackIsClosedAndTheLinkResumesAfte
     EXPECT_TRUE(port->opened);
     EXPECT_EQ(driver->waitingFor(), 0);
     EXPECT_TRUE(timersActive());
-    EXPECT_EQ(AppSettings.ComPort, "3");
+    EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(3));
     fireTimer2();
     fireTimer1();
     EXPECT_EQ(port->lines(), std::vector<std::string>{"VA~FR0"});
@@ -665,7 +665,7 @@ TEST_P(SilentPort, NetworkConnectionIsMadeAgainAndTheSilenceLastsUntilALine)
         }
     }
     EXPECT_TRUE(notes.empty()) << "no box for a try";
-    EXPECT_EQ(AppSettings.ComPort, "3");
+    EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(3));
     EXPECT_EQ(silence, std::vector<bool>{true});
     port->answer(port->lines().back(), "145.500000");
     fireTimer1();
@@ -713,7 +713,7 @@ TEST_F(LinkDriverTest, FailedPickAfterVanishShowsOnlyThePortMessage)
     closeBox();
 
     EXPECT_EQ(notes, std::vector<LinkMessage>{kUnusable});
-    EXPECT_EQ(AppSettings.ComPort, "");
+    EXPECT_EQ(*AppSettings.comPort, PortChoice::None());
     EXPECT_TRUE(marks().empty());
 }
 

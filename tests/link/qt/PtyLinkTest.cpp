@@ -39,7 +39,7 @@ double CpuSeconds()
 
 class PtyLinkTest : public ::testing::Test {
 protected:
-    // The settings record that main would own, fresh for each test.
+    // The settings store that main would own, fresh for each test.
     Settings AppSettings;
 
     void SetUp() override
@@ -107,7 +107,7 @@ class PtyLinkKinds : public PtyLinkTest, public ::testing::WithParamInterface<Pr
 TEST_P(PtyLinkKinds, PollAndCommandGetTheirReplies)
 {
     makeDriver(GetParam().profile());
-    AppSettings.ComPort = "3";
+    AppSettings.comPort = PortChoice::Port(3);
     driver->loadPort();
     ASSERT_TRUE(driver->port().isOpen());
 
@@ -178,7 +178,7 @@ TEST_F(PtyLinkTest, HangUpClosesPortStaysIdleAndPickingThePortAgainWorks)
     driver->engine().replyTimeout = 60.0;
     driver->comClick(3);
     EXPECT_TRUE(driver->port().isOpen());
-    EXPECT_EQ(AppSettings.ComPort, "3");
+    EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(3));
     ASSERT_TRUE(QTest::qWaitFor([&] { return replied("VA~FR0", "433.000000"); }, kDeadlineMs));
     EXPECT_EQ(notes.size(), 1u);
 }
@@ -189,7 +189,7 @@ TEST_F(PtyLinkTest, SilentReceiverIsGivenUpAfterTheTimeout)
     silent.noEcho = true;
     silent.noReply = true;
     attach(std::make_unique<ReceiverModel>(silent));
-    AppSettings.FrqPoling = "0";  // no polls: only our commands travel
+    AppSettings.polling = PollingSwitch::Suspended;  // no polls: only our commands travel
     makeDriver(LinkProfile::FrontPanel());
     driver->engine().replyTimeout = 0.3;
     driver->comClick(3);

@@ -2,6 +2,7 @@
 // The frequency-polling switch read from its saved text, and what a click on
 // "Freq. Read suspend" leaves in it.
 #include "PollingSwitch.h"
+#include "SettingsValue.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,9 @@ class PollingSwitchTable : public ::testing::TestWithParam<SwitchCase> {};
 TEST_P(PollingSwitchTable, ReadsTheSwitchByItsNumberAndAClickGivesZeroOrOne)
 {
     const SwitchCase& c = GetParam();
-    EXPECT_EQ(PollingSwitchOf(c.text), c.reads);
-    EXPECT_EQ(ToggledPolling(c.text), c.afterClick);
+    const auto read = SettingsValue<PollingSwitch>::FromText(c.text);
+    EXPECT_EQ(*read, c.reads);
+    EXPECT_EQ(SettingsValue<PollingSwitch>(ToggledPolling(*read)).text(), c.afterClick);
 }
 
 // Only 1 polls and only 0 suspends; a value in between or beyond does neither, and the
