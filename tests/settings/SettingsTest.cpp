@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <sys/stat.h>
@@ -397,6 +398,71 @@ TEST_F(SettingsFile, ScalarTextsWrittenBackByteForByte)
     EXPECT_EQ(lines[0], "ComPort=abc");
     EXPECT_EQ(lines[1], "FrqPoling= 2x");
     EXPECT_EQ(lines[2], "WinMode=-0.5e3");
+}
+
+// Typed values with their texts beside them: every odd text a hand may leave comes back
+// byte for byte while the program does not set it, whatever it reads as.
+struct OddScalars {
+    const char* name;
+    std::string comPort, frqPoling, winMode;
+};
+
+class SettingsOddScalars : public SettingsFile, public ::testing::WithParamInterface<OddScalars> {};
+
+TEST_P(SettingsOddScalars, ComeBackAsTheyWereRead)
+{
+    const OddScalars& c = GetParam();
+    std::string file = kDefaultFile;
+    file.replace(0, std::string("ComPort=\r\nFrqPoling=1\r\nWinMode=1\r\n").size(),
+                 "ComPort=" + c.comPort + "\r\nFrqPoling=" + c.frqPoling + "\r\nWinMode=" + c.winMode + "\r\n");
+    EXPECT_EQ(RoundTrip(file), file);
+    // And once more, from the file the save wrote.
+    EXPECT_EQ(RoundTrip(ReadBytes(path)), file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingsOddScalars,
+    ::testing::Values(OddScalars{"Words", "abc", "abc", "abc"}, OddScalars{"LeadingBlank", " 3", " 1", " 1"},
+                      OddScalars{"TrailingBlank", "3 ", "0 ", "4 "}, OddScalars{"Fractions", "2.5", "1.0", "1.0"},
+                      OddScalars{"FractionBelowOne", "0.7", "0.5", "0.9"}, OddScalars{"Signs", "+3", "-0", "-1"},
+                      OddScalars{"NeitherSwitchNorKnownWindow", "0", "2", "2"},
+                      OddScalars{"NumbersWithTails", "3x", "1e0", "1.0.0"},
+                      OddScalars{"Huge", "99999999999999999999", "10000000000", "1000000000000"},
+                      OddScalars{"Empty", "", "", ""}, OddScalars{"Tabs", "\t3", "\t1", "\t4"}),
+    [](const ::testing::TestParamInfo<OddScalars>& info) { return std::string(info.param.name); });
+
+// What the program sets is written as it always was, and only that value changes: a port
+// opened from " 3" saves as "3", a toggle of "1.0" as "0", the front panel over "1.0" as "1".
+TEST_F(SettingsFile, SetValuesAreWrittenInTheProgramsFormAndOnlyThey)
+{
+    const std::string odd = "ComPort= 3\r\nFrqPoling=1.0\r\nWinMode=1.0\r\n";
+    struct Change {
+        const char* name;
+        std::function<void(Settings&)> set;
+        std::string scalars;  // the three lines the save writes
+    };
+    const Change changes[] = {
+        {"port opened", [](Settings& s) { s.comPort = PortChoice::Port(3); },
+         "ComPort=3\r\nFrqPoling=1.0\r\nWinMode=1.0\r\n"},
+        {"port forgotten", [](Settings& s) { s.comPort = PortChoice::None(); },
+         "ComPort=\r\nFrqPoling=1.0\r\nWinMode=1.0\r\n"},
+        {"polling toggled", [](Settings& s) { s.polling = ToggledPolling(*s.polling); },
+         "ComPort= 3\r\nFrqPoling=0\r\nWinMode=1.0\r\n"},
+        {"toggled back", [](Settings& s) { s.polling = ToggledPolling(ToggledPolling(*s.polling)); },
+         "ComPort= 3\r\nFrqPoling=1\r\nWinMode=1.0\r\n"},
+        {"front panel opened", [](Settings& s) { s.windowKind = WindowKind::FrontPanel; },
+         "ComPort= 3\r\nFrqPoling=1.0\r\nWinMode=1\r\n"},
+        {"tables opened", [](Settings& s) { s.windowKind = WindowKind::Tables; },
+         "ComPort= 3\r\nFrqPoling=1.0\r\nWinMode=4\r\n"},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        Settings s = LoadText(odd);
+        c.set(s);
+        const std::string saved = SaveText(s);
+        EXPECT_EQ(saved.substr(0, c.scalars.size()), c.scalars);
+        EXPECT_EQ(saved.substr(c.scalars.size()), kDefaultFile.substr(kDefaultFile.find("pm_0")));
+    }
 }
 
 TEST_F(SettingsFile, CanonicalFileWithEightBitBytesSurvivesLoadAndSave)
