@@ -21,11 +21,8 @@ QString VersionLine();
 // Which program the usage text describes: the two have different ports, settings folders
 // and Qt options, and only Linux has the simulator.
 enum class UsagePlatform { Linux, Windows };
-#ifdef Q_OS_WIN
-inline constexpr UsagePlatform kThisPlatform = UsagePlatform::Windows;
-#else
-inline constexpr UsagePlatform kThisPlatform = UsagePlatform::Linux;
-#endif
+// The program's own (CommandLineOutputPosix.cpp, CommandLineOutputWin.cpp).
+extern const UsagePlatform kThisPlatform;
 
 // The usage text, naming the settings folder in use (empty: none known).
 QString UsageText(const QString& settingsFolder, UsagePlatform platform = kThisPlatform);

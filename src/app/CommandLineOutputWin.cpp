@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLineOutput.h"
 
+#include "CommandLine.h"
+
 #include <cstdio>
 #include <string>
 #include <windows.h>
+
+const UsagePlatform kThisPlatform = UsagePlatform::Windows;
 
 namespace {
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RaiseServer.h"
 
+#include "UserId.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -10,23 +12,10 @@
 
 #include <cstdio>
 
-#ifndef Q_OS_WIN
-#include <unistd.h>
-#endif
-
 namespace {
 
 constexpr char kRequest[] = "raise\n";
 constexpr char kAnswer[] = "raised\n";
-
-QString UserId()
-{
-#ifdef Q_OS_WIN
-    return qEnvironmentVariable("USERNAME");
-#else
-    return QString::number(::getuid());
-#endif
-}
 
 }  // namespace
 

@@ -36,5 +36,9 @@ private:
     QByteArray codeset_;
     bool system_ = false;
     unsigned codePage_ = 0;  // Windows: the named character set's code page
+    static bool isUtf8OrAscii(const QByteArray& codeset);
+    // Whether the system decodes codeset here (ChirpNameDecodingPosix.cpp,
+    // ChirpNameDecodingWin.cpp, which keeps its code page).
+    bool readsCodeset(const QByteArray& codeset);
     bool decodesIn(const ChirpRow& row, QString* out) const;
 };

@@ -55,10 +55,6 @@ PortDevices::PortDevices(QString folder, QList<PortDevice> devices, QWidget* par
     table_->horizontalHeader()->setSectionResizeMode(kNow, QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setSectionResizeMode(kDevice, QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setSectionResizeMode(kNetwork, QHeaderView::ResizeToContents);
-#ifdef Q_OS_WIN
-    // The Windows program opens COMn itself: no network ports there yet.
-    table_->setColumnHidden(kNetwork, true);
-#endif
 
     failures_ = new QLabel(this);
     failures_->setObjectName(QStringLiteral("failures"));

@@ -4,7 +4,7 @@
 // links of the settings folder at the devices chosen (or, for "Network…", writes where
 // the port leads into [ports] of vqr30-panel.conf); Cancel changes nothing.
 #include "NetworkPortAddress.h"
-#include "PortLinks.h"
+#include "PortLinkWriting.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppSettings.h"
 
+#include "AtomicSave.h"
 #include "CodePage.h"
 
 #include <cstdio>
@@ -9,13 +10,6 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
-#include <sys/stat.h>
-#ifdef _WIN32
-#include <filesystem>
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -83,31 +77,6 @@ void applyLine(const std::string& line, Settings& s)
         // Decoded before the split: a Shift-JIS pair may end in the byte of "|" ("\x83\x7C").
         slots[key[3] - '0'].fields = splitAll(textOf(key, bytes, s.file), '|');
     }
-}
-
-// Where a save must write: the file a chain of symbolic links ends in, so a linked
-// settings file (dotfiles, a shared folder) stays linked and its target gets the text.
-std::string LinkTarget(const std::string& path)
-{
-#ifdef _WIN32
-    return path;  // links to settings files are a POSIX habit
-#else
-    std::string target = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        char buf[4096];
-        const ssize_t n = readlink(target.c_str(), buf, sizeof buf);
-        if (n < 0 || n >= static_cast<ssize_t>(sizeof buf))
-            return target;
-        std::string next(buf, static_cast<std::size_t>(n));
-        if (next.front() != '/') {
-            const auto slash = target.rfind('/');
-            if (slash != std::string::npos)
-                next = target.substr(0, slash + 1) + next;
-        }
-        target = next;
-    }
-    return target;  // a loop: the rename then fails and says so
-#endif
 }
 
 }  // namespace
@@ -223,41 +192,8 @@ bool SaveSettings(const std::string& path, const Settings& s)
     // temporary file beside the old one and rename it over only when complete.
     const std::string target = LinkTarget(path);
     const std::string tmp = target + ".tmp";
-    struct stat old {};
-    const bool hadFile = stat(target.c_str(), &old) == 0;
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    bool ok = f != nullptr;
-    if (ok) {
-#ifdef _WIN32
-        (void)hadFile;  // the folder's access rules apply to the new file
-        ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && ok;
-        ok = (std::fflush(f) == 0) && ok;
-        ok = (_commit(_fileno(f)) == 0) && ok;
-#else
-        // The user's permissions on the file outlive the rename.
-        if (hadFile)
-            ok = fchmod(fileno(f), old.st_mode & 07777) == 0;
-        ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && ok;
-        ok = (std::fflush(f) == 0) && ok;
-        ok = (fsync(fileno(f)) == 0) && ok;
-#endif
-        ok = (std::fclose(f) == 0) && ok;
-    }
-#ifdef _WIN32
-    // The C library's rename refuses an existing target there; this one replaces it.
     std::string why;
-    if (ok) {
-        std::error_code ec;
-        std::filesystem::rename(tmp, target, ec);
-        ok = !ec;
-        if (ec)
-            why = ec.message();
-    }
-#else
-    const std::string why;
-    if (ok)
-        ok = std::rename(tmp.c_str(), target.c_str()) == 0;
-#endif
+    const bool ok = WriteAndReplace(tmp, target, text, why);
     if (!ok) {
         std::cerr << "vqr30: could not save settings to " << path << ": " << (why.empty() ? std::strerror(errno) : why)
                   << "\n";

@@ -2,36 +2,15 @@
 #include "SettingsFolder.h"
 
 #include "AppSettings.h"
+#include "SettingsFolderSystem.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
-#include <vector>
-#ifndef _WIN32
-#include <pwd.h>
-#include <unistd.h>
-#endif
-
-#ifdef _WIN32
-#include <windows.h>
-// After windows.h
-#include <knownfolders.h>
-#include <shlobj.h>
-#else
-#include <pwd.h>
-#include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kUninstallerName = "Uninstall.exe";
-
-// Folder names are UTF-8 here, as Qt hands them over; Windows would read a plain string
-// in its ANSI code page.
-fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
 // C:\..., C:/... or \\server\share\...
 bool IsAbsoluteWindowsPath(const std::string& path)
@@ -55,74 +34,6 @@ std::string WindowsSettingsFolder(const SettingsFolderFacts& facts)
         base += '\\';
     return base + kConfigFolderName;
 }
-
-#ifdef _WIN32
-
-std::string Utf8Of(const wchar_t* wide)
-{
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 1)
-        return {};
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, out.data(), n, nullptr, nullptr);
-    out.pop_back();  // the terminating NUL
-    return out;
-}
-
-std::string RoamingAppData()
-{
-    PWSTR path = nullptr;
-    std::string folder;
-    if (SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &path) == S_OK)
-        folder = Utf8Of(path);
-    CoTaskMemFree(path);
-    if (folder.empty()) {
-        wchar_t value[MAX_PATH + 1];
-        const DWORD n = GetEnvironmentVariableW(L"APPDATA", value, MAX_PATH + 1);
-        if (n > 0 && n <= MAX_PATH)
-            folder = Utf8Of(value);
-    }
-    return folder;
-}
-
-// Asking the folder's rights says little on Windows (ACLs, a read-only medium): make a file
-// that goes away when closed.
-bool CanWriteIn(const std::string& folder)
-{
-    const fs::path probe = PathOf(folder) / ("vqr30-panel-" + std::to_string(GetCurrentProcessId()) + ".probe");
-    const HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    CloseHandle(h);
-    return true;
-}
-
-#else
-
-std::string Env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-// HOME may be cleared (env -i, some service managers); the account still has a home.
-std::string AccountHome()
-{
-#ifdef _WIN32
-    return {};
-#else
-    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
-        return {};
-    return found->pw_dir;
-#endif
-}
-
-#endif
 
 bool SameFolder(const std::string& a, const std::string& b)
 {
@@ -159,19 +70,7 @@ SettingsFolderFacts CurrentSettingsFolderFacts(const std::string& programFolder)
 #endif
     std::error_code ec;
     f.settingsBeside = !programFolder.empty() && fs::is_regular_file(PathOf(programFolder) / kSettingsFileName, ec);
-#ifdef _WIN32
-    f.windows = true;
-    f.uninstallerBeside = !programFolder.empty() && fs::is_regular_file(PathOf(programFolder) / kUninstallerName, ec);
-    // Only asked when it decides: the probe touches the folder.
-    f.programFolderWritable = !f.inBuildTree && !f.settingsBeside && !f.uninstallerBeside && !programFolder.empty()
-        && CanWriteIn(programFolder);
-    f.appData = RoamingAppData();
-#else
-    f.xdgConfigHome = Env("XDG_CONFIG_HOME");
-    f.home = Env("HOME");
-    if (f.home.empty())
-        f.home = AccountHome();
-#endif
+    ReadSystemSettingsFolderFacts(f);
     return f;
 }
 

@@ -28,15 +28,6 @@ struct SettingsFolderFacts {
 
 inline constexpr const char* kConfigFolderName = "vqr30-panel";
 
-// Why there is no settings folder, when ChooseSettingsFolder gives none.
-#ifdef _WIN32
-inline constexpr const char* kNoSettingsFolder =
-    "no settings folder: the application data folder (APPDATA) is not known";
-#else
-inline constexpr const char* kNoSettingsFolder =
-    "no settings folder: neither XDG_CONFIG_HOME nor a home folder is known";
-#endif
-
 // The settings folder for these facts. Empty when an installed program has no usable
 // configuration folder (no absolute XDG_CONFIG_HOME and no home folder; on Windows no
 // absolute application data folder).

@@ -6,7 +6,7 @@
 #include "LineLogWindow.h"
 #include "LinkDriver.h"
 #include "NetworkPortConfig.h"
-#include "PortDevices.h"
+#include "PortDevicesEntry.h"
 #include "PortLinks.h"
 #include "PresetTransfer.h"
 #include "SettingsStore.h"
@@ -67,11 +67,7 @@ PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, SettingsStore& s
 
     Settings->addSeparator();
     PortDevices = Named(Settings->addAction(QStringLiteral("Port &devices…")), QStringLiteral("PortDevices"));
-    connect(PortDevices, &QAction::triggered, this, &PanelMenus::PortDevices_Click);
-#ifdef Q_OS_WIN
-    // Windows gives each device its COM number itself (Device Manager): nothing to point.
-    PortDevices->setVisible(false);
-#endif
+    OfferPortDevices(PortDevices, this, window_, folder_, [this] { showPortTips(); });
     ExportPresets = Named(Settings->addAction(QStringLiteral("&Export presets…")), QStringLiteral("ExportPresets"));
     connect(ExportPresets, &QAction::triggered, this, [this] { exportPresets(window_, settings_, presetDialogs); });
     ImportPresets = Named(Settings->addAction(QStringLiteral("&Import presets…")), QStringLiteral("ImportPresets"));
@@ -110,13 +106,6 @@ void PanelMenus::showPortTips()
         COM[link.number]->setToolTip(tip);
         COM[link.number]->setStatusTip(tip);
     }
-}
-
-void PanelMenus::PortDevices_Click()
-{
-    ::PortDevices dialog(folder_, PresentPortDevices(), window_);
-    dialog.exec();
-    showPortTips();
 }
 
 LineLogWindow* PanelMenus::lineLogWindow() const { return lineLogWindow_; }

@@ -72,7 +72,6 @@ private:
     void Poling_Click();
     void markPort(int index);
     void showPortTips();
-    void PortDevices_Click();
     void LineLog_Click();
     void addKeyboardAccess();
 

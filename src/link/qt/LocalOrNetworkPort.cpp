@@ -1,31 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LocalOrNetworkPort.h"
 
+#include "LocalPort.h"
 #include "NetworkPortConfig.h"
-
-#ifdef Q_OS_WIN
-#include "QueuedWin32SerialPort.h"
-#else
-#include "SerialPort.h"
-#endif
 
 #include <utility>
 
-namespace {
-
-std::unique_ptr<SerialPortControl> LocalPort([[maybe_unused]] const QString& settingsFolder)
-{
-#ifdef Q_OS_WIN
-    return std::make_unique<QueuedWin32SerialPort>();  // Windows opens COMn itself, no links
-#else
-    return std::make_unique<SerialPort>(settingsFolder);
-#endif
-}
-
-}  // namespace
-
 LocalOrNetworkPort::LocalOrNetworkPort(QString settingsFolder, int connectTimeoutMs)
-    : folder_(std::move(settingsFolder)), local_(LocalPort(folder_)), network_(connectTimeoutMs)
+    : folder_(std::move(settingsFolder)), local_(MakeLocalPort(folder_)), network_(connectTimeoutMs)
 {
     active_ = local_.get();
     // Either side tells of its own loss; the port has already closed itself then.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The COMn links of the settings folder: which device each port number opens, the serial
-// devices present, and a safe way to point the links at them.
+// The COMn links of the settings folder: which device each port number opens
+// (PortLinksPosix.cpp). On Windows a number is the system's own COMn, with no links
+// (PortLinksWin.cpp).
 //
 // Only symbolic links are ever written or removed. A regular file or folder named COMn was
 // put there by someone on purpose: it is reported and left alone.
@@ -37,34 +38,3 @@ QList<PortLink> ReadPortLinks(const QString& folder);
 // "COM6 → rfc2217://shack-pi:2217 (network)".
 QString PortLinkTip(const PortLink& link);
 QString PortLinkTip(const QString& folder, int number);
-
-struct PortDevice {
-    QString path;            // what a link should name: the stable by-id name where there is one
-    QString systemLocation;  // /dev/ttyUSB0
-    QString description;
-    QString manufacturer;
-    QString serialNumber;
-
-    // The path, then what is known of the device.
-    QString label() const;
-};
-
-inline constexpr const char* kSerialByIdFolder = "/dev/serial/by-id";
-
-// The serial devices present (QSerialPortInfo).
-QList<PortDevice> PresentPortDevices(const QString& byIdFolder = QString::fromLatin1(kSerialByIdFolder));
-
-// The entry of byIdFolder that leads to systemLocation, or systemLocation itself.
-QString StableDeviceName(const QString& systemLocation, const QString& byIdFolder);
-
-struct PortLinkChange {
-    int number = 0;
-    // Absolute device path; empty removes the link; a network address ("tcp://…") is
-    // written into [ports] and leaves the link as it is.
-    QString target;
-};
-
-// Writes or removes the links (a device or none also removes COMn's [ports] entry); the folder is made when a link
-// needs it. A replaced link is swapped in by a rename, so COMn never goes missing on the way. Returns one line per
-// change that failed; the others are done.
-QStringList ApplyPortLinks(const QString& folder, const QList<PortLinkChange>& changes);

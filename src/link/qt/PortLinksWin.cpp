@@ -49,30 +49,3 @@ QString PortLinkTip(const PortLink& link)
 }
 
 QString PortLinkTip(const QString& folder, int number) { return PortLinkTip(ReadPortLink(folder, number)); }
-
-QString PortDevice::label() const
-{
-    return description.isEmpty() ? path : QStringLiteral("%1 (%2)").arg(path, description);
-}
-
-QString StableDeviceName(const QString& systemLocation, const QString&) { return systemLocation; }
-
-QList<PortDevice> PresentPortDevices(const QString&)
-{
-    QList<PortDevice> devices;
-    for (const ComPortEntry& port : ListComPorts()) {
-        PortDevice d;
-        d.path = d.systemLocation = QString::fromStdString(port.name);
-        d.description = QString::fromStdString(port.device);
-        devices << d;
-    }
-    return devices;
-}
-
-QStringList ApplyPortLinks(const QString&, const QList<PortLinkChange>& changes)
-{
-    QStringList failures;
-    for (const PortLinkChange& change : changes)
-        failures << QStringLiteral("COM%1: Windows names its ports itself (Device Manager)").arg(change.number);
-    return failures;
-}

@@ -14,10 +14,6 @@
 
 QString PortDevicePath(int n, const QString& programFolder)
 {
-#ifdef Q_OS_WIN
-    Q_UNUSED(programFolder);
-    return n >= 1 ? QStringLiteral("COM%1").arg(n) : QString();
-#else
     if (n < 1)
         return {};
     const QString link = QDir(programFolder).filePath(QStringLiteral("COM%1").arg(n));
@@ -26,7 +22,6 @@ QString PortDevicePath(int n, const QString& programFolder)
     if (QFileInfo(link).isSymLink() || QFileInfo::exists(link))
         return link;
     return QStringLiteral("/dev/ttyUSB%1").arg(n - 1);
-#endif
 }
 
 QSerialPort::Parity ToQt(LineSettings::Parity parity)

@@ -12,10 +12,9 @@
 #include <string>
 #include <utility>
 
-// Device behind port number n: "COMn" on Windows; elsewhere <programFolder>/COMn (the
-// settings folder) when that path exists (a link to the cable or to the simulator's pty),
-// else /dev/ttyUSB<n-1>.
-// An empty text when no device can stand for n (n < 1 off Windows).
+// Device behind port number n: <programFolder>/COMn (the settings folder) when that path
+// exists (a link to the cable or to the simulator's pty), else /dev/ttyUSB<n-1>.
+// An empty text when no device can stand for n (n < 1).
 QString PortDevicePath(int n, const QString& programFolder);
 
 // QSerialPort's names for the parity and stop bits of a settings text.

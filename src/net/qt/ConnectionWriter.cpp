@@ -1,64 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ConnectionWriter.h"
 
+#include "SocketHandle.h"
+
 #include <QSocketNotifier>
 
-#ifndef Q_OS_WIN
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
-
-namespace {
-
-#ifndef Q_OS_WIN
-#ifdef MSG_NOSIGNAL
-constexpr int kSendFlags = MSG_DONTWAIT | MSG_NOSIGNAL;
-#else
-constexpr int kSendFlags = MSG_DONTWAIT;
-#endif
-
-int duplicateHandle(qintptr socket)
-{
-    if (socket < 0)
-        return -1;
-    const int copy = ::fcntl(static_cast<int>(socket), F_DUPFD_CLOEXEC, 0);
-#ifdef SO_NOSIGPIPE
-    if (copy >= 0) {
-        const int on = 1;
-        ::setsockopt(copy, SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof on);
-    }
-#endif
-    return copy;
-}
-
-void closeHandle(int handle) { ::close(handle); }
-
-// Bytes sent; 0 when the network takes nothing now; -1 when the peer is gone.
-qint64 sendSome(int handle, const char* data, qint64 size)
-{
-    for (;;) {
-        const auto n = ::send(handle, data, static_cast<std::size_t>(size), kSendFlags);
-        if (n >= 0)
-            return n;
-        if (errno == EINTR)
-            continue;
-        return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
-    }
-}
-#else
-// A duplicated handle on Windows shares its socket's event selection, which a notifier on
-// it would take from Qt's own: answers go through the socket itself.
-int duplicateHandle(qintptr) { return -1; }
-void closeHandle(int) {}
-qint64 sendSome(int, const char*, qint64) { return -1; }
-#endif
-
-}  // namespace
-
 ConnectionWriter::ConnectionWriter(qintptr socketDescriptor, QObject* parent)
-    : QObject(parent), handle_(duplicateHandle(socketDescriptor))
+    : QObject(parent), handle_(DuplicateSocketHandle(socketDescriptor))
 {
     if (handle_ < 0)
         return;
@@ -72,7 +20,7 @@ ConnectionWriter::~ConnectionWriter()
     if (handle_ < 0)
         return;
     delete notifier_;
-    closeHandle(handle_);
+    CloseSocketHandle(handle_);
 }
 
 bool ConnectionWriter::write(const char* data, qint64 size)
@@ -80,7 +28,7 @@ bool ConnectionWriter::write(const char* data, qint64 size)
     if (handle_ < 0 || failed_)
         return false;
     if (pending_.isEmpty()) {
-        const qint64 n = sendSome(handle_, data, size);
+        const qint64 n = SendSome(handle_, data, size);
         if (n < 0) {
             failed_ = true;
             return false;
@@ -98,7 +46,7 @@ bool ConnectionWriter::write(const char* data, qint64 size)
 bool ConnectionWriter::sendPending()
 {
     while (!pending_.isEmpty()) {
-        const qint64 n = sendSome(handle_, pending_.constData(), pending_.size());
+        const qint64 n = SendSome(handle_, pending_.constData(), pending_.size());
         if (n < 0)
             return false;
         if (n == 0)

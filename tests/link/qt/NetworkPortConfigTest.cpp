@@ -2,7 +2,7 @@
 // The [ports] group of vqr30-panel.conf: what a COM port with a network entry shows in its
 // tip, and how "Port devices…" writes and removes entries beside the links.
 #include "NetworkPortConfig.h"
-#include "PortLinks.h"
+#include "PortLinkWriting.h"
 
 #include <QDir>
 #include <QFile>

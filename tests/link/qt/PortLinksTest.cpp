@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The COMn links of the settings folder, in a temporary folder of fake devices: regular
 // files stand in for the devices.
-#include "PortLinks.h"
+#include "PortLinkWriting.h"
 
 #include <QDir>
 #include <QFile>

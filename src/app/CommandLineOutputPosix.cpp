@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLineOutput.h"
 
+#include "CommandLine.h"
+
 #include <cstdio>
+
+const UsagePlatform kThisPlatform = UsagePlatform::Linux;
 
 void ShowCommandLineText(const QString& text, CommandLineStream stream)
 {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "PortLinkWriting.h"
 #include "PortLinks.h"
 
 #include "NetworkPortConfig.h"
