@@ -7,6 +7,7 @@
 #include "FaultyReceiver.h"
 #include "LinkMessages.h"
 #include "SerialPort.h"
+#include "SidePanel.h"
 #include "TablesWindow.h"
 #include "TickWatch.h"
 
@@ -100,7 +101,10 @@ public:
         delete form.data();
     }
 
-    QString shown(int side) const { return form->findChild<QLineEdit*>(QStringLiteral("Text2_%1").arg(side))->text(); }
+    QString shown(int side) const
+    {
+        return form->findChild<QLineEdit*>(SidePanel::nameOf(SideAt(side)) + QStringLiteral("FrequencyBox"))->text();
+    }
 
     static QString asShown(long long hz) { return QString::fromStdString(ReceiverModel::formatFrequency(hz)); }
 
