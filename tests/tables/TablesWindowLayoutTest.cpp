@@ -114,6 +114,60 @@ TEST_F(TablesTest, ControlsSitWhereTheTwipsTableSays)
     EXPECT_EQ(find("outputIq")->parentWidget(), find("outputSelector"));
 }
 
+// Tab runs across both sides' boxes and bars, then down the lower panel shown (the SUB
+// box, taking the focus, selected SUB), then to the mute button and the output.
+TEST_F(TablesTest, TabRunsAcrossBothSidesThenDownTheShownLowerPanel)
+{
+    openWithFrequencies();
+    QStringList expected = {"outputAudio",     "mainFrequencyBox", "mainVolumeBar", "mainSquelchBar",
+                            "subFrequencyBox", "subVolumeBar",     "subSquelchBar", "subModeList",
+                            "subToneList",     "subDcsList",       "subTrainList",  "subSquelchTsq"};
+    for (int n = 1; n <= 10; ++n)
+        expected << QStringLiteral("subPreset%1").arg(n);
+    expected << "subMemoryBox"
+             << "muteButton";
+    ASSERT_EQ(QApplication::focusWidget(), find("muteButton"));
+    QStringList visited;
+    for (int i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited, expected);
+}
+
+// The two side panels lie one over the other: a click at any control's place, of either
+// side, reaches that control, whichever side is selected.
+TEST_F(TablesTest, ClickAtEveryShownControlReachesIt)
+{
+    openWithFrequencies();
+    QWidget* client = window->centralWidget();
+    for (int selected = 0; selected < 2; ++selected) {
+        // The tab's free left edge selects its side.
+        QWidget* tab = find(SideNamed(selected, "Tab"));
+        const QPoint edge = tab->mapTo(client, QPoint(3, tab->height() - 4));
+        QWidget* hit = client->childAt(edge);
+        ASSERT_EQ(hit, tab) << selected;
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(client, edge));
+        ASSERT_FALSE(find(SideNamed(selected, "LowerPanel"))->isHidden());
+        int controls = 0;
+        for (QWidget* w : client->findChildren<QWidget*>()) {
+            const bool control = qobject_cast<QLineEdit*>(w) || qobject_cast<QScrollBar*>(w)
+                || qobject_cast<QAbstractButton*>(w) || qobject_cast<QListWidget*>(w);
+            // (A list's own scroll bar is the list's.)
+            const bool ofAList = qobject_cast<QListWidget*>(w->parentWidget()->parentWidget());
+            if (!control || ofAList || !w->isVisible())
+                continue;
+            ++controls;
+            QWidget* reached = client->childAt(w->mapTo(client, w->rect().center()));
+            EXPECT_TRUE(reached == w || w->isAncestorOf(reached))
+                << w->objectName().toStdString() << " reached "
+                << (reached ? reached->objectName().toStdString() : std::string("nothing"));
+        }
+        // Boxes and bars of both sides; the shown side's lists, buttons and box; mute and output.
+        EXPECT_EQ(controls, 6 + 4 + 5 + 10 + 1 + 1 + 3) << selected;
+    }
+}
+
 QString CaptionOf(QWidget* w)
 {
     if (auto* l = qobject_cast<QLabel*>(w))
