@@ -6,8 +6,8 @@
 // panel; both show their tabs.
 //
 // The panel lies over the whole client area, so its controls keep the window's own
-// places, and is masked to what it shows, so the other side's panel beneath stays
-// reachable. What the user changes comes out as typed signals; what a reply shows goes in
+// places, and is masked to what it shows, so that a click anywhere else reaches the other
+// side's panel. What the user changes comes out as typed signals; what a reply shows goes in
 // through show...() and sends nothing.
 #include "ReceiverTerms.h"
 
@@ -64,8 +64,8 @@ public:
     // A type other than the one shown is sent back, as a click on its button would be.
     void showSquelchType(SquelchType type);
 
-    // The bar moved as by the user: the change is signalled.
     int volume() const;
+    // Moves the volume bar as the user would: the change is signalled, as muting needs.
     void setVolume(int volume);
 
 signals:
