@@ -188,8 +188,8 @@ for window in $WINDOWS; do
             VA~KEYMAIN press 200 ;;
         front-flood) measure front-flood 1 "$(px 9375)" $(((3525 + 3915) / 2 / 15)) $(((4665 + 4845) / 2 / 15)) \
             1300-1700 VA~KEYMAIN press 200 ;;
-        # The centre of preset P1 (src/tables/TablesWindowLayout.cpp: 6360,120 1815x375 in
-        # Frame3_0 at 360,2400).
+        # The centre of MAIN preset P1 (src/tables/PresetGrid.cpp: 6360,120 1815x375 in
+        # the MAIN lower panel at 360,2400, src/tables/SidePanelLayout.cpp).
         tables) measure tables 4 "$(px 6120)" $(($(px 360) + $(px 6360) + $(px 1815) / 2)) \
             $(($(px 2400) + $(px 120) + $(px 375) / 2)) 400-800 VA~FW0 release 50 ;;
         tables-flood) measure tables-flood 4 "$(px 6120)" $(($(px 360) + $(px 6360) + $(px 1815) / 2)) \

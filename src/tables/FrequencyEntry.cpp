@@ -1,86 +1,79 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Typing a frequency into a side's box: Enter tunes that side. While a box has the focus,
-// the polled frequency of its side is not shown, so polling does not overwrite the typing.
-// The wheel over a digit of the box tunes by one step of that digit per notch.
+// Typing a frequency into a side's box: Enter asks to tune that side. While a box is being
+// edited, the window holds the polled frequency of its side back, so polling does not
+// overwrite the typing. The wheel over a digit of the box tunes by one step of that digit
+// per notch.
 #include "FrequencyBox.h"
 #include "FrequencyText.h"
-#include "TablesWindow.h"
+#include "SidePanel.h"
 
 #include <QApplication>
-#include <QPushButton>
 
 #include <algorithm>
 
-void TablesWindow::connectFrequencyEntry()
+void SidePanel::connectFrequencyEntry()
 {
-    for (int side = 0; side < 2; ++side) {
-        FrequencyBox* box = Text2[side];
-        connect(box, &FrequencyBox::focusGained, this, [this, side] { Text2_GotFocus(side); });
-        connect(box, &FrequencyBox::focusLost, this, [this, side] { Text2_LostFocus(side); });
-        connect(box, &FrequencyBox::mouseReleased, this, [this, side] { Text2_MouseUp(side); });
-        connect(box, &QLineEdit::returnPressed, this, [this, side] { Text2_Enter(side); });
-        connect(box, &FrequencyBox::escapePressed, this, [this, side] { Text2_Escape(side); });
-        connect(box, &FrequencyBox::wheelTurned, this,
-                [this, side](int character, int notches) { Text2_Wheel(side, character, notches); });
-    }
+    FrequencyBox* box = frequencyBox_;
+    connect(box, &FrequencyBox::focusGained, this, &SidePanel::onFrequencyFocusGained);
+    connect(box, &FrequencyBox::focusLost, this, &SidePanel::onFrequencyFocusLost);
+    connect(box, &FrequencyBox::mouseReleased, this, &SidePanel::onFrequencyBoxReleased);
+    connect(box, &QLineEdit::returnPressed, this, &SidePanel::onFrequencyEnter);
+    connect(box, &FrequencyBox::escapePressed, this, &SidePanel::onFrequencyEscape);
+    connect(box, &FrequencyBox::wheelTurned, this, &SidePanel::onFrequencyWheel);
 }
 
-void TablesWindow::Text2_GotFocus(int side)
+void SidePanel::onFrequencyFocusGained()
 {
-    focusClicks_[side] = 1;
-    editingSide_ = side;
-    Label1_Click(side);
+    focusClicks_ = 1;
+    emit editingStarted(side_);
 }
 
 // The first click after the focus arrives selects the whole text, ready to be typed over.
-void TablesWindow::Text2_MouseUp(int side)
+void SidePanel::onFrequencyBoxReleased()
 {
-    if (focusClicks_[side] != 1)
+    if (focusClicks_ != 1)
         return;
-    Text2[side]->selectAll();
-    focusClicks_[side] = 2;
+    frequencyBox_->selectAll();
+    focusClicks_ = 2;
 }
 
-void TablesWindow::Text2_LostFocus(int side)
+void SidePanel::onFrequencyFocusLost()
 {
-    editingSide_ = -1;
-    focusClicks_[side] = 0;
+    emit editingEnded(side_);
+    focusClicks_ = 0;
     // Typing left behind without Enter is no longer what the wheel starts from.
-    Text2[side]->setModified(false);
+    frequencyBox_->setModified(false);
 }
 
-void TablesWindow::Text2_Enter(int side)
+void SidePanel::onFrequencyEnter()
 {
     QApplication::beep();
-    const std::string typed = Text2[side]->text().toStdString();
+    const std::string typed = frequencyBox_->text().toStdString();
     // Sent, a text that is no frequency would tune to another one ("145,5" to 145 MHz):
     // it stays in the box to be put right, marked with the reason.
     const std::string problem = TypedFrequencyProblem(typed);
     if (!problem.empty()) {
-        Text2[side]->mark(QString::fromStdString(problem));
+        frequencyBox_->mark(QString::fromStdString(problem));
         return;
     }
-    queueTuning(side, typed);
-    Command2->setFocus(Qt::OtherFocusReason);
+    emit frequencyEntered(side_, typed);
 }
 
 // Escape gives up the typing, a refused text included: the box shows the receiver's
 // frequency again, selected, ready to be typed over.
-void TablesWindow::Text2_Escape(int side)
+void SidePanel::onFrequencyEscape()
 {
-    FrequencyBox* box = Text2[side];
+    FrequencyBox* box = frequencyBox_;
     box->clearMark();
-    if (!reportedFrequency_[side].isEmpty())
-        box->setText(reportedFrequency_[side]);
+    if (!reportedFrequency_.isEmpty())
+        box->setText(reportedFrequency_);
     box->setModified(false);
     box->selectAll();
 }
 
-void TablesWindow::queueTuning(int side, const std::string& text) { driver_->receiver().tuneTyped(SideAt(side), text); }
-
-void TablesWindow::Text2_Wheel(int side, int character, int notches)
+void SidePanel::onFrequencyWheel(int character, int notches)
 {
-    FrequencyBox* box = Text2[side];
+    FrequencyBox* box = frequencyBox_;
     // What the user is typing wins over the wheel.
     if (box->hasFocus() && box->isModified())
         return;
@@ -96,5 +89,23 @@ void TablesWindow::Text2_Wheel(int side, int character, int notches)
     box->setText(QString::fromStdString(MHzText(target)));
     // Notches that come before the last tuning went out move that tuning on: a fast spin
     // queues one, for where it stops, instead of one per notch.
-    driver_->receiver().tune(SideAt(side), target);
+    emit frequencyStepped(side_, target);
+}
+
+void SidePanel::takeReportedFrequency(const QString& text, bool show)
+{
+    reportedFrequency_ = text;
+    if (!show)
+        return;
+    // An unchanged frequency needs no repaint: it comes back twice a second.
+    if (frequencyBox_->text() != reportedFrequency_)
+        frequencyBox_->setText(reportedFrequency_);
+    frequencyBox_->setEnabled(true);
+}
+
+void SidePanel::forgetFrequency()
+{
+    reportedFrequency_ = QStringLiteral(".");
+    frequencyBox_->setText(reportedFrequency_);
+    focusClicks_ = 0;
 }

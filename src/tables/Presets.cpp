@@ -3,42 +3,43 @@
 // Memory box ticked, opens the memory setting dialog for it.
 #include "AppSettings.h"
 #include "MemoryDialog.h"
+#include "PresetGrid.h"
 #include "SettingsStore.h"
+#include "SidePanel.h"
 #include "TablesWindow.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 
-void TablesWindow::connectPresets()
+namespace {
+// The settings' slots: MAIN's ten, then SUB's.
+int SlotOf(Side side, int preset) { return SideIndex(side) * PresetGrid::kPresets + preset; }
+}  // namespace
+
+void TablesWindow::showPresetTitles()
 {
-    for (int index = 0; index < 20; ++index)
-        connect(Command1[index], &QPushButton::clicked, this, [this, index] { Command1_Click(index); });
+    for (Side side : kSides)
+        for (int preset = 0; preset < PresetGrid::kPresets; ++preset)
+            sidePanel(side)->presetGrid()->setTitle(
+                preset, QString::fromStdString(settings_.slot(SlotOf(side, preset))->title()));
 }
 
-void TablesWindow::Command1_Click(int index)
+void TablesWindow::editPreset(Side side, int preset)
 {
-    const int side = index <= 9 ? 0 : 1;
-    if (Check1[side]->isChecked())
-        editPreset(index);
-    else
-        recallPreset(index);
-}
-
-void TablesWindow::editPreset(int index)
-{
+    const int index = SlotOf(side, preset);
     MemoryDialog dialog(settings_, index);
     dialog.keepAbove(this);
     if (dialog.exec() == QDialog::Accepted) {
-        Command1[index]->setText(QString::fromStdString(settings_.slot(index)->title()));
+        sidePanel(side)->presetGrid()->setTitle(preset, QString::fromStdString(settings_.slot(index)->title()));
         // A crash or a power cut before the window closes must not cost the new preset.
         store_.save();
     }
-    Check1[0]->setChecked(false);
-    Check1[1]->setChecked(false);
+    for (SidePanel* panel : sidePanels_)
+        panel->presetGrid()->memoryBox()->setChecked(false);
 }
 
-void TablesWindow::recallPreset(int index)
+void TablesWindow::onPresetRecalled(Side side, int preset)
 {
     // The lines of a frequency typed into the side's box.
-    queueTuning(index <= 9 ? 0 : 1, settings_.slot(index)->frequency());
+    driver_->receiver().tuneTyped(side, settings_.slot(SlotOf(side, preset))->frequency());
 }

@@ -1,20 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The tables window's reply handler: each query's reply sets its control. A guard flag
-// is up while a reply sets a bar or a list, so the control's own handling does not send
-// the value straight back.
-#include "ClickLabel.h"
+// The tables window's reply handler: each query's reply sets its control on the side's
+// panel, which sends nothing back for it.
 #include "FrequencyBox.h"
 #include "FrequencyText.h"
 #include "RefusalNote.h"
+#include "SidePanel.h"
 #include "TablesWindow.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QListWidget>
-#include <QRadioButton>
-#include <QScrollBar>
-
-#include <algorithm>
 
 namespace {
 
@@ -38,29 +32,25 @@ void TablesWindow::showReply(const ReplyNews& news)
         // activity indicator, whose X alone does not say what was refused.
         const Refusal& refusal = *news.refusal;
         if (refusal.setting == Fact::Frequency && refusal.side) {
-            Text2[SideIndex(*refusal.side)]->mark(RefusalTip(refusal));
+            sidePanel(*refusal.side)->frequencyBox()->mark(RefusalTip(refusal));
         } else {
             if (!refusalNote_)
                 refusalNote_ = new RefusalNote(this);
             refusalNote_->showAt(
-                Label4, QStringLiteral("The receiver refused %1 (NG)").arg(QString::fromStdString(refusal.words)),
+                activityIndicator_,
+                QStringLiteral("The receiver refused %1 (NG)").arg(QString::fromStdString(refusal.words)),
                 FrequencyBox::MarkMs);
         }
         markRefusal();
         return;
     }
-    const int side = SideIndex(news.side);
+    SidePanel* panel = sidePanel(news.side);
     const SideState& state = driver_->receiver().state().side(news.side);
     if (news.fact == Fact::Frequency) {
-        reportedFrequency_[side] = QString::fromStdString(state.frequencyText);
         // What the user is typing, or tuning with the wheel and not yet sent, wins over
         // the receiver's report, which is shown as it came.
-        if (editingSide_ != side && !driver_->receiver().tuningWaits(news.side)) {
-            // An unchanged frequency needs no repaint: it comes back twice a second.
-            if (Text2[side]->text() != reportedFrequency_[side])
-                Text2[side]->setText(reportedFrequency_[side]);
-            Text2[side]->setEnabled(true);
-        }
+        panel->takeReportedFrequency(QString::fromStdString(state.frequencyText),
+                                     editingSide_ != news.side && !driver_->receiver().tuningWaits(news.side));
         return;
     }
     // A reply that holds no value of its kind leaves the control as it is.
@@ -70,61 +60,39 @@ void TablesWindow::showReply(const ReplyNews& news)
     case Fact::Frequency:
         return;
     case Fact::Volume:
-        volFromReply_ = true;
-        HScrollVOL[side]->setValue(*state.volume);
-        volFromReply_ = false;
+        panel->showVolume(*state.volume);
         return;
     case Fact::Squelch:
-        sqlFromReply_ = true;
-        HScrollSQL[side]->setValue(*state.squelch);
-        sqlFromReply_ = false;
+        panel->showSquelch(*state.squelch);
         return;
     case Fact::Mode:
-        selectListFromReply(side * 5, ModePosition(news.side, *state.mode).value_or(-1));
+        panel->showMode(*state.mode);
         return;
-    // -1 clears the selection; anything outside the list is not the receiver's state as
-    // we know it and is left alone.
     case Fact::Tone:
-        selectListFromReply(side * 5 + 2, *state.tone);
+        panel->showTone(*state.tone);
         return;
     case Fact::Dcs:
-        selectListFromReply(side * 5 + 3, *state.dcs);
+        panel->showDcs(*state.dcs);
         return;
     case Fact::Train:
-        selectListFromReply(side * 5 + 4, *state.train);
+        panel->showTrain(*state.train);
         return;
     case Fact::SquelchType:
-        // No guard: a type that differs from the one shown is sent back, as a click would.
-        Option2[side * 5 + static_cast<int>(*state.squelchType)]->setChecked(true);
+        panel->showSquelchType(*state.squelchType);
         return;
     }
 }
 
-void TablesWindow::selectListFromReply(int index, int position)
+void TablesWindow::toggleActivityIndicator()
 {
-    listFromReply_ = true;
-    List2[index]->setCurrentRow(position);
-    listFromReply_ = false;
+    activityIndicator_->setText(activityIndicator_->text() == QLatin1String(".") ? QString() : QStringLiteral("."));
 }
 
 // A setting the receiver turned down ("NG") shows as an X on the activity indicator,
 // with three beeps; the next echo puts the dot back.
 void TablesWindow::markRefusal()
 {
-    Label4->setText(QStringLiteral("X"));
+    activityIndicator_->setText(QStringLiteral("X"));
     for (int i = 0; i < 3; ++i)
         QApplication::beep();
-}
-
-void TablesWindow::showStale(bool stale)
-{
-    // Grey on the box's white still reads well; the window's own text colour is fresh.
-    static const QColor kStaleText(128, 128, 128);
-    const QColor fresh = palette().color(QPalette::Text);
-    for (FrequencyBox* box : Text2) {
-        QPalette p = box->palette();
-        for (const auto group : {QPalette::Active, QPalette::Inactive})
-            p.setColor(group, QPalette::Text, stale ? kStaleText : fresh);
-        box->setPalette(p);
-    }
 }

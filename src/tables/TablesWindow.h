@@ -1,25 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The tables window: both receive sides side by side, each with its frequency box,
-// volume and squelch bars, and a lower panel with mode, tone squelch and preset controls.
-// Control arrays carry their element index in the object name ("Text2_1", "List2_7").
+// The tables window: both receive sides side by side, each a side panel with its frequency
+// box, volume and squelch bars, and a lower panel with mode, tone squelch and preset
+// controls; under them the activity indicator, the mute button and the output selector.
+// The window wires what its parts signal to the receiver, and shows each reply on them.
 #include "PanelWindow.h"
 #include "ReceiverState.h"
 
 #include <array>
-#include <memory>
+#include <optional>
 #include <string>
 
-class CaptionFrame;
-class ClickLabel;
-class FrequencyBox;
-class QCheckBox;
+class MuteButton;
+class OutputSelector;
 class QLabel;
-class QListWidget;
 class QPushButton;
-class QRadioButton;
-class QScrollBar;
 class RefusalNote;
+class SidePanel;
 
 class TablesWindow : public PanelWindow {
     Q_OBJECT
@@ -28,96 +25,61 @@ public:
     TablesWindow(SettingsStore& store, LinkServices services, QWidget* parent = nullptr);
     ~TablesWindow() override;
 
-    // Window fields, read by tests and by nothing else outside.
-    int editingSide() const { return editingSide_; }
-    int focusClicks(int side) const { return focusClicks_.at(side); }
-    bool volFromReply() const { return volFromReply_; }
-    bool sqlFromReply() const { return sqlFromReply_; }
-    bool listFromReply() const { return listFromReply_; }
-    int savedVolume(int side) const { return savedVolume_.at(side); }
+    SidePanel* sidePanel(Side side) const { return sidePanels_.at(static_cast<std::size_t>(SideIndex(side))); }
+    MuteButton* muteButton() const { return muteButton_; }
+    OutputSelector* outputSelector() const { return outputSelector_; }
+    // preset: 0 for P1 to 9 for P10.
+    QPushButton* presetButton(Side side, int preset) const;
 
-    // Colours of the two sides.
-    static QColor sideColour(int side);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The side whose frequency box is being edited, if any.
+    std::optional<Side> editingSide() const { return editingSide_; }
+    // What muting took from the side's volume, to give back.
+    int volumeBeforeMute(Side side) const { return volumesBeforeMute_.at(static_cast<std::size_t>(SideIndex(side))); }
+    // Clicks since the focus came into the side's frequency box (0 to 2).
+    int focusClicks(Side side) const;
 
 private:
     // Layout (TablesWindowLayout.cpp)
     void buildControls();
-    void buildSidePanel(int side);
-    void buildToneFrame(int side);
 
-    // Lifecycle (TablesWindow.cpp)
-    void Form_Load();
-    void resetWindowFields();
+    // Lifecycle and wiring (TablesWindow.cpp)
+    void load();
+    void connectSidePanel(SidePanel* panel);
+    void selectSide(Side side);
+    void onEditingStarted(Side side);
+    void onEditingEnded(Side side);
+    void onFrequencyEntered(Side side, const std::string& typedMHz);
+    void onFrequencyStepped(Side side, long long hz);
+    void onModeChosen(Side side, Mode mode);
+    void onToneChosen(Side side, int position);
+    void onDcsChosen(Side side, int position);
+    void onTrainChosen(Side side, int position);
+    void onSquelchTypeChosen(Side side, SquelchType type);
+    void onOutputChosen(Output output);
+    void onLinkReset();
 
     // Receiver state display (ReplyDisplay.cpp)
     void showReply(const ReplyNews& news);
-    void selectListFromReply(int index, int position);
     void markRefusal();
-    // Grey frequencies: the receiver does not answer, they may be out of date.
-    void showStale(bool stale);
-
-    // Frequency entry (FrequencyEntry.cpp)
-    void connectFrequencyEntry();
-    void Text2_GotFocus(int side);
-    void Text2_MouseUp(int side);
-    void Text2_LostFocus(int side);
-    void Text2_Enter(int side);
-    void Text2_Escape(int side);
-    void Text2_Wheel(int side, int character, int notches);
-    void queueTuning(int side, const std::string& text);
+    void toggleActivityIndicator();
 
     // Volume, squelch and mute (VolumeSquelchMute.cpp)
-    void connectVolumeSquelchMute();
-    void HScrollVOL_Change(int side, int value);
-    void HScrollSQL_Change(int side, int value);
-    void Command2_Click();
-
-    // Mode, tone squelch, output and side tabs (ModeToneOutput.cpp)
-    void connectModeToneOutput();
-    void List2_Click(int index);
-    void Option1_Click(int index);
-    void Option2_Click(int index);
-    void Label1_Click(int side);
+    void onVolumeChanged(Side side, int volume);
+    void onSquelchChanged(Side side, int squelch);
+    void onMuteClicked();
 
     // Presets (Presets.cpp)
-    void connectPresets();
-    void Command1_Click(int index);
-    void editPreset(int index);
-    void recallPreset(int index);
+    void showPresetTitles();
+    void onPresetRecalled(Side side, int preset);
+    void editPreset(Side side, int preset);
 
-    // Window fields
-    bool volFromReply_ = false;
-    bool sqlFromReply_ = false;
-    bool listFromReply_ = false;
-    int editingSide_ = -1;
-    std::array<int, 2> focusClicks_{};
-    std::array<int, 2> savedVolume_{};
-    // Each side's frequency as the receiver last reported it, shown or not.
-    std::array<QString, 2> reportedFrequency_{};
+    std::optional<Side> editingSide_;
+    std::array<int, 2> volumesBeforeMute_{};
     RefusalNote* refusalNote_ = nullptr;  // a refusal no frequency box shows, made at the first
 
-    // Controls, indexed as their arrays
-    std::array<ClickLabel*, 2> Label1{};
-    std::array<QLabel*, 2> Label2{};
-    std::array<ClickLabel*, 2> Label3{};
-    std::array<FrequencyBox*, 2> Text2{};
-    std::array<ClickLabel*, 2> LabelVol{};
-    std::array<ClickLabel*, 2> LabelSql{};
-    std::array<QScrollBar*, 2> HScrollVOL{};
-    std::array<QScrollBar*, 2> HScrollSQL{};
-    QLabel* Label6 = nullptr;
-    std::array<CaptionFrame*, 2> Frame3{};
-    std::array<CaptionFrame*, 2> Frame2{};
-    std::array<QListWidget*, 10> List2{};  // 1 and 6 unused
-    std::array<QRadioButton*, 10> Option2{};
-    std::array<QPushButton*, 20> Command1{};
-    std::array<QCheckBox*, 2> Check1{};
-    std::array<QLabel*, 9> Label5{};  // 1 unused
-    QLabel* Label4 = nullptr;
-    QPushButton* Command2 = nullptr;
-    CaptionFrame* Frame1 = nullptr;
-    std::array<QRadioButton*, 3> Option1{};
+    QLabel* lowerBackground_ = nullptr;  // behind the lower panels, in the selected side's colour
+    std::array<SidePanel*, 2> sidePanels_{};
+    QLabel* activityIndicator_ = nullptr;
+    MuteButton* muteButton_ = nullptr;
+    OutputSelector* outputSelector_ = nullptr;
 };

@@ -82,7 +82,7 @@ const LinkFault kLinkFaults[] = {
          // A refused setting is answered, the receiver keeps its volume, and the link
          // goes on with the next command.
          const int volume = t.receiver->model().side(0).volume;
-         t.form->findChild<QScrollBar*>(QStringLiteral("HScrollVOL_0"))->setValue(volume + 7);
+         t.form->findChild<QScrollBar*>(QStringLiteral("mainVolumeBar"))->setValue(volume + 7);
          const std::string set = cmd::SetVolume(0, volume + 7);
          ASSERT_TRUE(QTest::qWaitFor([&] { return t.replyTo(set) == "NG"; }, kDeadlineMs)) << t.replyTo(set);
          EXPECT_EQ(t.receiver->model().side(0).volume, volume);

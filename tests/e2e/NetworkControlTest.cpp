@@ -27,6 +27,13 @@
 
 namespace {
 
+// Where each window shows the MAIN frequency.
+QString MainFrequencyName(const QWidget* window)
+{
+    return window->objectName() == QLatin1String("TablesWindow") ? QStringLiteral("mainFrequencyBox")
+                                                                 : QStringLiteral("Text2_0");
+}
+
 constexpr int kPort = 3;
 constexpr int kDeadlineMs = 30000;
 
@@ -84,7 +91,7 @@ protected:
 
     QString mainFrequencyShown()
     {
-        QWidget* field = switcher->current()->findChild<QWidget*>(QStringLiteral("Text2_0"));
+        QWidget* field = switcher->current()->findChild<QWidget*>(MainFrequencyName(switcher->current()));
         return field ? field->property("text").toString() : QString();
     }
 

@@ -300,7 +300,7 @@ TEST_P(NetworkSerial, BothWindowsWorkTheReceiverAndCloseTheConnection)
     ASSERT_TRUE(driver->port().isOpen());
     ASSERT_TRUE(pollsAnswered(3)) << "the tables window does not poll";
     const std::string expected = cmd::SetFrequency(0, AppSettings.slot(0)->frequency());
-    auto* preset = window->findChild<QPushButton*>(QStringLiteral("Command1_0"));
+    auto* preset = window->findChild<QPushButton*>(QStringLiteral("mainPreset1"));
     ASSERT_NE(preset, nullptr);
     preset->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sim.output().contains(QString::fromStdString("< " + expected + "\n")); },

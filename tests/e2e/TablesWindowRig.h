@@ -8,6 +8,7 @@
 #include "LinkMessages.h"
 #include "SerialPort.h"
 #include "SettingsStore.h"
+#include "SidePanel.h"
 #include "TablesWindow.h"
 #include "TickWatch.h"
 
@@ -103,7 +104,10 @@ public:
         delete form.data();
     }
 
-    QString shown(int side) const { return form->findChild<QLineEdit*>(QStringLiteral("Text2_%1").arg(side))->text(); }
+    QString shown(int side) const
+    {
+        return form->findChild<QLineEdit*>(SidePanel::nameOf(SideAt(side)) + QStringLiteral("FrequencyBox"))->text();
+    }
 
     static QString asShown(long long hz) { return QString::fromStdString(ReceiverModel::formatFrequency(hz)); }
 

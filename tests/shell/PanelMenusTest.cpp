@@ -262,8 +262,8 @@ TEST_P(PanelMenusTest, ImportedPresetsAreSavedAndShown)
     LoadSettings(dir.filePath(QStringLiteral("r30rmtpad.ini")).toStdString(), onDisk);
     EXPECT_EQ(onDisk.mainPresets[0].title(), "Tower");
     if (GetParam().tables) {
-        EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("Command1_0"))->text(), QStringLiteral("Tower"));
-        EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("Command1_12"))->text(),
+        EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("mainPreset1"))->text(), QStringLiteral("Tower"));
+        EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("subPreset3"))->text(),
                   QStringLiteral("Marine, ch 16"));
     }
 }

@@ -118,7 +118,7 @@ TEST_P(SilentReceiver, CaptionNamesThePortAndTheFrequenciesFadeUntilTheNextLine)
 
 INSTANTIATE_TEST_SUITE_P(Windows, SilentReceiver,
                          ::testing::Values(WindowCase{"FrontPanel", true, "Text2Box_0"},
-                                           WindowCase{"Tables", false, "Text2_0"}),
+                                           WindowCase{"Tables", false, "mainFrequencyBox"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,7 +14,7 @@ protected:
     // Shown, active, both boxes enabled by a frequency reply.
     void prepare() { openWithFrequencies(); }
 
-    QLineEdit* box(int side) { return find<QLineEdit>(QStringLiteral("Text2_%1").arg(side)); }
+    QLineEdit* box(int side) { return find<QLineEdit>(SideNamed(side, "FrequencyBox")); }
 
     void clickInto(QLineEdit* b, QPoint at = {})
     {
@@ -49,9 +49,9 @@ TEST_P(EnterQueues, TheTuningLines)
 
     QTest::keyClick(b, Qt::Key_Return);
     EXPECT_EQ(queued(), c.sent);
-    EXPECT_TRUE(find("Command2")->hasFocus());
-    EXPECT_EQ(window->editingSide(), -1);
-    EXPECT_EQ(window->focusClicks(c.side), 0);
+    EXPECT_TRUE(find("muteButton")->hasFocus());
+    EXPECT_EQ(window->editingSide(), std::nullopt);
+    EXPECT_EQ(window->focusClicks(SideAt(c.side)), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EnterQueues,
@@ -77,7 +77,7 @@ TEST_F(FrequencyEntry, KeysOtherThanEnterQueueNothing)
     for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Escape, Qt::Key_Left, Qt::Key_Home, Qt::Key_F5})
         QTest::keyClick(b, key);
     EXPECT_TRUE(queued().empty());
-    EXPECT_EQ(window->editingSide(), 0);
+    EXPECT_EQ(window->editingSide(), Side::Main);
 }
 
 TEST_F(FrequencyEntry, TabFocusShowsTheSideAndTheFirstClickSelectsAll)
@@ -85,21 +85,21 @@ TEST_F(FrequencyEntry, TabFocusShowsTheSideAndTheFirstClickSelectsAll)
     prepare();
     QLineEdit* b = box(1);
     b->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(window->editingSide(), 1);
-    EXPECT_EQ(window->focusClicks(1), 1);
-    EXPECT_FALSE(find("Frame3_1")->isHidden());
-    EXPECT_TRUE(find("Frame3_0")->isHidden());
+    EXPECT_EQ(window->editingSide(), Side::Sub);
+    EXPECT_EQ(window->focusClicks(Side::Sub), 1);
+    EXPECT_FALSE(find("subLowerPanel")->isHidden());
+    EXPECT_TRUE(find("mainLowerPanel")->isHidden());
 
     // A press on selected text arms a drag, which a plain release would cancel by
     // deselecting; the select-all must come after that.
     clickInto(b);
     EXPECT_EQ(b->selectedText(), QStringLiteral("433.000000"));
-    EXPECT_EQ(window->focusClicks(1), 2);
+    EXPECT_EQ(window->focusClicks(Side::Sub), 2);
 
     // A second click only places the cursor.
     clickInto(b, QPoint(b->width() - 8, b->height() / 2));
     EXPECT_FALSE(b->hasSelectedText());
-    EXPECT_EQ(window->focusClicks(1), 2);
+    EXPECT_EQ(window->focusClicks(Side::Sub), 2);
     EXPECT_TRUE(queued().empty());
 }
 
@@ -107,15 +107,15 @@ TEST_F(FrequencyEntry, LeavingTheBoxEndsTheEditing)
 {
     prepare();
     clickInto(box(0));
-    EXPECT_EQ(window->editingSide(), 0);
+    EXPECT_EQ(window->editingSide(), Side::Main);
     clickInto(box(1));
-    EXPECT_EQ(window->editingSide(), 1);
-    EXPECT_EQ(window->focusClicks(0), 0);
-    EXPECT_EQ(window->focusClicks(1), 2);
-    find("HScrollSQL_0")->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(window->editingSide(), -1);
-    EXPECT_EQ(window->focusClicks(1), 0);
-    EXPECT_FALSE(find("Frame3_0")->isHidden()) << "the bar's side is shown";
+    EXPECT_EQ(window->editingSide(), Side::Sub);
+    EXPECT_EQ(window->focusClicks(Side::Main), 0);
+    EXPECT_EQ(window->focusClicks(Side::Sub), 2);
+    find("mainSquelchBar")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(window->editingSide(), std::nullopt);
+    EXPECT_EQ(window->focusClicks(Side::Sub), 0);
+    EXPECT_FALSE(find("mainLowerPanel")->isHidden()) << "the bar's side is shown";
 }
 
 TEST_F(FrequencyEntry, PolledFrequencyWaitsWhileItsBoxIsEdited)
@@ -138,16 +138,16 @@ TEST_F(FrequencyEntry, WindowLosingActivationDoesNotEndTheEditing)
 {
     prepare();
     clickInto(box(0));
-    ASSERT_EQ(window->editingSide(), 0);
+    ASSERT_EQ(window->editingSide(), Side::Main);
     QWidget other;
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    EXPECT_EQ(window->editingSide(), 0);
+    EXPECT_EQ(window->editingSide(), Side::Main);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    EXPECT_EQ(window->editingSide(), 0);
-    EXPECT_EQ(window->focusClicks(0), 2) << "no new select-all click";
+    EXPECT_EQ(window->editingSide(), Side::Main);
+    EXPECT_EQ(window->focusClicks(Side::Main), 2) << "no new select-all click";
 }
 
 TEST_F(FrequencyEntry, ClickIntoInactiveWindowStartsTheEditing)
@@ -163,7 +163,7 @@ TEST_F(FrequencyEntry, ClickIntoInactiveWindowStartsTheEditing)
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     ASSERT_TRUE(box(0)->hasFocus());
-    EXPECT_EQ(window->editingSide(), 0);
+    EXPECT_EQ(window->editingSide(), Side::Main);
     QTest::mouseRelease(box(0), Qt::LeftButton, {}, box(0)->rect().center());
     EXPECT_EQ(box(0)->selectedText(), box(0)->text()) << "the first click selects everything";
 }
@@ -191,7 +191,7 @@ TEST_F(FrequencyEntry, DisabledBoxTakesNoFocus)
     QLineEdit* b = box(0);
     clickInto(b);
     EXPECT_FALSE(b->hasFocus());
-    EXPECT_EQ(window->editingSide(), -1);
+    EXPECT_EQ(window->editingSide(), std::nullopt);
     EXPECT_TRUE(queued().empty());
 }
 

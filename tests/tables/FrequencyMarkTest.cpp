@@ -15,7 +15,7 @@ class FrequencyMark : public TablesTest {
 protected:
     void prepare() { openWithFrequencies(); }
 
-    FrequencyBox* box(int side) { return find<FrequencyBox>(QStringLiteral("Text2_%1").arg(side)); }
+    FrequencyBox* box(int side) { return find<FrequencyBox>(SideNamed(side, "FrequencyBox")); }
 
     std::vector<QLabel*> shownNotes()
     {
@@ -59,12 +59,12 @@ TEST_P(ReplyMarks, OnlyTheBoxOfTheRefusedFrequency)
     // One note says what was refused: under the box, or at the activity indicator for a
     // refusal no box shows.
     const std::vector<QLabel*> notes = shownNotes();
-    const bool refused = find<QLabel>(QStringLiteral("Label4"))->text() == QStringLiteral("X");
+    const bool refused = find<QLabel>(QStringLiteral("activityIndicator"))->text() == QStringLiteral("X");
     ASSERT_EQ(notes.size(), refused ? 1u : 0u);
     if (refused && !c.mainMarked && !c.subMarked) {
         EXPECT_EQ(notes[0]->text(),
                   QStringLiteral("The receiver refused %1 (NG)").arg(QString::fromStdString(cmd::Describe(c.command))));
-        const QWidget* indicator = find(QStringLiteral("Label4"));
+        const QWidget* indicator = find(QStringLiteral("activityIndicator"));
         const QRect at(indicator->mapTo(window, QPoint(0, 0)), indicator->size());
         const QRect note = notes[0]->geometry();
         EXPECT_TRUE(std::abs(note.top() - at.bottom()) <= 4 || std::abs(at.top() - note.bottom()) <= 4)
@@ -91,7 +91,7 @@ TEST_F(FrequencyMark, RefusalNamesTheFrequencyAndLastsUntilTheTimerRunsOut)
     EXPECT_TRUE(b->isMarked());
     EXPECT_EQ(b->toolTip(), QStringLiteral("The receiver refused 3500.000000 MHz (NG)"));
     EXPECT_EQ(b->markTimer().interval(), FrequencyBox::MarkMs);
-    EXPECT_EQ(find<QLabel>("Label4")->text(), QStringLiteral("X")) << "the indicator still tells it too";
+    EXPECT_EQ(find<QLabel>("activityIndicator")->text(), QStringLiteral("X")) << "the indicator still tells it too";
 
     // The box goes back to the receiver's frequency under the mark.
     feed("VA~FR0", "145.000000");
@@ -152,7 +152,7 @@ TEST_P(RefusedText, IsMarkedKeptInTheBoxAndNotSent)
     // Still there to be put right.
     EXPECT_EQ(b->text(), QString::fromUtf8(c.typed));
     EXPECT_TRUE(b->hasFocus());
-    EXPECT_EQ(window->editingSide(), c.side);
+    EXPECT_EQ(window->editingSide(), SideAt(c.side));
 
     // The mark goes with the second; the text stays.
     runOut(b);
@@ -188,7 +188,7 @@ TEST_F(FrequencyMark, EditingClearsTheMarkAndThePutRightTextIsSent)
     QTest::keyClick(b, Qt::Key_Return);
     EXPECT_EQ(queued(), (Lines{"VA~FW00145500000", "VA~MOD0"}));
     EXPECT_FALSE(b->isMarked());
-    EXPECT_TRUE(find("Command2")->hasFocus());
+    EXPECT_TRUE(find("muteButton")->hasFocus());
 }
 
 struct NoteCase {

@@ -19,7 +19,7 @@ protected:
         return box(0);
     }
 
-    FrequencyBox* box(int side) { return find<FrequencyBox>(QStringLiteral("Text2_%1").arg(side)); }
+    FrequencyBox* box(int side) { return find<FrequencyBox>(SideNamed(side, "FrequencyBox")); }
 
     // Middle of each character's ink as the box draws it, left to right, found in its
     // pixels: a run of columns holding dark pixels is one character.
@@ -212,7 +212,7 @@ TEST_F(FrequencyWheel, TypingInTheBoxWinsOverTheWheel)
     EXPECT_TRUE(queued().empty());
 
     // Left without Enter, the box is the receiver's again.
-    find("Command2")->setFocus(Qt::TabFocusReason);
+    find("muteButton")->setFocus(Qt::TabFocusReason);
     feed("VA~FR0", "145.600000");
     turn(b, digit, -120);
     EXPECT_EQ(queued(), (Lines{"VA~FW00145500000", "VA~MOD0"}));

@@ -22,8 +22,11 @@ namespace {
 
 class Presets : public TablesTest {
 protected:
-    QPushButton* preset(int index) { return find<QPushButton>(QStringLiteral("Command1_%1").arg(index)); }
-    QCheckBox* memory(int side) { return find<QCheckBox>(QStringLiteral("Check1_%1").arg(side)); }
+    QPushButton* preset(int index)
+    {
+        return find<QPushButton>(SideNamed(index / 10, "Preset") + QString::number(index % 10 + 1));
+    }
+    QCheckBox* memory(int side) { return find<QCheckBox>(SideNamed(side, "MemoryBox")); }
 
     // Clicks a preset; a dialog it opens modally is handed to `act` once it shows.
     void clickPreset(int index, std::function<void(MemoryDialog&)> act = {})
@@ -31,7 +34,7 @@ protected:
         dialogSeen = false;
         if (act)
             whenModal(std::move(act), 200);
-        QTest::mouseClick(find(QStringLiteral("Label3_%1").arg(index / 10)), Qt::LeftButton);
+        QTest::mouseClick(find(SideNamed(index / 10, "SideName")), Qt::LeftButton);
         QTest::mouseClick(preset(index), Qt::LeftButton);
     }
 

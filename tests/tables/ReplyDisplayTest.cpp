@@ -3,6 +3,7 @@
 // not sent back to it.
 #include "FittingLineEdit.h"
 #include "InkScan.h"
+#include "MuteButton.h"
 #include "TablesFixture.h"
 
 #include <QLabel>
@@ -31,51 +32,53 @@ TEST_P(BarReplies, SetTheBarAndItsLabelWithoutSending)
 {
     const BarCase& c = GetParam();
     open();
-    find<QPushButton>("Command2")->setText(QStringLiteral("Mute(Resume)"));
+    window->muteButton()->setState(MuteButton::State::Muted);
     feed(c.command, c.reply);
     EXPECT_EQ(find<QScrollBar>(c.bar)->value(), c.value);
     EXPECT_EQ(find<QLabel>(c.label)->text(), QString::fromLatin1(c.caption));
     EXPECT_TRUE(queued().empty());
-    EXPECT_FALSE(window->volFromReply());
-    EXPECT_FALSE(window->sqlFromReply());
     // Replies never touch the mute state.
-    EXPECT_EQ(find<QPushButton>("Command2")->text(), QStringLiteral("Mute(Resume)"));
+    EXPECT_EQ(find<QPushButton>("muteButton")->text(), QStringLiteral("Mute(Resume)"));
+    // The reply held back nothing after it: the user's next move goes out.
+    auto* bar = find<QScrollBar>(c.bar);
+    bar->setValue(bar->value() == 1 ? 2 : 1);
+    ASSERT_EQ(queued().size(), 1u);
+    EXPECT_EQ(queued()[0].rfind(c.command, 0), 0u) << queued()[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BarReplies,
-                         ::testing::Values(BarCase{"VA~VOL0", "15", "HScrollVOL_0", "LabelVol_0", 15, "VOL 15"},
-                                           BarCase{"VA~VOL1", "30", "HScrollVOL_1", "LabelVol_1", 30, "VOL 30"},
-                                           BarCase{"VA~VOL0", "31", "HScrollVOL_0", "LabelVol_0", 0, "VOL"},
-                                           BarCase{"VA~VOL0", "-1", "HScrollVOL_0", "LabelVol_0", 0, "VOL"},
-                                           BarCase{"VA~VOL0", "12.5", "HScrollVOL_0", "LabelVol_0", 12, "VOL 12"},
-                                           BarCase{"VA~VOL0", "13.5", "HScrollVOL_0", "LabelVol_0", 14, "VOL 14"},
-                                           // the range is tested before rounding
-                                           BarCase{"VA~VOL1", "30.4", "HScrollVOL_1", "LabelVol_1", 0, "VOL"},
-                                           BarCase{"VA~VOL1", "-0.4", "HScrollVOL_1", "LabelVol_1", 0, "VOL"},
-                                           // reads as 0, the bar's value already: not even the label changes
-                                           BarCase{"VA~VOL0", "OK", "HScrollVOL_0", "LabelVol_0", 0, "VOL"},
-                                           BarCase{"VA~VOL0", "", "HScrollVOL_0", "LabelVol_0", 0, "VOL"},
-                                           BarCase{"VA~SQL1", " 7", "HScrollSQL_1", "LabelSql_1", 7, "SQL 7"},
-                                           BarCase{"VA~SQL0", "9", "HScrollSQL_0", "LabelSql_0", 9, "SQL 9"},
-                                           BarCase{"VA~SQL0", "9.5", "HScrollSQL_0", "LabelSql_0", 0, "SQL"},
-                                           BarCase{"VA~SQL0", "10", "HScrollSQL_0", "LabelSql_0", 0, "SQL"},
-                                           BarCase{"VA~SQL1", "3abc", "HScrollSQL_1", "LabelSql_1", 3, "SQL 3"},
-                                           BarCase{"VA~SQL1", "99999999999999999999999999", "HScrollSQL_1",
-                                                   "LabelSql_1", 0, "SQL"}),
-                         [](const ::testing::TestParamInfo<BarCase>& info) {
-                             return vq::test::CaseName(std::string_view(info.param.command).substr(3),
-                                                       vq::test::Spelled(info.param.reply));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BarReplies,
+    ::testing::Values(BarCase{"VA~VOL0", "15", "mainVolumeBar", "mainVolumeCaption", 15, "VOL 15"},
+                      BarCase{"VA~VOL1", "30", "subVolumeBar", "subVolumeCaption", 30, "VOL 30"},
+                      BarCase{"VA~VOL0", "31", "mainVolumeBar", "mainVolumeCaption", 0, "VOL"},
+                      BarCase{"VA~VOL0", "-1", "mainVolumeBar", "mainVolumeCaption", 0, "VOL"},
+                      BarCase{"VA~VOL0", "12.5", "mainVolumeBar", "mainVolumeCaption", 12, "VOL 12"},
+                      BarCase{"VA~VOL0", "13.5", "mainVolumeBar", "mainVolumeCaption", 14, "VOL 14"},
+                      // the range is tested before rounding
+                      BarCase{"VA~VOL1", "30.4", "subVolumeBar", "subVolumeCaption", 0, "VOL"},
+                      BarCase{"VA~VOL1", "-0.4", "subVolumeBar", "subVolumeCaption", 0, "VOL"},
+                      // reads as 0, the bar's value already: not even the label changes
+                      BarCase{"VA~VOL0", "OK", "mainVolumeBar", "mainVolumeCaption", 0, "VOL"},
+                      BarCase{"VA~VOL0", "", "mainVolumeBar", "mainVolumeCaption", 0, "VOL"},
+                      BarCase{"VA~SQL1", " 7", "subSquelchBar", "subSquelchCaption", 7, "SQL 7"},
+                      BarCase{"VA~SQL0", "9", "mainSquelchBar", "mainSquelchCaption", 9, "SQL 9"},
+                      BarCase{"VA~SQL0", "9.5", "mainSquelchBar", "mainSquelchCaption", 0, "SQL"},
+                      BarCase{"VA~SQL0", "10", "mainSquelchBar", "mainSquelchCaption", 0, "SQL"},
+                      BarCase{"VA~SQL1", "3abc", "subSquelchBar", "subSquelchCaption", 3, "SQL 3"},
+                      BarCase{"VA~SQL1", "99999999999999999999999999", "subSquelchBar", "subSquelchCaption", 0, "SQL"}),
+    [](const ::testing::TestParamInfo<BarCase>& info) {
+        return vq::test::CaseName(std::string_view(info.param.command).substr(3), vq::test::Spelled(info.param.reply));
+    });
 
 TEST_F(TablesTest, OutOfRangeReplyKeepsTheBarsValue)
 {
     open();
     feed("VA~VOL1", "20");
     feed("VA~VOL1", "31");
-    EXPECT_EQ(find<QScrollBar>("HScrollVOL_1")->value(), 20);
-    EXPECT_EQ(find<QLabel>("LabelVol_1")->text(), QStringLiteral("VOL 20"));
+    EXPECT_EQ(find<QScrollBar>("subVolumeBar")->value(), 20);
+    EXPECT_EQ(find<QLabel>("subVolumeCaption")->text(), QStringLiteral("VOL 20"));
     // The SUB reply left MAIN alone.
-    EXPECT_EQ(find<QScrollBar>("HScrollVOL_0")->value(), 0);
+    EXPECT_EQ(find<QScrollBar>("mainVolumeBar")->value(), 0);
 }
 
 struct ListCase {
@@ -111,34 +114,40 @@ TEST_P(ListReplies, SelectTheEntryWithoutSending)
         EXPECT_EQ(list->currentRow(), -1);
     }
     EXPECT_TRUE(queued().empty());
-    EXPECT_FALSE(window->listFromReply());
+    // The reply held back nothing after it: the user's next choice goes out.
+    list->setCurrentRow(c.after == 0 ? 1 : 0);
+    ASSERT_FALSE(queued().empty());
+    EXPECT_EQ(queued()[0].rfind(c.command, 0), 0u) << queued()[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, ListReplies,
-    ::testing::Values(ListCase{"VA~MOD0", "WFM", "List2_0", -1, 1}, ListCase{"VA~MOD0", " USB ", "List2_0", 0, 4},
-                      ListCase{"VA~MOD0", "CW", "List2_0", 2, 5}, ListCase{"VA~MOD0", "wfm", "List2_0", 2, 2},
-                      ListCase{"VA~MOD0", "", "List2_0", 3, 3}, ListCase{"VA~MOD1", "WFM", "List2_5", 0, 0},
-                      ListCase{"VA~MOD1", "AM", "List2_5", 0, 1}, ListCase{"VA~MOD1", "FM", "List2_5", -1, 0}),
+    ::testing::Values(ListCase{"VA~MOD0", "WFM", "mainModeList", -1, 1},
+                      ListCase{"VA~MOD0", " USB ", "mainModeList", 0, 4},
+                      ListCase{"VA~MOD0", "CW", "mainModeList", 2, 5}, ListCase{"VA~MOD0", "wfm", "mainModeList", 2, 2},
+                      ListCase{"VA~MOD0", "", "mainModeList", 3, 3}, ListCase{"VA~MOD1", "WFM", "subModeList", 0, 0},
+                      ListCase{"VA~MOD1", "AM", "subModeList", 0, 1}, ListCase{"VA~MOD1", "FM", "subModeList", -1, 0}),
     [](const ::testing::TestParamInfo<ListCase>& info) {
         return vq::test::CaseName(std::string_view(info.param.command).substr(3), vq::test::Spelled(info.param.reply));
     });
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, ListReplies,
-    ::testing::Values(
-        ListCase{"VA~TSQ0", "001", "List2_2", -1, 0},   // 67.0
-        ListCase{"VA~TSQ0", "039", "List2_2", -1, 38},  // 250.3
-        ListCase{"VA~TSQ0", "0", "List2_2", 5, -1},     // no tone
-        ListCase{"VA~TSQ1", "040", "List2_7", 5, 5}, ListCase{"VA~TSQ1", "-1", "List2_7", 5, 5},
-        ListCase{"VA~TSQ1", " 12 ", "List2_7", 5, 11}, ListCase{"VA~TSQ1", "+2", "List2_7", -1, 1},
-        ListCase{"VA~DCS0", "000", "List2_3", 7, 0}, ListCase{"VA~DCS1", "103", "List2_8", -1, 103},  // 754
-        ListCase{"VA~DCS1", "104", "List2_8", 3, 3}, ListCase{"VA~DCS0", "-1", "List2_3", 3, -1},
-        ListCase{"VA~DCS0", "-2", "List2_3", 3, 3}, ListCase{"VA~DCS0", "5.5", "List2_3", 3, 3},
-        ListCase{"VA~DCS0", "abc", "List2_3", 3, 3}, ListCase{"VA~DCS0", "12abc", "List2_3", 3, 3},
-        ListCase{"VA~DCS0", "", "List2_3", 3, 3}, ListCase{"VA~TRN1", "028", "List2_9", -1, 28},  // JR(2280)
-        ListCase{"VA~TRN1", "029", "List2_9", 4, 4}, ListCase{"VA~TRN0", "99999999999999999999999", "List2_4", 4, 4},
-        ListCase{"VA~TRN0", "-99999999999999999999999", "List2_4", 4, 4}),
+    ::testing::Values(ListCase{"VA~TSQ0", "001", "mainToneList", -1, 0},   // 67.0
+                      ListCase{"VA~TSQ0", "039", "mainToneList", -1, 38},  // 250.3
+                      ListCase{"VA~TSQ0", "0", "mainToneList", 5, -1},     // no tone
+                      ListCase{"VA~TSQ1", "040", "subToneList", 5, 5}, ListCase{"VA~TSQ1", "-1", "subToneList", 5, 5},
+                      ListCase{"VA~TSQ1", " 12 ", "subToneList", 5, 11},
+                      ListCase{"VA~TSQ1", "+2", "subToneList", -1, 1}, ListCase{"VA~DCS0", "000", "mainDcsList", 7, 0},
+                      ListCase{"VA~DCS1", "103", "subDcsList", -1, 103},  // 754
+                      ListCase{"VA~DCS1", "104", "subDcsList", 3, 3}, ListCase{"VA~DCS0", "-1", "mainDcsList", 3, -1},
+                      ListCase{"VA~DCS0", "-2", "mainDcsList", 3, 3}, ListCase{"VA~DCS0", "5.5", "mainDcsList", 3, 3},
+                      ListCase{"VA~DCS0", "abc", "mainDcsList", 3, 3},
+                      ListCase{"VA~DCS0", "12abc", "mainDcsList", 3, 3}, ListCase{"VA~DCS0", "", "mainDcsList", 3, 3},
+                      ListCase{"VA~TRN1", "028", "subTrainList", -1, 28},  // JR(2280)
+                      ListCase{"VA~TRN1", "029", "subTrainList", 4, 4},
+                      ListCase{"VA~TRN0", "99999999999999999999999", "mainTrainList", 4, 4},
+                      ListCase{"VA~TRN0", "-99999999999999999999999", "mainTrainList", 4, 4}),
     [](const ::testing::TestParamInfo<ListCase>& info) {
         return vq::test::CaseName(std::string_view(info.param.command).substr(3), vq::test::Spelled(info.param.reply));
     });
@@ -146,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TablesTest, ListReplyScrollsTheEntryIntoView)
 {
     openShown();
-    auto* list = find<QListWidget>("List2_3");
+    auto* list = find<QListWidget>("mainDcsList");
     feed("VA~DCS0", "100");
     const QRect item = list->visualItemRect(list->item(100));
     EXPECT_TRUE(list->viewport()->rect().intersects(item));
@@ -162,14 +171,14 @@ TEST_F(TablesTest, SquelchTypeReplySelectsTheButtonAndSendsItBackOnlyWhenItChang
         Lines sent;
     };
     const Step steps[] = {
-        {"VA~ST0", "TSQ", "Option2_0", {"VA~ST0TSQ"}},  // nothing was selected
-        {"VA~ST0", "SQ", "Option2_1", {"VA~ST0SQ"}},    // RTSQ
-        {"VA~ST0", "SQ", "Option2_1", {}},              // already selected
-        {"VA~ST0", "sq", "Option2_1", {}},              // unknown word
-        {"VA~ST0", " OFF ", "Option2_4", {"VA~ST0OFF"}},
-        {"VA~ST1", "TRAIN", "Option2_8", {"VA~ST1TRAIN"}},
-        {"VA~ST1", "NG", "Option2_8", {}},
-        {"VA~ST1", "DCS", "Option2_7", {"VA~ST1DCS"}},
+        {"VA~ST0", "TSQ", "mainSquelchTsq", {"VA~ST0TSQ"}},  // nothing was selected
+        {"VA~ST0", "SQ", "mainSquelchRtsq", {"VA~ST0SQ"}},   // RTSQ
+        {"VA~ST0", "SQ", "mainSquelchRtsq", {}},             // already selected
+        {"VA~ST0", "sq", "mainSquelchRtsq", {}},             // unknown word
+        {"VA~ST0", " OFF ", "mainSquelchOff", {"VA~ST0OFF"}},
+        {"VA~ST1", "TRAIN", "subSquelchTrain", {"VA~ST1TRAIN"}},
+        {"VA~ST1", "NG", "subSquelchTrain", {}},
+        {"VA~ST1", "DCS", "subSquelchDcs", {"VA~ST1DCS"}},
     };
     for (const Step& s : steps) {
         feed(s.command, s.reply);
@@ -177,14 +186,14 @@ TEST_F(TablesTest, SquelchTypeReplySelectsTheButtonAndSendsItBackOnlyWhenItChang
         EXPECT_EQ(queued(), s.sent) << s.command << " " << s.reply;
     }
     // The other side kept its own button.
-    EXPECT_TRUE(find<QRadioButton>("Option2_4")->isChecked());
+    EXPECT_TRUE(find<QRadioButton>("mainSquelchOff")->isChecked());
 }
 
 TEST_F(TablesTest, FrequencyReplyShowsTheLineAndEnablesTheBox)
 {
     open();
-    auto* main = find<QLineEdit>("Text2_0");
-    auto* sub = find<QLineEdit>("Text2_1");
+    auto* main = find<QLineEdit>("mainFrequencyBox");
+    auto* sub = find<QLineEdit>("subFrequencyBox");
     feed("VA~FR0", "145.500000");
     EXPECT_EQ(main->text(), QStringLiteral("145.500000"));
     EXPECT_TRUE(main->isEnabled());
@@ -207,7 +216,7 @@ TEST_F(TablesTest, FrequencyReplyShowsTheLineAndEnablesTheBox)
 TEST_F(TablesTest, FrequencyReplyShowsWholeAtAnyWidth)
 {
     openShown();
-    auto* main = find<FittingLineEdit>("Text2_0");
+    auto* main = find<FittingLineEdit>("mainFrequencyBox");
     const QRect place = main->geometry();
     struct Case {
         std::string reply;
@@ -245,7 +254,7 @@ TEST_P(FrequencyBoxInk, EveryGlyphShowsInsideTheBox)
     const BoxCase c = GetParam();
     openShown();
     feed(c.side ? "VA~FR1" : "VA~FR0", c.reply);
-    auto* box = find<FittingLineEdit>(c.side ? "Text2_1" : "Text2_0");
+    auto* box = find<FittingLineEdit>(c.side ? "subFrequencyBox" : "mainFrequencyBox");
     ASSERT_EQ(box->text(), QString::fromLatin1(c.reply));
     box->clearFocus();  // no cursor among the glyphs
     const QImage pixels = box->grab(box->textArea()).toImage();
@@ -264,11 +273,11 @@ INSTANTIATE_TEST_SUITE_P(Replies, FrequencyBoxInk,
 TEST_F(TablesTest, SettingRepliesAreNotReadButNgIsMarked)
 {
     open();
-    auto* label4 = find<QLabel>("Label4");
-    const auto volume = find<QScrollBar>("HScrollVOL_0")->value();
+    auto* label4 = find<QLabel>("activityIndicator");
+    const auto volume = find<QScrollBar>("mainVolumeBar")->value();
 
     feed("VA~VOL005", "OK");
-    EXPECT_EQ(find<QScrollBar>("HScrollVOL_0")->value(), volume);
+    EXPECT_EQ(find<QScrollBar>("mainVolumeBar")->value(), volume);
     EXPECT_EQ(label4->text(), QString());  // the echo's toggle, nothing more
 
     feed("VA~FW00145500000", "NG");

@@ -6,6 +6,7 @@
 #include "FakePortServices.h"
 #include "LinkMessages.h"
 #include "SettingsStore.h"
+#include "SidePanel.h"
 #include "TablesWindow.h"
 #include "TypeText.h"
 
@@ -115,3 +116,9 @@ protected:
 };
 
 using Lines = std::vector<std::string>;
+
+// The object name of a side's control: SideNamed(1, "FrequencyBox") is "subFrequencyBox".
+inline QString SideNamed(int side, const char* control)
+{
+    return SidePanel::nameOf(SideAt(side)) + QLatin1String(control);
+}

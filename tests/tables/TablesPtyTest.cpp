@@ -87,7 +87,7 @@ protected:
         return w;
     }
 
-    bool fullReadDone() { return find<QPushButton>("Command2")->text() == QStringLiteral("Mute"); }
+    bool fullReadDone() { return find<QPushButton>("muteButton")->text() == QStringLiteral("Mute"); }
 
     PtyEndpoint pty;
     ReceiverModel model;
@@ -101,26 +101,26 @@ TEST_F(TablesPty, FullReadFillsEveryControl)
     ASSERT_TRUE(window->driver().port().isOpen());
     ASSERT_TRUE(QTest::qWaitFor([&] { return fullReadDone(); }, kDeadlineMs));
     // Step 13 readies the button as it queues the SUB type query; let that reply land.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QRadioButton>("Option2_6")->isChecked(); }, kDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QRadioButton>("subSquelchRtsq")->isChecked(); }, kDeadlineMs));
 
-    EXPECT_EQ(find<QLineEdit>("Text2_0")->text(), QStringLiteral("145.500000"));
-    EXPECT_EQ(find<QLineEdit>("Text2_1")->text(), QStringLiteral("433.125000"));
-    EXPECT_TRUE(find("Text2_0")->isEnabled());
-    EXPECT_TRUE(find("Text2_1")->isEnabled());
-    EXPECT_EQ(find<QScrollBar>("HScrollVOL_0")->value(), 12);
-    EXPECT_EQ(find<QScrollBar>("HScrollVOL_1")->value(), 4);
-    EXPECT_EQ(find<QScrollBar>("HScrollSQL_0")->value(), 3);
-    EXPECT_EQ(find<QScrollBar>("HScrollSQL_1")->value(), 9);
-    EXPECT_EQ(SelectedRow(find<QListWidget>("List2_0")), 1);   // WFM
-    EXPECT_EQ(SelectedRow(find<QListWidget>("List2_5")), 1);   // AM
-    EXPECT_EQ(SelectedRow(find<QListWidget>("List2_2")), 4);   // tone 5
-    EXPECT_EQ(SelectedRow(find<QListWidget>("List2_7")), 38);  // tone 39
-    EXPECT_EQ(SelectedRow(find<QListWidget>("List2_3")), 7);
-    EXPECT_EQ(SelectedRow(find<QListWidget>("List2_8")), 103);
-    EXPECT_EQ(SelectedRow(find<QListWidget>("List2_4")), 28);
-    EXPECT_EQ(SelectedRow(find<QListWidget>("List2_9")), 2);
-    EXPECT_TRUE(find<QRadioButton>("Option2_2")->isChecked());  // DCS
-    EXPECT_TRUE(find<QRadioButton>("Option2_6")->isChecked());  // RTSQ
+    EXPECT_EQ(find<QLineEdit>("mainFrequencyBox")->text(), QStringLiteral("145.500000"));
+    EXPECT_EQ(find<QLineEdit>("subFrequencyBox")->text(), QStringLiteral("433.125000"));
+    EXPECT_TRUE(find("mainFrequencyBox")->isEnabled());
+    EXPECT_TRUE(find("subFrequencyBox")->isEnabled());
+    EXPECT_EQ(find<QScrollBar>("mainVolumeBar")->value(), 12);
+    EXPECT_EQ(find<QScrollBar>("subVolumeBar")->value(), 4);
+    EXPECT_EQ(find<QScrollBar>("mainSquelchBar")->value(), 3);
+    EXPECT_EQ(find<QScrollBar>("subSquelchBar")->value(), 9);
+    EXPECT_EQ(SelectedRow(find<QListWidget>("mainModeList")), 1);  // WFM
+    EXPECT_EQ(SelectedRow(find<QListWidget>("subModeList")), 1);   // AM
+    EXPECT_EQ(SelectedRow(find<QListWidget>("mainToneList")), 4);  // tone 5
+    EXPECT_EQ(SelectedRow(find<QListWidget>("subToneList")), 38);  // tone 39
+    EXPECT_EQ(SelectedRow(find<QListWidget>("mainDcsList")), 7);
+    EXPECT_EQ(SelectedRow(find<QListWidget>("subDcsList")), 103);
+    EXPECT_EQ(SelectedRow(find<QListWidget>("mainTrainList")), 28);
+    EXPECT_EQ(SelectedRow(find<QListWidget>("subTrainList")), 2);
+    EXPECT_TRUE(find<QRadioButton>("mainSquelchDcs")->isChecked());  // DCS
+    EXPECT_TRUE(find<QRadioButton>("subSquelchRtsq")->isChecked());  // RTSQ
     EXPECT_TRUE(notes.empty());
 
     // What the reads set was not sent back, apart from the two squelch types, which the
@@ -140,20 +140,20 @@ TEST_F(TablesPty, PresetModeAndMuteReachTheReceiverAndReadBack)
 
     // Preset recall: SUB P4 holds 118.1.
     AppSettings.subPresets[3].set("Tower", "118.1");
-    QTest::mouseClick(find("Label3_1"), Qt::LeftButton);
-    QTest::mouseClick(find("Command1_13"), Qt::LeftButton);
+    QTest::mouseClick(find("subSideName"), Qt::LeftButton);
+    QTest::mouseClick(find("subPreset4"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.side(1).frequencyHz == 118'100'000; }, kDeadlineMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLineEdit>("Text2_1")->text() == QStringLiteral("118.100000"); },
-                                kDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return find<QLineEdit>("subFrequencyBox")->text() == QStringLiteral("118.100000"); }, kDeadlineMs));
 
     // Mode choice on MAIN.
-    QTest::mouseClick(find("Label3_0"), Qt::LeftButton);
-    auto* modes = find<QListWidget>("List2_0");
+    QTest::mouseClick(find("mainSideName"), Qt::LeftButton);
+    auto* modes = find<QListWidget>("mainModeList");
     QTest::mouseClick(modes->viewport(), Qt::LeftButton, {}, modes->visualItemRect(modes->item(3)).center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.side(0).mode == "LSB"; }, kDeadlineMs));
 
     // Mute, then resume.
-    auto* mute = find<QPushButton>("Command2");
+    auto* mute = find<QPushButton>("muteButton");
     QTest::mouseClick(mute, Qt::LeftButton);
     EXPECT_EQ(mute->text(), QStringLiteral("Mute(Resume)"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.side(0).volume == 0 && model.side(1).volume == 0; }, kDeadlineMs));
@@ -171,7 +171,7 @@ TEST_F(TablesPty, SuspendedPollingStillReadsBackAnEnteredFrequency)
 
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    auto* box = find<QLineEdit>("Text2_0");
+    auto* box = find<QLineEdit>("mainFrequencyBox");
     QTest::mouseClick(box, Qt::LeftButton);
     ASSERT_EQ(box->selectedText(), box->text());
     QTest::keyClicks(box, QStringLiteral("1296.75"));

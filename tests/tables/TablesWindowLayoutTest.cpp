@@ -31,64 +31,73 @@ struct Place {
 
 // Positions in twips; inside a frame they count from the frame.
 const Place kPlaces[] = {
-    {"Label1_0", 120, 0, 5250, 2295},
-    {"Label1_1", 5520, 0, 5250, 2175},
-    {"Text2_0", 240, 120, 4935, 975},
-    {"Text2_1", 5640, 120, 4935, 975},
-    {"Label3_0", 240, 1080, 1335, 495},
-    {"Label3_1", 5640, 1080, 1335, 495},
-    {"LabelVol_0", 1920, 1440, 735, 255},
-    {"LabelSql_0", 4440, 1440, 735, 255},
-    {"LabelVol_1", 7320, 1440, 735, 255},
-    {"LabelSql_1", 9840, 1440, 735, 255},
-    {"HScrollVOL_0", 240, 1680, 2415, 375},
-    {"HScrollSQL_0", 2760, 1680, 2415, 375},
-    {"HScrollVOL_1", 5640, 1680, 2415, 375},
-    {"HScrollSQL_1", 8160, 1680, 2415, 375},
-    {"Label2_0", 140, 2160, 5190, 255},
-    {"Label2_1", 5560, 2160, 5170, 290},
-    {"Label6", 120, 2280, 10650, 3015},
-    {"Frame3_0", 360, 2400, 10335, 2775},
-    {"Frame3_1", 360, 2400, 10335, 2775},
-    {"Label4", 240, 5400, 255, 255},
-    {"Command2", 4560, 5520, 1815, 375},
-    {"Frame1", 8040, 5400, 2655, 615},
-    {"Option1_0", 240, 240, 735, 255},
-    {"Option1_1", 1200, 240, 735, 255},
-    {"Option1_2", 2040, 240, 495, 255},
+    {"mainTab", 120, 0, 5250, 2295},
+    {"subTab", 5520, 0, 5250, 2175},
+    {"mainFrequencyBox", 240, 120, 4935, 975},
+    {"subFrequencyBox", 5640, 120, 4935, 975},
+    {"mainSideName", 240, 1080, 1335, 495},
+    {"subSideName", 5640, 1080, 1335, 495},
+    {"mainVolumeCaption", 1920, 1440, 735, 255},
+    {"mainSquelchCaption", 4440, 1440, 735, 255},
+    {"subVolumeCaption", 7320, 1440, 735, 255},
+    {"subSquelchCaption", 9840, 1440, 735, 255},
+    {"mainVolumeBar", 240, 1680, 2415, 375},
+    {"mainSquelchBar", 2760, 1680, 2415, 375},
+    {"subVolumeBar", 5640, 1680, 2415, 375},
+    {"subSquelchBar", 8160, 1680, 2415, 375},
+    {"mainTabJoin", 140, 2160, 5190, 255},
+    {"subTabJoin", 5560, 2160, 5170, 290},
+    {"lowerBackground", 120, 2280, 10650, 3015},
+    {"mainLowerPanel", 360, 2400, 10335, 2775},
+    {"subLowerPanel", 360, 2400, 10335, 2775},
+    {"activityIndicator", 240, 5400, 255, 255},
+    {"muteButton", 4560, 5520, 1815, 375},
+    {"outputSelector", 8040, 5400, 2655, 615},
+    {"outputAudio", 240, 240, 735, 255},
+    {"outputDetector", 1200, 240, 735, 255},
+    {"outputIq", 2040, 240, 495, 255},
     // side panels
-    {"Label5_0", 0, 0, 735, 255},
-    {"Label5_8", 0, 0, 735, 255},
-    {"List2_0", 0, 240, 735, 2220},
-    {"List2_5", 0, 240, 735, 780},
-    {"Frame2_0", 1080, 0, 5055, 2535},
-    {"Frame2_1", 1080, 0, 5055, 2535},
-    {"Command1_0", 6360, 120, 1815, 375},
-    {"Command1_4", 6360, 2040, 1815, 375},
-    {"Command1_5", 8400, 120, 1815, 375},
-    {"Command1_9", 8400, 2040, 1815, 375},
-    {"Command1_12", 6360, 1080, 1815, 375},
-    {"Command1_18", 8400, 1560, 1815, 375},
-    {"Check1_0", 9360, 2520, 975, 255},
-    {"Check1_1", 9360, 2520, 975, 255},
+    {"mainModeCaption", 0, 0, 735, 255},
+    {"subModeCaption", 0, 0, 735, 255},
+    {"mainModeList", 0, 240, 735, 2220},
+    {"subModeList", 0, 240, 735, 780},
+    {"mainToneFrame", 1080, 0, 5055, 2535},
+    {"subToneFrame", 1080, 0, 5055, 2535},
+    {"mainPreset1", 6360, 120, 1815, 375},
+    {"mainPreset5", 6360, 2040, 1815, 375},
+    {"mainPreset6", 8400, 120, 1815, 375},
+    {"mainPreset10", 8400, 2040, 1815, 375},
+    {"subPreset3", 6360, 1080, 1815, 375},
+    {"subPreset9", 8400, 1560, 1815, 375},
+    {"mainMemoryBox", 9360, 2520, 975, 255},
+    {"subMemoryBox", 9360, 2520, 975, 255},
     // tone squelch frames
-    {"Label5_2", 120, 240, 735, 255},
-    {"Label5_3", 1680, 240, 735, 255},
-    {"Label5_4", 3000, 240, 735, 255},
-    {"Label5_5", 120, 240, 735, 255},
-    {"Label5_6", 1680, 240, 735, 255},
-    {"Label5_7", 3000, 240, 735, 255},
-    {"List2_2", 120, 480, 1215, 1485},
-    {"List2_3", 1680, 480, 975, 1485},
-    {"List2_4", 3000, 480, 1815, 1485},
-    {"List2_9", 3000, 480, 1815, 1485},
-    {"Option2_0", 120, 2040, 735, 375},
-    {"Option2_1", 840, 2040, 855, 375},
-    {"Option2_2", 1800, 2040, 735, 375},
-    {"Option2_3", 3000, 2040, 855, 375},
-    {"Option2_4", 4080, 2040, 735, 375},
-    {"Option2_6", 840, 2040, 855, 375},
+    {"mainToneCaption", 120, 240, 735, 255},
+    {"mainDcsCaption", 1680, 240, 735, 255},
+    {"mainTrainCaption", 3000, 240, 735, 255},
+    {"subToneCaption", 120, 240, 735, 255},
+    {"subDcsCaption", 1680, 240, 735, 255},
+    {"subTrainCaption", 3000, 240, 735, 255},
+    {"mainToneList", 120, 480, 1215, 1485},
+    {"mainDcsList", 1680, 480, 975, 1485},
+    {"mainTrainList", 3000, 480, 1815, 1485},
+    {"subTrainList", 3000, 480, 1815, 1485},
+    {"mainSquelchTsq", 120, 2040, 735, 375},
+    {"mainSquelchRtsq", 840, 2040, 855, 375},
+    {"mainSquelchDcs", 1800, 2040, 735, 375},
+    {"mainSquelchTrain", 3000, 2040, 855, 375},
+    {"mainSquelchOff", 4080, 2040, 735, 375},
+    {"subSquelchRtsq", 840, 2040, 855, 375},
 };
+
+// Where a control sits: from the corner of the frame it lies in, or of the client area.
+QRect PlaceInFrame(QWidget* w, QWidget* client)
+{
+    QWidget* frame = w->parentWidget();
+    while (frame != client && !qobject_cast<CaptionFrame*>(frame))
+        frame = frame->parentWidget();
+    return QRect(w->mapTo(frame, QPoint(0, 0)), w->size());
+}
 
 TEST_F(TablesTest, ControlsSitWhereTheTwipsTableSays)
 {
@@ -97,13 +106,67 @@ TEST_F(TablesTest, ControlsSitWhereTheTwipsTableSays)
     for (const Place& p : kPlaces) {
         QWidget* w = find(QString::fromLatin1(p.name));
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->geometry(), TwipsRect(p.left, p.top, p.width, p.height)) << p.name;
+        EXPECT_EQ(PlaceInFrame(w, window->centralWidget()), TwipsRect(p.left, p.top, p.width, p.height)) << p.name;
     }
     // Each side's controls lie on its own panel and frames.
-    EXPECT_EQ(find("List2_7")->parentWidget(), find("Frame2_1"));
-    EXPECT_EQ(find("Command1_15")->parentWidget(), find("Frame3_1"));
-    EXPECT_EQ(find("Option2_9")->parentWidget(), find("Frame2_1"));
-    EXPECT_EQ(find("Option1_2")->parentWidget(), find("Frame1"));
+    EXPECT_EQ(find("subToneList")->parentWidget(), find("subToneFrame"));
+    EXPECT_TRUE(find("subLowerPanel")->isAncestorOf(find("subPreset6")));
+    EXPECT_EQ(find("subSquelchOff")->parentWidget(), find("subToneFrame"));
+    EXPECT_EQ(find("outputIq")->parentWidget(), find("outputSelector"));
+}
+
+// Tab runs across both sides' boxes and bars, then down the lower panel shown (the SUB
+// box, taking the focus, selected SUB), then to the mute button and the output.
+TEST_F(TablesTest, TabRunsAcrossBothSidesThenDownTheShownLowerPanel)
+{
+    openWithFrequencies();
+    QStringList expected = {"outputAudio",     "mainFrequencyBox", "mainVolumeBar", "mainSquelchBar",
+                            "subFrequencyBox", "subVolumeBar",     "subSquelchBar", "subModeList",
+                            "subToneList",     "subDcsList",       "subTrainList",  "subSquelchTsq"};
+    for (int n = 1; n <= 10; ++n)
+        expected << QStringLiteral("subPreset%1").arg(n);
+    expected << "subMemoryBox"
+             << "muteButton";
+    ASSERT_EQ(QApplication::focusWidget(), find("muteButton"));
+    QStringList visited;
+    for (int i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited, expected);
+}
+
+// The two side panels lie one over the other: a click at any control's place, of either
+// side, reaches that control, whichever side is selected.
+TEST_F(TablesTest, ClickAtEveryShownControlReachesIt)
+{
+    openWithFrequencies();
+    QWidget* client = window->centralWidget();
+    for (int selected = 0; selected < 2; ++selected) {
+        // The tab's free left edge selects its side.
+        QWidget* tab = find(SideNamed(selected, "Tab"));
+        const QPoint edge = tab->mapTo(client, QPoint(3, tab->height() - 4));
+        QWidget* hit = client->childAt(edge);
+        ASSERT_EQ(hit, tab) << selected;
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(client, edge));
+        ASSERT_FALSE(find(SideNamed(selected, "LowerPanel"))->isHidden());
+        int controls = 0;
+        for (QWidget* w : client->findChildren<QWidget*>()) {
+            const bool control = qobject_cast<QLineEdit*>(w) || qobject_cast<QScrollBar*>(w)
+                || qobject_cast<QAbstractButton*>(w) || qobject_cast<QListWidget*>(w);
+            // (A list's own scroll bar is the list's.)
+            const bool ofAList = qobject_cast<QListWidget*>(w->parentWidget()->parentWidget());
+            if (!control || ofAList || !w->isVisible())
+                continue;
+            ++controls;
+            QWidget* reached = client->childAt(w->mapTo(client, w->rect().center()));
+            EXPECT_TRUE(reached == w || w->isAncestorOf(reached))
+                << w->objectName().toStdString() << " reached "
+                << (reached ? reached->objectName().toStdString() : std::string("nothing"));
+        }
+        // Boxes and bars of both sides; the shown side's lists, buttons and box; mute and output.
+        EXPECT_EQ(controls, 6 + 4 + 5 + 10 + 1 + 1 + 3) << selected;
+    }
 }
 
 QString CaptionOf(QWidget* w)
@@ -127,14 +190,38 @@ TEST_F(TablesTest, CaptionsAndFontSizes)
         int points;  // 0: not checked
     };
     const Caption captions[] = {
-        {"Label1_0", " MAIN", 24},  {"Label1_1", " SUB", 24}, {"Text2_0", "  -MAIN-", 48}, {"Text2_1", "   -SUB-", 48},
-        {"Label3_0", "MAIN", 24},   {"Label3_1", "SUB", 24},  {"LabelVol_0", "VOL", 0},    {"LabelSql_1", "SQL", 0},
-        {"Label4", ".", 14},        {"Command2", "-", 0},     {"Frame1", "Output", 0},     {"Option1_0", "Audio", 0},
-        {"Option1_1", "DET", 0},    {"Option1_2", "IQ", 0},   {"Label5_0", "MODE", 0},     {"Label5_8", "MODE", 0},
-        {"Label5_2", "TSQ", 0},     {"Label5_6", "DCS", 0},   {"Label5_7", "TRAIN", 0},    {"Frame2_0", "TSQ/DCS", 0},
-        {"Frame2_1", "TSQ/DCS", 0}, {"Option2_0", "TSQ", 0},  {"Option2_1", "RTSQ", 0},    {"Option2_2", "DCS", 0},
-        {"Option2_8", "TRAIN", 0},  {"Option2_9", "OFF", 0},  {"Check1_0", "Memory", 0},   {"Check1_1", "Memory", 0},
-        {"Command1_0", "P1", 9},    {"Command1_9", "P10", 9}, {"Command1_14", "P5", 9},    {"Frame3_0", "", 0},
+        {"mainTab", " MAIN", 24},
+        {"subTab", " SUB", 24},
+        {"mainFrequencyBox", "  -MAIN-", 48},
+        {"subFrequencyBox", "   -SUB-", 48},
+        {"mainSideName", "MAIN", 24},
+        {"subSideName", "SUB", 24},
+        {"mainVolumeCaption", "VOL", 0},
+        {"subSquelchCaption", "SQL", 0},
+        {"activityIndicator", ".", 14},
+        {"muteButton", "-", 0},
+        {"outputSelector", "Output", 0},
+        {"outputAudio", "Audio", 0},
+        {"outputDetector", "DET", 0},
+        {"outputIq", "IQ", 0},
+        {"mainModeCaption", "MODE", 0},
+        {"subModeCaption", "MODE", 0},
+        {"mainToneCaption", "TSQ", 0},
+        {"subDcsCaption", "DCS", 0},
+        {"subTrainCaption", "TRAIN", 0},
+        {"mainToneFrame", "TSQ/DCS", 0},
+        {"subToneFrame", "TSQ/DCS", 0},
+        {"mainSquelchTsq", "TSQ", 0},
+        {"mainSquelchRtsq", "RTSQ", 0},
+        {"mainSquelchDcs", "DCS", 0},
+        {"subSquelchTrain", "TRAIN", 0},
+        {"subSquelchOff", "OFF", 0},
+        {"mainMemoryBox", "Memory", 0},
+        {"subMemoryBox", "Memory", 0},
+        {"mainPreset1", "P1", 9},
+        {"mainPreset10", "P10", 9},
+        {"subPreset5", "P5", 9},
+        {"mainLowerPanel", "", 0},
     };
     open();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("VQ-R30"));
@@ -146,12 +233,15 @@ TEST_F(TablesTest, CaptionsAndFontSizes)
             EXPECT_EQ(w->font().pointSize(), c.points) << c.name;
         }
     }
-    EXPECT_EQ(find("Label3_1")->font().family(), QStringLiteral("Lucida Console"));
-    EXPECT_EQ(find("List2_0")->font().pointSize(), 18);
-    EXPECT_EQ(find("List2_5")->font().pointSize(), 18);
-    // Unused indexes do not exist.
-    for (const char* absent : {"List2_1", "List2_6", "Label5_1"})
-        EXPECT_EQ(window->findChild<QWidget*>(QString::fromLatin1(absent)), nullptr) << absent;
+    EXPECT_EQ(find("subSideName")->font().family(), QStringLiteral("Lucida Console"));
+    EXPECT_EQ(find("mainModeList")->font().pointSize(), 18);
+    EXPECT_EQ(find("subModeList")->font().pointSize(), 18);
+    // Each lower panel holds its four lists and their four captions, and nothing more.
+    for (int side = 0; side < 2; ++side) {
+        QWidget* lower = find(SideNamed(side, "LowerPanel"));
+        EXPECT_EQ(lower->findChildren<QListWidget*>().size(), 4) << side;
+        EXPECT_EQ(lower->findChildren<QLabel*>().size(), 4) << side;
+    }
 }
 
 TEST_F(TablesTest, MainIsOrangeAndSubGreenInEveryFramedControl)
@@ -162,9 +252,9 @@ TEST_F(TablesTest, MainIsOrangeAndSubGreenInEveryFramedControl)
         QColor colour;
     };
     const Fill fills[] = {
-        {"Label1_0", mainColour}, {"Label1_1", subColour},  {"Label2_0", mainColour},
-        {"Label2_1", subColour},  {"Label6", mainColour},   {"Frame3_0", mainColour},
-        {"Frame3_1", subColour},  {"Frame2_0", mainColour}, {"Frame2_1", subColour},
+        {"mainTab", mainColour},      {"subTab", subColour},           {"mainTabJoin", mainColour},
+        {"subTabJoin", subColour},    {"lowerBackground", mainColour}, {"mainLowerPanel", mainColour},
+        {"subLowerPanel", subColour}, {"mainToneFrame", mainColour},   {"subToneFrame", subColour},
     };
     open();
     for (const Fill& f : fills) {
@@ -173,7 +263,7 @@ TEST_F(TablesTest, MainIsOrangeAndSubGreenInEveryFramedControl)
         EXPECT_TRUE(w->autoFillBackground()) << f.name;
         EXPECT_EQ(w->palette().color(QPalette::Window), f.colour) << f.name;
     }
-    for (const char* name : {"Label3_0", "Label3_1"})
+    for (const char* name : {"mainSideName", "subSideName"})
         EXPECT_EQ(find(name)->palette().color(QPalette::WindowText), QColor(64, 64, 64)) << name;
 }
 
@@ -183,8 +273,8 @@ TEST_F(TablesTest, ModeCaptionCoversTheFrameLine)
 {
     openShown();
     for (int side = 0; side < 2; ++side) {
-        auto* frame = find(QStringLiteral("Frame3_%1").arg(side));
-        auto* caption = find<QLabel>(QStringLiteral("Label5_%1").arg(side == 0 ? 0 : 8));
+        auto* frame = find(SideNamed(side, "LowerPanel"));
+        auto* caption = find<QLabel>(SideNamed(side, "ModeCaption"));
         const QImage shot = frame->grab().toImage();
         const QRgb line = frame->palette().color(QPalette::Dark).rgb();
         const QRect r = caption->geometry();
@@ -219,13 +309,14 @@ TEST_F(TablesTest, ModeToneAndCodeListsHoldTheReceiversValuesInOrder)
     train << QStringLiteral("JR(2280)");
 
     open();
-    EXPECT_EQ(Entries(find<QListWidget>("List2_0")), QStringLiteral("FM WFM AM LSB USB CW").split(QLatin1Char(' ')));
-    EXPECT_EQ(Entries(find<QListWidget>("List2_5")), QStringLiteral("FM AM").split(QLatin1Char(' ')));
-    for (const char* name : {"List2_2", "List2_7"})
+    EXPECT_EQ(Entries(find<QListWidget>("mainModeList")),
+              QStringLiteral("FM WFM AM LSB USB CW").split(QLatin1Char(' ')));
+    EXPECT_EQ(Entries(find<QListWidget>("subModeList")), QStringLiteral("FM AM").split(QLatin1Char(' ')));
+    for (const char* name : {"mainToneList", "subToneList"})
         EXPECT_EQ(Entries(find<QListWidget>(name)), tones) << name;
-    for (const char* name : {"List2_4", "List2_9"})
+    for (const char* name : {"mainTrainList", "subTrainList"})
         EXPECT_EQ(Entries(find<QListWidget>(name)), train) << name;
-    for (const char* name : {"List2_3", "List2_8"}) {
+    for (const char* name : {"mainDcsList", "subDcsList"}) {
         const QStringList dcs = Entries(find<QListWidget>(name));
         ASSERT_EQ(dcs.size(), 104) << name;
         EXPECT_EQ(dcs.first(), QStringLiteral("023"));
@@ -249,30 +340,30 @@ TEST_F(TablesTest, OpensWithoutPortInItsLoadState)
     for (int i = 1; i <= 16; ++i)
         EXPECT_FALSE(find<QAction>(QStringLiteral("COM_%1").arg(i))->isChecked()) << i;
 
-    for (const char* name : {"Text2_0", "Text2_1"})
+    for (const char* name : {"mainFrequencyBox", "subFrequencyBox"})
         EXPECT_FALSE(find(name)->isEnabled()) << name;
-    EXPECT_EQ(find<QPushButton>("Command2")->text(), QStringLiteral("-"));
+    EXPECT_EQ(find<QPushButton>("muteButton")->text(), QStringLiteral("-"));
     for (QListWidget* list : window->findChildren<QListWidget*>())
         EXPECT_TRUE(list->selectedItems().isEmpty()) << list->objectName().toStdString();
     for (QRadioButton* b : window->findChildren<QRadioButton*>())
         EXPECT_FALSE(b->isChecked()) << b->objectName().toStdString();
-    for (const char* name : {"Check1_0", "Check1_1"})
+    for (const char* name : {"mainMemoryBox", "subMemoryBox"})
         EXPECT_FALSE(find<QCheckBox>(name)->isChecked()) << name;
-    for (const char* name : {"HScrollVOL_0", "HScrollVOL_1", "HScrollSQL_0", "HScrollSQL_1"})
+    for (const char* name : {"mainVolumeBar", "subVolumeBar", "mainSquelchBar", "subSquelchBar"})
         EXPECT_EQ(find<QScrollBar>(name)->value(), 0) << name;
-    EXPECT_EQ(find<QScrollBar>("HScrollVOL_1")->maximum(), 30);
-    EXPECT_EQ(find<QScrollBar>("HScrollSQL_1")->maximum(), 9);
+    EXPECT_EQ(find<QScrollBar>("subVolumeBar")->maximum(), 30);
+    EXPECT_EQ(find<QScrollBar>("subSquelchBar")->maximum(), 9);
 
     // MAIN is the selected side.
-    EXPECT_FALSE(find("Frame3_0")->isHidden());
-    EXPECT_TRUE(find("Frame3_1")->isHidden());
-    EXPECT_FALSE(find("Label2_0")->isHidden());
-    EXPECT_TRUE(find("Label2_1")->isHidden());
-    EXPECT_EQ(find("Label1_0")->height(), TwipsToPx(2295));
-    EXPECT_EQ(find("Label1_1")->height(), TwipsToPx(2175));
-    EXPECT_EQ(window->editingSide(), -1);
-    EXPECT_EQ(window->focusClicks(0), 0);
-    EXPECT_EQ(window->focusClicks(1), 0);
+    EXPECT_FALSE(find("mainLowerPanel")->isHidden());
+    EXPECT_TRUE(find("subLowerPanel")->isHidden());
+    EXPECT_FALSE(find("mainTabJoin")->isHidden());
+    EXPECT_TRUE(find("subTabJoin")->isHidden());
+    EXPECT_EQ(find("mainTab")->height(), TwipsToPx(2295));
+    EXPECT_EQ(find("subTab")->height(), TwipsToPx(2175));
+    EXPECT_EQ(window->editingSide(), std::nullopt);
+    EXPECT_EQ(window->focusClicks(Side::Main), 0);
+    EXPECT_EQ(window->focusClicks(Side::Sub), 0);
     EXPECT_TRUE(notes.empty());
 }
 
@@ -332,12 +423,12 @@ TEST_F(TablesTest, PresetButtonsShowTheLoadedTitles)
     LoadSettings(settingsPath(), AppSettings);
     AppSettings.comPort = PortChoice::None();
     open();
-    EXPECT_EQ(find<QPushButton>("Command1_2")->text(), QStringLiteral("Home"));
-    EXPECT_EQ(find<QPushButton>("Command1_19")->text(), QStringLiteral("Far away"));
-    EXPECT_EQ(find<QPushButton>("Command1_5")->text(), QStringLiteral("Solo"));
-    EXPECT_EQ(find<QPushButton>("Command1_10")->text(), QString());
-    EXPECT_EQ(find<QPushButton>("Command1_1")->text(), QStringLiteral("P2"));
-    EXPECT_EQ(find<QPushButton>("Command1_11")->text(), QStringLiteral("P2"));
+    EXPECT_EQ(find<QPushButton>("mainPreset3")->text(), QStringLiteral("Home"));
+    EXPECT_EQ(find<QPushButton>("subPreset10")->text(), QStringLiteral("Far away"));
+    EXPECT_EQ(find<QPushButton>("mainPreset6")->text(), QStringLiteral("Solo"));
+    EXPECT_EQ(find<QPushButton>("subPreset1")->text(), QString());
+    EXPECT_EQ(find<QPushButton>("mainPreset2")->text(), QStringLiteral("P2"));
+    EXPECT_EQ(find<QPushButton>("subPreset2")->text(), QStringLiteral("P2"));
 }
 
 TEST_F(TablesTest, MenusCarryTheirCaptionsSixteenPortsAndSwitchToTheFrontPanel)
@@ -380,8 +471,8 @@ TEST_F(TablesTest, PortMenuPicksAnotherPortAndResetsTheWindow)
     EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(3));
     EXPECT_TRUE(find<QAction>("COM_3")->isChecked());
     EXPECT_FALSE(find<QAction>("COM_1")->isChecked());
-    EXPECT_EQ(find<QLineEdit>("Text2_0")->text(), QStringLiteral("."));
-    EXPECT_EQ(find<QLineEdit>("Text2_1")->text(), QStringLiteral("."));
+    EXPECT_EQ(find<QLineEdit>("mainFrequencyBox")->text(), QStringLiteral("."));
+    EXPECT_EQ(find<QLineEdit>("subFrequencyBox")->text(), QStringLiteral("."));
     EXPECT_TRUE(queued().empty());
     EXPECT_EQ(link().pollStep, -2);
 }
@@ -404,8 +495,8 @@ TEST_F(TablesTest, VersionOpensTheAboutBoxModally)
 TEST_F(TablesTest, MuteButtonHoldsTheFocusWhenShown)
 {
     openShown();
-    EXPECT_EQ(QApplication::focusWidget(), find("Command2"));
-    EXPECT_EQ(window->editingSide(), -1);
+    EXPECT_EQ(QApplication::focusWidget(), find("muteButton"));
+    EXPECT_EQ(window->editingSide(), std::nullopt);
 }
 
 TEST_F(TablesTest, ClosingStopsTheLinkAndSavesTheSettings)
@@ -427,7 +518,7 @@ TEST_F(TablesTest, ClosingStopsTheLinkAndSavesTheSettings)
 TEST_F(TablesTest, EchoTogglesTheActivityIndicator)
 {
     open();
-    auto* label4 = find<QLabel>("Label4");
+    auto* label4 = find<QLabel>("activityIndicator");
     feed("VA~VOL0", "3");
     EXPECT_EQ(label4->text(), QString());
     feed("VA~VOL0", "3");
@@ -439,11 +530,11 @@ TEST_F(TablesTest, FullReadReadiesTheMuteButton)
     open();
     link().pollStep = 12;
     engine().pollTick();
-    EXPECT_EQ(find<QPushButton>("Command2")->text(), QStringLiteral("-"));
+    EXPECT_EQ(find<QPushButton>("muteButton")->text(), QStringLiteral("-"));
     link().nextCommand.clear();
     engine().pollTick();
     EXPECT_EQ(link().nextCommand, "VA~ST1");
-    EXPECT_EQ(find<QPushButton>("Command2")->text(), QStringLiteral("Mute"));
+    EXPECT_EQ(find<QPushButton>("muteButton")->text(), QStringLiteral("Mute"));
 }
 
 }  // namespace

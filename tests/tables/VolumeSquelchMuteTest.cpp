@@ -11,7 +11,7 @@ namespace {
 class Bars : public TablesTest {
 protected:
     QScrollBar* bar(const char* name) { return find<QScrollBar>(QString::fromLatin1(name)); }
-    QPushButton* mute() { return find<QPushButton>("Command2"); }
+    QPushButton* mute() { return find<QPushButton>("muteButton"); }
     QString caption() { return mute()->text(); }
     // The poll cycle's step 13: the whole state has been read once.
     void finishFullRead()
@@ -48,11 +48,11 @@ TEST_P(BarMoves, QueueTheSettingAndShowTheValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BarMoves,
-                         ::testing::Values(MoveCase{"HScrollVOL_1", "LabelVol_1", 7, "VOL 7", "VA~VOL107"},
-                                           MoveCase{"HScrollVOL_0", "LabelVol_0", 30, "VOL 30", "VA~VOL030"},
-                                           MoveCase{"HScrollVOL_0", "LabelVol_0", 12, "VOL 12", "VA~VOL012"},
-                                           MoveCase{"HScrollSQL_0", "LabelSql_0", 9, "SQL 9", "VA~SQL009"},
-                                           MoveCase{"HScrollSQL_1", "LabelSql_1", 1, "SQL 1", "VA~SQL101"}),
+                         ::testing::Values(MoveCase{"subVolumeBar", "subVolumeCaption", 7, "VOL 7", "VA~VOL107"},
+                                           MoveCase{"mainVolumeBar", "mainVolumeCaption", 30, "VOL 30", "VA~VOL030"},
+                                           MoveCase{"mainVolumeBar", "mainVolumeCaption", 12, "VOL 12", "VA~VOL012"},
+                                           MoveCase{"mainSquelchBar", "mainSquelchCaption", 9, "SQL 9", "VA~SQL009"},
+                                           MoveCase{"subSquelchBar", "subSquelchCaption", 1, "SQL 1", "VA~SQL101"}),
                          [](const ::testing::TestParamInfo<MoveCase>& info) {
                              return vq::test::CaseName(info.param.bar, info.param.value);
                          });
@@ -60,28 +60,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, BarMoves,
 TEST_F(Bars, ArrowClickAndKeysMoveTheBarAsAUserDoes)
 {
     openShown();
-    QScrollBar* vol = bar("HScrollVOL_1");
+    QScrollBar* vol = bar("subVolumeBar");
     // The right arrow at the bar's end, a page step in the trough, then the keyboard.
     QTest::mouseClick(vol, Qt::LeftButton, {}, QPoint(vol->width() - 4, vol->height() / 2));
     EXPECT_EQ(vol->value(), 1);
-    EXPECT_FALSE(find("Frame3_1")->isHidden()) << "the bar's focus shows its side";
+    EXPECT_FALSE(find("subLowerPanel")->isHidden()) << "the bar's focus shows its side";
     QTest::mouseClick(vol, Qt::LeftButton, {}, QPoint(vol->width() - 30, vol->height() / 2));
     EXPECT_EQ(vol->value(), 6);
     QTest::keyClick(vol, Qt::Key_Left);
     EXPECT_EQ(vol->value(), 5);
     EXPECT_EQ(queued(), (Lines{"VA~VOL101", "VA~VOL106", "VA~VOL105"}));
-    EXPECT_EQ(find<QLabel>("LabelVol_1")->text(), QStringLiteral("VOL 5"));
+    EXPECT_EQ(find<QLabel>("subVolumeCaption")->text(), QStringLiteral("VOL 5"));
 }
 
 TEST_F(Bars, LabelClicksSelectTheirSide)
 {
     openShown();
-    QTest::mouseClick(find("LabelSql_1"), Qt::LeftButton);
-    EXPECT_FALSE(find("Frame3_1")->isHidden());
-    EXPECT_TRUE(find("Frame3_0")->isHidden());
-    QTest::mouseClick(find("LabelVol_0"), Qt::LeftButton);
-    EXPECT_FALSE(find("Frame3_0")->isHidden());
-    EXPECT_TRUE(find("Frame3_1")->isHidden());
+    QTest::mouseClick(find("subSquelchCaption"), Qt::LeftButton);
+    EXPECT_FALSE(find("subLowerPanel")->isHidden());
+    EXPECT_TRUE(find("mainLowerPanel")->isHidden());
+    QTest::mouseClick(find("mainVolumeCaption"), Qt::LeftButton);
+    EXPECT_FALSE(find("mainLowerPanel")->isHidden());
+    EXPECT_TRUE(find("subLowerPanel")->isHidden());
     EXPECT_TRUE(queued().empty());
 }
 
@@ -91,7 +91,7 @@ TEST_F(Bars, MuteDoesNothingUntilTheFullRead)
     feed("VA~VOL0", "12");
     QTest::mouseClick(mute(), Qt::LeftButton);
     EXPECT_EQ(caption(), QStringLiteral("-"));
-    EXPECT_EQ(bar("HScrollVOL_0")->value(), 12);
+    EXPECT_EQ(bar("mainVolumeBar")->value(), 12);
     EXPECT_TRUE(queued().empty());
 }
 
@@ -106,15 +106,15 @@ TEST_F(Bars, MuteAndResumeSendOnlyTheBarsThatChange)
     QTest::mouseClick(mute(), Qt::LeftButton);
     EXPECT_EQ(queued(), Lines{"VA~VOL000"});
     EXPECT_EQ(caption(), QStringLiteral("Mute(Resume)"));
-    EXPECT_EQ(window->savedVolume(0), 12);
-    EXPECT_EQ(window->savedVolume(1), 0);
-    EXPECT_EQ(find<QLabel>("LabelVol_0")->text(), QStringLiteral("VOL 0"));
+    EXPECT_EQ(window->volumeBeforeMute(Side::Main), 12);
+    EXPECT_EQ(window->volumeBeforeMute(Side::Sub), 0);
+    EXPECT_EQ(find<QLabel>("mainVolumeCaption")->text(), QStringLiteral("VOL 0"));
 
     clearQueue();
     QTest::mouseClick(mute(), Qt::LeftButton);
     EXPECT_EQ(queued(), Lines{"VA~VOL012"});
     EXPECT_EQ(caption(), QStringLiteral("Mute"));
-    EXPECT_EQ(bar("HScrollVOL_0")->value(), 12);
+    EXPECT_EQ(bar("mainVolumeBar")->value(), 12);
 }
 
 TEST_F(Bars, VolumeMovedWhileMutedEndsTheMute)
@@ -127,7 +127,7 @@ TEST_F(Bars, VolumeMovedWhileMutedEndsTheMute)
     EXPECT_EQ(queued(), (Lines{"VA~VOL000", "VA~VOL100"}));
     clearQueue();
 
-    bar("HScrollVOL_0")->setValue(5);
+    bar("mainVolumeBar")->setValue(5);
     EXPECT_EQ(queued(), Lines{"VA~VOL005"});
     EXPECT_EQ(caption(), QStringLiteral("Mute"));
 
@@ -135,8 +135,8 @@ TEST_F(Bars, VolumeMovedWhileMutedEndsTheMute)
     clearQueue();
     QTest::mouseClick(mute(), Qt::LeftButton);
     EXPECT_EQ(queued(), Lines{"VA~VOL000"});
-    EXPECT_EQ(window->savedVolume(0), 5);
-    EXPECT_EQ(window->savedVolume(1), 0);
+    EXPECT_EQ(window->volumeBeforeMute(Side::Main), 5);
+    EXPECT_EQ(window->volumeBeforeMute(Side::Sub), 0);
 }
 
 TEST_F(Bars, SquelchMovedWhileMutedKeepsTheMute)
@@ -146,7 +146,7 @@ TEST_F(Bars, SquelchMovedWhileMutedKeepsTheMute)
     finishFullRead();
     QTest::mouseClick(mute(), Qt::LeftButton);
     clearQueue();
-    bar("HScrollSQL_0")->setValue(3);
+    bar("mainSquelchBar")->setValue(3);
     EXPECT_EQ(queued(), Lines{"VA~SQL003"});
     EXPECT_EQ(caption(), QStringLiteral("Mute(Resume)"));
 }
@@ -167,11 +167,11 @@ TEST_F(Bars, ReopenedPortWhileMutedReadsTheReceiverAgain)
     feed("VA~VOL0", "9");
     finishFullRead();
     EXPECT_EQ(caption(), QStringLiteral("Mute"));
-    EXPECT_EQ(bar("HScrollVOL_0")->value(), 9);
+    EXPECT_EQ(bar("mainVolumeBar")->value(), 9);
 
     // The next click mutes from the receiver's volume; nothing of the old one comes back.
     QTest::mouseClick(mute(), Qt::LeftButton);
-    EXPECT_EQ(window->savedVolume(0), 9);
+    EXPECT_EQ(window->volumeBeforeMute(Side::Main), 9);
 }
 
 }  // namespace
