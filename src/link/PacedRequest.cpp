@@ -3,35 +3,7 @@
 
 #include "wire/Commands.h"
 
-namespace {
-
-std::string QueryLine(Side side, rx::Query fact)
-{
-    const int digit = SideIndex(side);
-    switch (fact) {
-    case rx::Query::Frequency:
-        return cmd::FrequencyQuery(digit);
-    case rx::Query::Volume:
-        return cmd::VolumeQuery(digit);
-    case rx::Query::Squelch:
-        return cmd::SquelchQuery(digit);
-    case rx::Query::Mode:
-        return cmd::ModeQuery(digit);
-    case rx::Query::Tone:
-        return cmd::ToneQuery(digit);
-    case rx::Query::Dcs:
-        return cmd::DcsQuery(digit);
-    case rx::Query::Train:
-        return cmd::TrainQuery(digit);
-    case rx::Query::SquelchType:
-        return cmd::SquelchTypeQuery(digit);
-    }
-    return {};
-}
-
-}  // namespace
-
-PacedRequest PacedQuery(Side side, rx::Query fact) { return {QueryLine(side, fact), {}, {}}; }
+PacedRequest PacedQuery(Side side, rx::Query fact) { return {cmd::QueryOf(fact, SideIndex(side)), {}, {}}; }
 
 std::optional<PacedRequest> PacedTuning(Side side, long long hz, bool frequencyPolled)
 {
