@@ -3,57 +3,46 @@
 
 #include "wire/Commands.h"
 
-namespace {
-
-std::string QueryLine(Side side, rx::Query fact)
+std::optional<RequestSubject> SubjectOf(const std::string& command)
 {
-    const int digit = SideIndex(side);
-    switch (fact) {
-    case rx::Query::Frequency:
-        return cmd::FrequencyQuery(digit);
-    case rx::Query::Volume:
-        return cmd::VolumeQuery(digit);
-    case rx::Query::Squelch:
-        return cmd::SquelchQuery(digit);
-    case rx::Query::Mode:
-        return cmd::ModeQuery(digit);
-    case rx::Query::Tone:
-        return cmd::ToneQuery(digit);
-    case rx::Query::Dcs:
-        return cmd::DcsQuery(digit);
-    case rx::Query::Train:
-        return cmd::TrainQuery(digit);
-    case rx::Query::SquelchType:
-        return cmd::SquelchTypeQuery(digit);
-    }
-    return {};
+    // A query first: a setting's line begins with its fact's query.
+    for (const Side side : kSides)
+        for (const rx::Query fact : rx::kQueries)
+            if (command == cmd::QueryOf(fact, SideIndex(side)))
+                return RequestSubject{side, fact, false};
+    if (const auto setting = cmd::SettingOf(command))
+        return RequestSubject{SideAt(setting->side), setting->fact, true};
+    return std::nullopt;
 }
 
-}  // namespace
-
-PacedRequest PacedQuery(Side side, rx::Query fact) { return {QueryLine(side, fact), {}, {}}; }
+PacedRequest PacedQuery(Side side, rx::Query fact)
+{
+    return {cmd::QueryOf(fact, SideIndex(side)), {}, {side, fact, false}};
+}
 
 std::optional<PacedRequest> PacedTuning(Side side, long long hz, bool frequencyPolled)
 {
     if (!cmd::FrequencyFieldOf(hz))
         return std::nullopt;
-    const std::string query = cmd::FrequencyQuery(SideIndex(side));
-    PacedRequest request{cmd::SetFrequencyHz(SideIndex(side), hz), {}, query};
+    PacedRequest request{cmd::SetFrequencyHz(SideIndex(side), hz), {}, {side, rx::Query::Frequency, true}};
     if (!frequencyPolled)
-        request.readBacks.push_back(query);
+        request.readBacks.push_back(cmd::FrequencyQuery(SideIndex(side)));
     return request;
 }
 
 PacedRequest PacedModeSetting(Side side, Mode mode)
 {
-    const std::string query = cmd::ModeQuery(SideIndex(side));
-    return {cmd::SetMode(SideIndex(side), std::string(ModeWord(mode))), {query}, query};
+    return {cmd::SetMode(SideIndex(side), std::string(ModeWord(mode))),
+            {cmd::ModeQuery(SideIndex(side))},
+            {side, rx::Query::Mode, true}};
 }
 
 PacedRequest PacedLevelSetting(Side side, Level level, int value)
 {
     const int digit = SideIndex(side);
     const bool volume = level == Level::Volume;
-    const std::string query = volume ? cmd::VolumeQuery(digit) : cmd::SquelchQuery(digit);
-    return {volume ? cmd::SetVolume(digit, value) : cmd::SetSquelch(digit, value), {query}, query};
+    const rx::Query fact = volume ? rx::Query::Volume : rx::Query::Squelch;
+    return {volume ? cmd::SetVolume(digit, value) : cmd::SetSquelch(digit, value),
+            {cmd::QueryOf(fact, digit)},
+            {side, fact, true}};
 }

@@ -64,14 +64,8 @@ std::optional<long long> valueOf(Query query, int side, const std::string& line)
 
 std::optional<Query> queryOf(const std::string& command, int side)
 {
-    using Spelling = std::string (*)(int);
-    static constexpr std::pair<Query, Spelling> queries[] = {
-        {Query::Frequency, cmd::FrequencyQuery}, {Query::Volume, cmd::VolumeQuery},
-        {Query::Squelch, cmd::SquelchQuery},     {Query::Mode, cmd::ModeQuery},
-        {Query::Tone, cmd::ToneQuery},           {Query::Dcs, cmd::DcsQuery},
-        {Query::Train, cmd::TrainQuery},         {Query::SquelchType, cmd::SquelchTypeQuery}};
-    for (const auto& [query, spelling] : queries)
-        if (command == spelling(side))
+    for (const Query query : kQueries)
+        if (command == cmd::QueryOf(query, side))
             return query;
     return std::nullopt;
 }

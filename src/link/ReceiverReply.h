@@ -3,12 +3,16 @@
 // A query's reply read once, by one rule, for the tables window to show and the network
 // clients to be answered. Words are the line with spaces cut at both ends; numbers skip
 // blanks (spaces and tabs).
+#include <array>
 #include <optional>
 #include <string>
 
 namespace rx {
 
 enum class Query { Frequency, Volume, Squelch, Mode, Tone, Dcs, Train, SquelchType };
+// Each of them, in that order.
+inline constexpr std::array<Query, 8> kQueries = {Query::Frequency, Query::Volume, Query::Squelch, Query::Mode,
+                                                  Query::Tone,      Query::Dcs,    Query::Train,   Query::SquelchType};
 
 struct Reply {
     Query query = Query::Frequency;

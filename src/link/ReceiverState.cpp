@@ -7,40 +7,38 @@ namespace {
 
 void Take(SideState& side, const rx::Reply& reply)
 {
-    const auto value = reply.value;
-    const auto asInt = [&value] { return static_cast<int>(*value); };
-    switch (reply.query) {
-    case Fact::Frequency:
+    // The frequency's text is kept as it came, a value in it or not.
+    if (reply.query == Fact::Frequency) {
         side.frequencyText = reply.line;
-        side.frequencyHz = value;
+        side.frequencyHz = reply.value;
+        return;
+    }
+    if (!reply.value)
+        return;
+    const int value = static_cast<int>(*reply.value);
+    switch (reply.query) {
+    case Fact::Frequency:  // taken above
         return;
     case Fact::Volume:
-        if (value)
-            side.volume = asInt();
+        side.volume = value;
         return;
     case Fact::Squelch:
-        if (value)
-            side.squelch = asInt();
+        side.squelch = value;
         return;
     case Fact::Mode:
-        if (value)
-            side.mode = ModeAt(SideAt(reply.side), asInt());
+        side.mode = ModeAt(SideAt(reply.side), value);
         return;
     case Fact::Tone:
-        if (value)
-            side.tone = asInt();
+        side.tone = value;
         return;
     case Fact::Dcs:
-        if (value)
-            side.dcs = asInt();
+        side.dcs = value;
         return;
     case Fact::Train:
-        if (value)
-            side.train = asInt();
+        side.train = value;
         return;
     case Fact::SquelchType:
-        if (value)
-            side.squelchType = static_cast<SquelchType>(asInt());
+        side.squelchType = static_cast<SquelchType>(value);
         return;
     }
 }

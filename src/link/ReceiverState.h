@@ -11,7 +11,7 @@
 
 // What a query reads; the same facts that a refusal can mark.
 using Fact = rx::Query;
-inline constexpr int kFactCount = 8;
+inline constexpr int kFactCount = static_cast<int>(rx::kQueries.size());
 
 struct SideState {
     // The last frequency reply as it came (a window shows it so), and what it reads in Hz.

@@ -38,6 +38,15 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"TrainQuery 1", cmd::TrainQuery(1), "VA~TRN1"},
         CommandCase{"SquelchTypeQuery 0", cmd::SquelchTypeQuery(0), "VA~ST0"},
         CommandCase{"SquelchTypeQuery 1", cmd::SquelchTypeQuery(1), "VA~ST1"},
+        // the query of each fact
+        CommandCase{"QueryOf Frequency 1", cmd::QueryOf(rx::Query::Frequency, 1), "VA~FR1"},
+        CommandCase{"QueryOf Volume 0", cmd::QueryOf(rx::Query::Volume, 0), "VA~VOL0"},
+        CommandCase{"QueryOf Squelch 1", cmd::QueryOf(rx::Query::Squelch, 1), "VA~SQL1"},
+        CommandCase{"QueryOf Mode 0", cmd::QueryOf(rx::Query::Mode, 0), "VA~MOD0"},
+        CommandCase{"QueryOf Tone 1", cmd::QueryOf(rx::Query::Tone, 1), "VA~TSQ1"},
+        CommandCase{"QueryOf Dcs 0", cmd::QueryOf(rx::Query::Dcs, 0), "VA~DCS0"},
+        CommandCase{"QueryOf Train 1", cmd::QueryOf(rx::Query::Train, 1), "VA~TRN1"},
+        CommandCase{"QueryOf SquelchType 0", cmd::QueryOf(rx::Query::SquelchType, 0), "VA~ST0"},
         // settings
         CommandCase{"SetFrequency 145.5", cmd::SetFrequency(0, "145.5"), "VA~FW00145500000"},
         CommandCase{"SetFrequency SUB 430", cmd::SetFrequency(1, "430"), "VA~FW10430000000"},

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -268,7 +270,7 @@ struct PacedCase {
     std::function<std::optional<PacedRequest>()> make;
     std::string line;
     Lines readBacks;
-    std::string outdates;
+    RequestSubject subject;
 };
 
 class PacedRequestLines : public ::testing::TestWithParam<PacedCase> {};
@@ -284,31 +286,58 @@ TEST_P(PacedRequestLines, AreTheLinesTheNetworkSends)
     ASSERT_TRUE(request);
     EXPECT_EQ(request->line, c.line);
     EXPECT_EQ(request->readBacks, c.readBacks);
-    EXPECT_EQ(request->outdates, c.outdates);
+    EXPECT_EQ(request->subject, c.subject);
+    // The link hands the line back with its reply: it must be known for the request's.
+    EXPECT_EQ(SubjectOf(request->line), request->subject);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Receiver, PacedRequestLines,
     ::testing::Values(
-        PacedCase{"Query", [] { return PacedQuery(Side::Sub, Fact::SquelchType); }, "VA~ST1", {}, ""},
+        PacedCase{"Query",
+                  [] { return PacedQuery(Side::Sub, Fact::SquelchType); },
+                  "VA~ST1",
+                  {},
+                  {Side::Sub, Fact::SquelchType, false}},
         PacedCase{"TuningWhilePolled",
                   [] { return PacedTuning(Side::Main, 145'500'000, true); },
                   "VA~FW00145500000",
                   {},
-                  "VA~FR0"},
+                  {Side::Main, Fact::Frequency, true}},
         PacedCase{"TuningReadBackWithoutPolls",
                   [] { return PacedTuning(Side::Sub, 9'999'999'999, false); },
                   "VA~FW19999999999",
                   {"VA~FR1"},
-                  "VA~FR1"},
-        PacedCase{"TuningBeyondTheField", [] { return PacedTuning(Side::Main, 10'000'000'000, true); }, "", {}, ""},
-        PacedCase{"NegativeTuning", [] { return PacedTuning(Side::Main, -1, true); }, "", {}, ""},
-        PacedCase{"Mode", [] { return PacedModeSetting(Side::Main, Mode::USB); }, "VA~MOD0USB", {"VA~MOD0"}, "VA~MOD0"},
+                  {Side::Sub, Fact::Frequency, true}},
+        PacedCase{"TuningBeyondTheField", [] { return PacedTuning(Side::Main, 10'000'000'000, true); }, "", {}, {}},
+        PacedCase{"NegativeTuning", [] { return PacedTuning(Side::Main, -1, true); }, "", {}, {}},
+        PacedCase{"Mode",
+                  [] { return PacedModeSetting(Side::Main, Mode::USB); },
+                  "VA~MOD0USB",
+                  {"VA~MOD0"},
+                  {Side::Main, Fact::Mode, true}},
         PacedCase{"Squelch",
                   [] { return PacedLevelSetting(Side::Sub, Level::Squelch, 4); },
                   "VA~SQL104",
                   {"VA~SQL1"},
-                  "VA~SQL1"}),
+                  {Side::Sub, Fact::Squelch, true}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The lines the windows send come back with their replies too: a key, a knob or an
+// output is about no fact, and a setting of any value is about its fact.
+TEST(RequestSubjectOfLine, IsTheFactItReadsOrSets)
+{
+    const std::pair<const char*, std::optional<RequestSubject>> cases[] = {
+        {"VA~MOD1", RequestSubject{Side::Sub, Fact::Mode, false}},
+        {"VA~TSQ0", RequestSubject{Side::Main, Fact::Tone, false}},
+        {"VA~VOL020", RequestSubject{Side::Main, Fact::Volume, true}},
+        {"VA~ST1DCS", RequestSubject{Side::Sub, Fact::SquelchType, true}},
+        {"VA~KEYENT", std::nullopt},
+        {"VA~DIAL0LD", std::nullopt},
+        {"VA~DETON", std::nullopt},
+        {"", std::nullopt}};
+    for (const auto& [line, subject] : cases)
+        EXPECT_EQ(SubjectOf(line), subject) << line;
+}
 
 }  // namespace

@@ -20,6 +20,29 @@ std::string DcsQuery(int side) { return withSide("DCS", side); }
 std::string TrainQuery(int side) { return withSide("TRN", side); }
 std::string SquelchTypeQuery(int side) { return withSide("ST", side); }
 
+std::string QueryOf(rx::Query query, int side)
+{
+    switch (query) {
+    case rx::Query::Frequency:
+        return FrequencyQuery(side);
+    case rx::Query::Volume:
+        return VolumeQuery(side);
+    case rx::Query::Squelch:
+        return SquelchQuery(side);
+    case rx::Query::Mode:
+        return ModeQuery(side);
+    case rx::Query::Tone:
+        return ToneQuery(side);
+    case rx::Query::Dcs:
+        return DcsQuery(side);
+    case rx::Query::Train:
+        return TrainQuery(side);
+    case rx::Query::SquelchType:
+        return SquelchTypeQuery(side);
+    }
+    return {};
+}
+
 std::string SetFrequency(int side, const std::string& typedMHz)
 {
     return withSide("FW", side) + FrequencyField(typedMHz);

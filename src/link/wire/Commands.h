@@ -19,6 +19,8 @@ std::string ToneQuery(int side);         // VA~TSQ0
 std::string DcsQuery(int side);          // VA~DCS0
 std::string TrainQuery(int side);        // VA~TRN0
 std::string SquelchTypeQuery(int side);  // VA~ST0
+// The query that reads the fact: one of the eight above.
+std::string QueryOf(rx::Query query, int side);
 
 std::string SetFrequency(int side, const std::string& typedMHz);  // VA~FW0 + ten digits
 // The ten-digit field of a frequency in Hz; nothing when it does not fit.

@@ -2,7 +2,6 @@
 #include "RigLinkBackend.h"
 
 #include "LinkDriver.h"
-#include "PacedRequest.h"
 #include "ReceiverReply.h"
 #include "RigValues.h"
 
@@ -15,15 +14,22 @@ RigLinkBackend::RigLinkBackend(QObject* parent) : QObject(parent)
     connect(&patience_, &QTimer::timeout, this, &RigLinkBackend::checkPatience);
 }
 
+RigLinkBackend::~RigLinkBackend() { detach(); }
+
 void RigLinkBackend::attach(LinkDriver* driver)
 {
     detach();
     driver_ = driver;
     if (!driver_)
         return;
-    connect(driver_, &LinkDriver::replyReceived, this, &RigLinkBackend::replied);
+    // The driver hands its receiver every reply before the backend hears of it, so what a
+    // reply told is in the receiver's state, and noted here, when its request is answered.
+    observer_ = driver_->receiver().observe([this](const ReplyNews& news) { noted(news); });
+    connect(driver_, &LinkDriver::replyReceived, this, [this](const std::string& command, const std::string& reply) {
+        finishIssued(SubjectOf(command), rx::Refused(reply) ? RigOutcome::Refused : RigOutcome::Ok);
+    });
     connect(driver_, &LinkDriver::commandGivenUp, this,
-            [this](const std::string& command) { finishFirst(command, RigOutcome::TimedOut, {}); });
+            [this](const std::string& command) { finishIssued(SubjectOf(command), RigOutcome::TimedOut); });
     // A reset drops what the link had queued: those requests are not coming back.
     connect(driver_, &LinkDriver::linkReset, this, &RigLinkBackend::failIssued);
     // A pulled cable: nothing waiting can reach the receiver now, and a client asking
@@ -47,6 +53,7 @@ void RigLinkBackend::detach()
     if (driver_) {
         disconnect(driver_, nullptr, this, nullptr);
         driver_->setNetworkSource(nullptr);
+        driver_->receiver().forget(observer_);
     }
     driver_ = nullptr;
     // The window goes (a switch): a command on its wire goes with it; the next window's
@@ -54,7 +61,7 @@ void RigLinkBackend::detach()
     for (const auto& p : pending_)
         p->issued = false;
     readBacks_.clear();
-    seen_.clear();
+    seen_ = {};
 }
 
 std::string RigLinkBackend::take()
@@ -67,27 +74,25 @@ std::string RigLinkBackend::take()
     for (const auto& p : pending_) {
         if (!p->issued) {
             p->issued = true;
-            readBacks_.insert(readBacks_.end(), p->after.begin(), p->after.end());
-            return p->awaited;
+            readBacks_.insert(readBacks_.end(), p->request.readBacks.begin(), p->request.readBacks.end());
+            return p->request.line;
         }
     }
     return {};
 }
 
-void RigLinkBackend::put(PacedRequest request, Reply done)
+void RigLinkBackend::put(PacedRequest request, Done done)
 {
     // No port to talk through (none chosen, or the cable is out), a receiver that does not
     // answer, or enough waiting already: say so at once.
     if ((driver_ && !reachable()) || pending_.size() >= MaxWaiting) {
-        done(RigOutcome::TimedOut, {});
+        done(RigOutcome::TimedOut);
         return;
     }
     if (onRequest)
         onRequest(request.line);
     auto p = std::make_shared<Pending>();
-    p->awaited = std::move(request.line);
-    p->after = std::move(request.readBacks);
-    p->invalidates = std::move(request.outdates);
+    p->request = std::move(request);
     p->done = std::move(done);
     p->since = now_();
     pending_.push_back(p);
@@ -97,40 +102,49 @@ void RigLinkBackend::put(PacedRequest request, Reply done)
 
 void RigLinkBackend::ask(int side, rx::Query fact, Read done)
 {
-    PacedRequest request = PacedQuery(SideAt(side), fact);
-    const std::string query = request.line;
-    const auto read = [query, done](RigOutcome outcome, const std::string& line) {
-        const auto reply = outcome == RigOutcome::Ok ? rx::ReadReply(query, line) : std::nullopt;
-        done(outcome, reply ? reply->value : std::nullopt);
+    const Side at = SideAt(side);
+    // A reply that held no value of its kind is no answer the client could use.
+    const auto answer = [this, at, fact, done](RigOutcome outcome) {
+        const std::optional<Seen>& read = seen(at, fact);
+        if (outcome == RigOutcome::Ok && !(driver_ && read && read->valueRead))
+            outcome = RigOutcome::Refused;
+        done(outcome, outcome == RigOutcome::Ok ? driver_->receiver().state().side(at) : SideState{});
     };
     // A set of this value still on its way (its client may not even wait for the answer)
     // outdates every poll: the query goes to the receiver behind it.
-    const bool setOnItsWay =
-        std::any_of(pending_.begin(), pending_.end(), [&query](const auto& p) { return p->invalidates == query; });
-    const auto it = seen_.find(query);
-    if (!setOnItsWay && it != seen_.end() && now_() - it->second.at < Freshness) {
-        read(RigOutcome::Ok, it->second.reply);
+    const RequestSubject setting{at, fact, true};
+    const bool setOnItsWay = std::any_of(pending_.begin(), pending_.end(),
+                                         [&setting](const auto& p) { return p->request.subject == setting; });
+    const std::optional<Seen>& read = seen(at, fact);
+    if (!setOnItsWay && read && now_() - read->at < Freshness) {
+        answer(RigOutcome::Ok);
         return;
     }
-    put(std::move(request), read);
+    put(PacedQuery(at, fact), answer);
 }
 
-void RigLinkBackend::replied(const std::string& command, const std::string& reply)
+void RigLinkBackend::noted(const ReplyNews& news)
 {
-    seen_[command] = {reply, now_()};
-    finishFirst(command, rx::Refused(reply) ? RigOutcome::Refused : RigOutcome::Ok, reply);
+    if (news.fact)
+        seen(news.side, *news.fact) = Seen{now_(), news.valueRead};
 }
 
-void RigLinkBackend::finishFirst(const std::string& command, RigOutcome outcome, const std::string& reply)
+std::optional<RigLinkBackend::Seen>& RigLinkBackend::seen(Side side, rx::Query fact)
+{
+    return seen_[static_cast<std::size_t>(SideIndex(side))][static_cast<std::size_t>(fact)];
+}
+
+void RigLinkBackend::finishIssued(const std::optional<RequestSubject>& subject, RigOutcome outcome)
 {
     for (auto it = pending_.begin(); it != pending_.end(); ++it) {
-        if ((*it)->issued && (*it)->awaited == command) {
+        if ((*it)->issued && subject == (*it)->request.subject) {
             const auto p = *it;
             pending_.erase(it);
             // A poll answered while the set was on its way tells the value from before it.
-            if (!p->invalidates.empty())
-                seen_.erase(p->invalidates);
-            p->done(outcome, reply);
+            const RequestSubject& about = p->request.subject;
+            if (about.setting)
+                seen(about.side, about.fact).reset();
+            p->done(outcome);
             return;
         }
     }
@@ -138,7 +152,7 @@ void RigLinkBackend::finishFirst(const std::string& command, RigOutcome outcome,
 
 void RigLinkBackend::failIssued()
 {
-    seen_.clear();
+    seen_ = {};
     readBacks_.clear();
     timeOutWhere([](const Pending& p) { return p.issued; });
 }
@@ -164,17 +178,13 @@ void RigLinkBackend::timeOutWhere(const std::function<bool(const Pending&)>& whi
     }
     pending_ = std::move(keep);
     for (const auto& p : out)
-        p->done(RigOutcome::TimedOut, {});
+        p->done(RigOutcome::TimedOut);
 }
 
-// A reply that holds no value of its kind is no answer the client could use.
 void RigLinkBackend::getFrequency(int side, FrequencyDone done)
 {
-    ask(side, rx::Query::Frequency, [done](RigOutcome outcome, std::optional<long long> hz) {
-        if (outcome != RigOutcome::Ok)
-            return done(outcome, 0);
-        done(hz ? RigOutcome::Ok : RigOutcome::Refused, hz.value_or(0));
-    });
+    ask(side, rx::Query::Frequency,
+        [done](RigOutcome outcome, const SideState& told) { done(outcome, told.frequencyHz.value_or(0)); });
 }
 
 void RigLinkBackend::setFrequency(int side, long long hz, Done done)
@@ -184,40 +194,32 @@ void RigLinkBackend::setFrequency(int side, long long hz, Done done)
         done(RigOutcome::Refused);
         return;
     }
-    put(std::move(*request), [done](RigOutcome outcome, const std::string&) { done(outcome); });
+    put(std::move(*request), std::move(done));
 }
 
 void RigLinkBackend::getMode(int side, ModeDone done)
 {
-    ask(side, rx::Query::Mode, [done, side](RigOutcome outcome, std::optional<long long> position) {
-        if (outcome != RigOutcome::Ok)
-            return done(outcome, RigMode::FM);
-        const auto mode = position ? ModeAt(SideAt(side), static_cast<int>(*position)) : std::nullopt;
-        done(mode ? RigOutcome::Ok : RigOutcome::Refused, mode.value_or(RigMode::FM));
-    });
+    ask(side, rx::Query::Mode,
+        [done](RigOutcome outcome, const SideState& told) { done(outcome, told.mode.value_or(RigMode::FM)); });
 }
 
 void RigLinkBackend::setMode(int side, RigMode mode, Done done)
 {
-    put(PacedModeSetting(SideAt(side), mode), [done](RigOutcome outcome, const std::string&) { done(outcome); });
+    put(PacedModeSetting(SideAt(side), mode), std::move(done));
 }
 
 void RigLinkBackend::getLevel(int side, RigLevel level, LevelDone done)
 {
-    ask(side, level == RigLevel::Volume ? rx::Query::Volume : rx::Query::Squelch,
-        [done, level](RigOutcome outcome, std::optional<long long> value) {
-            if (outcome != RigOutcome::Ok)
-                return done(outcome, 0.0);
-            if (!value)
-                return done(RigOutcome::Refused, 0.0);
-            done(RigOutcome::Ok, BarFraction(static_cast<int>(*value), BarMax(level)));
+    const bool volume = level == RigLevel::Volume;
+    ask(side, volume ? rx::Query::Volume : rx::Query::Squelch,
+        [done, volume, level](RigOutcome outcome, const SideState& told) {
+            done(outcome, BarFraction((volume ? told.volume : told.squelch).value_or(0), BarMax(level)));
         });
 }
 
 void RigLinkBackend::setLevel(int side, RigLevel level, double fraction, Done done)
 {
-    put(PacedLevelSetting(SideAt(side), level, BarValue(fraction, BarMax(level))),
-        [done](RigOutcome outcome, const std::string&) { done(outcome); });
+    put(PacedLevelSetting(SideAt(side), level, BarValue(fraction, BarMax(level))), std::move(done));
 }
 
 bool RigLinkBackend::reachable() const { return driver_->port().isOpen() && !driver_->receiverSilent(); }

@@ -8,21 +8,23 @@
 // reply to it came ("NG": refused) or the link gave it up. Only a few requests wait, each
 // for a bounded time: the rest are answered as timed out at once, so a crowd of clients
 // learns quickly instead of after a silent minute; so is every request while the receiver
-// does not answer. During a window switch requests wait
-// for the next window's link.
+// does not answer. During a window switch requests wait for the next window's link.
+// What the polls read is the window's receiver's state, and the backend notes when each
+// side's fact was read; a reply or a give-up is the request's whose line is about the
+// same side and fact, read or set.
 #include "PacedRequest.h"
-#include "ReceiverReply.h"
+#include "ReceiverState.h"
 #include "RigBackend.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +51,7 @@ public:
     static constexpr std::chrono::milliseconds PatienceCheck{250};
 
     explicit RigLinkBackend(QObject* parent = nullptr);
+    ~RigLinkBackend() override;
 
     // The open window's driver; requests wait while none is attached.
     void attach(LinkDriver* driver);
@@ -75,39 +78,39 @@ public:
     std::function<bool()> frequencyPolling = [] { return true; };
 
 private:
-    using Reply = std::function<void(RigOutcome, const std::string& reply)>;
-    // A query's reply read: its value, nothing when it holds none.
-    using Read = std::function<void(RigOutcome, std::optional<long long> value)>;
+    // A query's answer: Ok with the side's state, which holds the value its reply told.
+    using Read = std::function<void(RigOutcome, const SideState& told)>;
     struct Pending {
-        std::string awaited;             // the command whose reply answers the request
-        std::vector<std::string> after;  // read-backs for the window, sent after it
-        std::string invalidates;         // a set: the query whose earlier replies it outdates
-        Reply done;
-        bool issued = false;  // awaited went to the link
+        PacedRequest request;
+        Done done;
+        bool issued = false;  // its line went to the link
         Clock::time_point since;
     };
+    // When a reply last told a side's fact, and whether it held a value of its kind.
+    struct Seen {
+        Clock::time_point at;
+        bool valueRead = false;
+    };
 
-    // Answers from a fresh polled value of the fact, else asks the receiver.
+    // Answers from a fresh read of the fact, else asks the receiver.
     void ask(int side, rx::Query fact, Read done);
     // Waits for its turn on the link, then for the reply to the request's line.
-    void put(PacedRequest request, Reply done);
+    void put(PacedRequest request, Done done);
     // The next line for the link: read-backs of requests sent, then the oldest request.
     std::string take();
-    void replied(const std::string& command, const std::string& reply);
-    void finishFirst(const std::string& command, RigOutcome outcome, const std::string& reply);
+    void noted(const ReplyNews& news);
+    void finishIssued(const std::optional<RequestSubject>& subject, RigOutcome outcome);
     void failIssued();
     void timeOutWhere(const std::function<bool(const Pending&)>& which);
+    std::optional<Seen>& seen(Side side, rx::Query fact);
     // The attached driver's port is open and its receiver answers.
     bool reachable() const;
 
     QPointer<LinkDriver> driver_;
+    int observer_ = 0;  // the backend's number with the driver's receiver
     std::deque<std::shared_ptr<Pending>> pending_;
     std::deque<std::string> readBacks_;
-    struct Seen {
-        std::string reply;
-        Clock::time_point at;
-    };
-    std::map<std::string, Seen> seen_;  // the last reply to each query
+    std::array<std::array<std::optional<Seen>, kFactCount>, 2> seen_;
     QTimer patience_;
     std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
 };

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -184,6 +185,44 @@ TEST_F(RigLinkBackendTest, GetAfterAnUnansweredSetOfTheSameSideWaitsForItsReply)
         EXPECT_EQ(sameSide, std::string(setReply) == "OK" ? 147'110'000 : 145'500'000);
         backend.detach();
     }
+}
+
+// The receiver's state keeps the last value a reply held; a get must not answer with it
+// when the last reply held none, fresh from the receiver or from the last second.
+TEST_F(RigLinkBackendTest, AReplyWithoutAValueAnswersRefusedNotTheValueBeforeIt)
+{
+    auto now = RigLinkBackend::Clock::now();
+    backend.setClock([&now] { return now; });
+    backend.attach(driver.get());
+    std::vector<std::pair<RigOutcome, double>> answers;
+    const auto get = [&] {
+        backend.getLevel(0, RigLevel::Volume, [&](RigOutcome o, double f) { answers.emplace_back(o, f); });
+    };
+    get();
+    answer("VA~VOL0", "15");
+    get();  // fresh: at once
+    now += RigLinkBackend::Freshness;
+    get();
+    pollStep();
+    answer("VA~VOL0", "31");  // no volume
+    get();
+    EXPECT_EQ(
+        answers,
+        (std::vector<std::pair<RigOutcome, double>>{
+            {RigOutcome::Ok, 0.5}, {RigOutcome::Ok, 0.5}, {RigOutcome::Refused, 0.0}, {RigOutcome::Refused, 0.0}}));
+}
+
+// Qt undoes the backend's connections when it goes, but not what it left with the link and
+// its receiver: the line source and the observer must go with it.
+TEST_F(RigLinkBackendTest, ABackendThatGoesLeavesTheWindowsLinkAlone)
+{
+    {
+        RigLinkBackend gone;
+        gone.attach(driver.get());
+        gone.getLevel(0, RigLevel::Volume, [](RigOutcome, double) {});
+    }
+    EXPECT_TRUE(wireQuiet()) << "its request went with it";
+    driver->receiver().takeReply("VA~VOL0", "15");  // heard by no backend
 }
 
 TEST_F(RigLinkBackendTest, GivenUpCommandAndClosedPortAnswerTimedOut)
