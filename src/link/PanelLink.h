@@ -95,8 +95,8 @@ public:
     // not yet sent; false when `old` waits no more.
     bool replaceWaiting(const std::string& old, const std::string& now);
 
-    void tick();      // Timer1
-    void pollTick();  // Timer2
+    void tick();      // the link tick, every profile().tickPeriodMs
+    void pollTick();  // the next poll, every kPollPeriodMs
 
 private:
     void sendNext();

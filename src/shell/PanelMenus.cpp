@@ -101,7 +101,7 @@ PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, ::Settings& sett
     connect(&driver_, &LinkDriver::portChoiceChanged, this, &PanelMenus::markPort);
 }
 
-void PanelMenus::COM_Click(int index) { driver_.comClick(index); }
+void PanelMenus::COM_Click(int index) { driver_.pickPort(index); }
 
 void PanelMenus::showPortTips()
 {

@@ -150,7 +150,7 @@ TEST_F(Reconnect, APickOfAnotherPortDuringTheWaitWins)
     openWindow();
     pullTheCable();
 
-    form->driver().comClick(4);
+    form->driver().pickPort(4);
     ASSERT_TRUE(form->driver().port().isOpen());
     EXPECT_EQ(form->driver().waitingFor(), 0);
     EXPECT_EQ(form->driver().port().address().number, 4);

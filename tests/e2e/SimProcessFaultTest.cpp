@@ -79,7 +79,7 @@ protected:
         services.settleMs = 0;
         form = new FrontPanelWindow(AppSettings, std::move(services), settingsPath);
         form->show();
-        watch = std::make_unique<TickWatch>(form->driver().Timer1());
+        watch = std::make_unique<TickWatch>(form->driver().tickTimer());
     }
 
     QString shown(int side) const { return form->findChild<QLabel*>(QStringLiteral("Text2_%1").arg(side))->text(); }
@@ -117,7 +117,7 @@ TEST_P(SimProcessFaults, FrontPanelKeepsTickingAndShowsTheReceiverAgain)
         // The cable goes back in, and the user picks the port again.
         ASSERT_TRUE(startSimulator({}));
         notes.clear();
-        form->driver().comClick(3);
+        form->driver().pickPort(3);
         ASSERT_TRUE(form->driver().port().isOpen());
     }
 

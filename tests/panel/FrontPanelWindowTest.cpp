@@ -429,11 +429,11 @@ TEST_F(FrontPanelWindowTest, LoadOpensTheSavedPort)
             EXPECT_EQ(port->number, c.opened);
             EXPECT_EQ(port->line, ParseLineSettings("57600,N,8,1"));
         }
-        EXPECT_EQ(form->driver().Timer1().isActive(), c.opened > 0);
-        EXPECT_EQ(form->driver().Timer2().isActive(), c.opened > 0);
+        EXPECT_EQ(form->driver().tickTimer().isActive(), c.opened > 0);
+        EXPECT_EQ(form->driver().pollTimer().isActive(), c.opened > 0);
         if (c.opened) {
-            EXPECT_EQ(form->driver().Timer1().interval(), 200);
-            EXPECT_EQ(form->driver().Timer2().interval(), 500);
+            EXPECT_EQ(form->driver().tickTimer().interval(), 200);
+            EXPECT_EQ(form->driver().pollTimer().interval(), 500);
         }
         EXPECT_EQ(AppSettings.ComPort, c.after);
         ASSERT_EQ(messages.size(), c.messages);
@@ -450,8 +450,8 @@ TEST_F(FrontPanelWindowTest, PortMenuOpensThePickedPortAndReopeningBlanksTheFiel
 {
     AppSettings.ComPort = "1";
     open();
-    form->driver().Timer1().stop();
-    form->driver().Timer2().stop();
+    form->driver().tickTimer().stop();
+    form->driver().pollTimer().stop();
     answerPoll("145.500000\r\n");
     ASSERT_EQ(field(0), QStringLiteral("145.500000"));
     form->driver().addCommand("VA~KEY5");
@@ -526,8 +526,8 @@ TEST_F(FrontPanelWindowTest, FrequencyRepliesAreShownAsReceived)
 {
     AppSettings.ComPort = "1";
     open();
-    form->driver().Timer1().stop();
-    form->driver().Timer2().stop();
+    form->driver().tickTimer().stop();
+    form->driver().pollTimer().stop();
 
     answerPoll("  145.500000 \r\n");
     EXPECT_EQ(port->lines().back(), "VA~FR0");
@@ -553,8 +553,8 @@ TEST_F(FrontPanelWindowTest, RepliesToKeysChangeNeitherField)
     AppSettings.ComPort = "1";
     AppSettings.FrqPoling = "0";
     open();
-    form->driver().Timer1().stop();
-    form->driver().Timer2().stop();
+    form->driver().tickTimer().stop();
+    form->driver().pollTimer().stop();
     LinkEngine& engine = form->driver().engine();
 
     for (const std::string key : {"VA~KEY5", "VA~DIAL0UU", "VA~KEYMONI", "VA~KEY."}) {
@@ -582,8 +582,8 @@ TEST_F(FrontPanelWindowTest, CloseClosesThePortStopsTheTimersAndSavesTheSettings
     ASSERT_TRUE(p->isOpen());
     EXPECT_TRUE(form->close());
     EXPECT_FALSE(p->isOpen());
-    EXPECT_FALSE(form->driver().Timer1().isActive());
-    EXPECT_FALSE(form->driver().Timer2().isActive());
+    EXPECT_FALSE(form->driver().tickTimer().isActive());
+    EXPECT_FALSE(form->driver().pollTimer().isActive());
     QFile file(QString::fromStdString(settingsPath));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
@@ -707,8 +707,8 @@ TEST_F(FrontPanelWindowTest, RefusedKeyIsSaidOverTheDisplay)
 {
     AppSettings.ComPort = "1";
     open();
-    form->driver().Timer1().stop();
-    form->driver().Timer2().stop();
+    form->driver().tickTimer().stop();
+    form->driver().pollTimer().stop();
     const auto shownNotes = [this] {
         std::vector<RefusalNote*> shown;
         for (RefusalNote* note : form->findChildren<RefusalNote*>(QStringLiteral("refusalNote")))

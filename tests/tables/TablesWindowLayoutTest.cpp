@@ -243,8 +243,8 @@ TEST_F(TablesTest, OpensWithoutPortInItsLoadState)
     open();
     EXPECT_EQ(AppSettings.WinMode, "4");
     EXPECT_EQ(port->openCount, 0);
-    EXPECT_FALSE(window->driver().Timer1().isActive());
-    EXPECT_FALSE(window->driver().Timer2().isActive());
+    EXPECT_FALSE(window->driver().tickTimer().isActive());
+    EXPECT_FALSE(window->driver().pollTimer().isActive());
     for (int i = 1; i <= 16; ++i)
         EXPECT_FALSE(find<QAction>(QStringLiteral("COM_%1").arg(i))->isChecked()) << i;
 
@@ -291,12 +291,12 @@ TEST_F(TablesTest, OpensTheSavedPortAndStartsTheTablesCycle)
     EXPECT_EQ(port->line, ParseLineSettings("57600,N,8,1"));
     EXPECT_TRUE(find<QAction>("COM_2")->isChecked());
     EXPECT_FALSE(find<QAction>("COM_1")->isChecked());
-    EXPECT_EQ(window->driver().Timer1().interval(), 50);
-    EXPECT_EQ(window->driver().Timer2().interval(), 500);
-    EXPECT_TRUE(window->driver().Timer1().isActive());
+    EXPECT_EQ(window->driver().tickTimer().interval(), 50);
+    EXPECT_EQ(window->driver().pollTimer().interval(), 500);
+    EXPECT_TRUE(window->driver().tickTimer().isActive());
     EXPECT_EQ(link().pollStep, -2);
-    window->driver().Timer1().stop();
-    window->driver().Timer2().stop();
+    window->driver().tickTimer().stop();
+    window->driver().pollTimer().stop();
     engine().pollTick();
     EXPECT_EQ(link().nextCommand, "VA~FR0");
 }
