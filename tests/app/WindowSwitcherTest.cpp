@@ -109,7 +109,7 @@ TEST_F(WindowSwitcherTest, SwitchingEachWayWritesTheClosingWindowsWinMode)
     ASSERT_TRUE(firstPort->isOpen());
 
     QPointer<QMainWindow> panel = switcher->current();
-    choose("Detail");
+    choose("Tables");
     ASSERT_TRUE(QTest::qWaitFor([&] { return currentName() == QLatin1String("TablesWindow"); }, 5000));
     EXPECT_TRUE(settingsFile().contains("WinMode=1\r\n"));
     EXPECT_TRUE(settingsFile().contains("ComPort=2\r\n"));
@@ -145,7 +145,7 @@ TEST_F(WindowSwitcherTest, TheLineLogOutlivesASwitchWithItsWindowOpen)
     ASSERT_NE(panel->findChild<QWidget*>(QStringLiteral("LineLogWindow")), nullptr);
     log->record(LineKind::Network, "before the switch");
 
-    choose("Detail");
+    choose("Tables");
     ASSERT_TRUE(QTest::qWaitFor([&] { return currentName() == QLatin1String("TablesWindow"); }, 5000));
     auto* tables = static_cast<TablesWindow*>(switcher->current());
     EXPECT_EQ(tables->driver().services().lineLog, log);
@@ -168,7 +168,7 @@ TEST_F(WindowSwitcherTest, SecondSwitchRequestOfTheSameWindowIsSwallowed)
         const char* target;
         const char* savedMode;
     };
-    const Case cases[] = {{1, "Detail", "TablesWindow", "WinMode=1\r\n"},
+    const Case cases[] = {{1, "Tables", "TablesWindow", "WinMode=1\r\n"},
                           {2, "FrontPanel", "FrontPanelWindow", "WinMode=4\r\n"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);

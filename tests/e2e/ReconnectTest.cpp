@@ -379,7 +379,7 @@ TEST_P(ReconnectAcrossASwitch, PollsResumeWithinThreeSecondsWithNoInput)
     sims[3]->kill();
     ASSERT_TRUE(QTest::qWaitFor([&] { return driver->waitingFor() == 3; }, kDeadlineMs));
     const QPointer<QMainWindow> first = window;
-    first->findChild<QAction*>(GetParam().from == 1 ? QStringLiteral("Detail") : QStringLiteral("FrontPanel"))
+    first->findChild<QAction*>(GetParam().from == 1 ? QStringLiteral("Tables") : QStringLiteral("FrontPanel"))
         ->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.isNull() && switcher.current(); }, kDeadlineMs));
     window = switcher.current();

@@ -259,7 +259,7 @@ TEST_F(FrontPanelWindowTest, PictureFieldsOverlaysAndMenusAreWhereAUserExpectsTh
         bar << MenuCaption(a);
     EXPECT_EQ(bar, (QStringList{"Panel operation", "Tables", "Settings", "Help"}));
     EXPECT_FALSE(action("FrontPanel")->isEnabled());
-    EXPECT_TRUE(action("Detail")->isEnabled());
+    EXPECT_TRUE(action("Tables")->isEnabled());
 
     QStringList settings;
     for (QAction* a : action("Settings")->menu()->actions())
@@ -339,7 +339,7 @@ TEST_F(FrontPanelWindowTest, ThePortStateShowsOnThePictureInTheTitlesWordsWhole)
     EXPECT_EQ(form->windowTitle(), caption + line->text());
     ExpectWholeWords(form->centralWidget(), line);
 
-    form->menus()->COM[16]->trigger();
+    form->menus()->portEntries[16]->trigger();
     ASSERT_TRUE(port && port->opened);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("VQ-R30"));
     EXPECT_FALSE(line->isVisible());
@@ -394,8 +394,8 @@ TEST_F(FrontPanelWindowTest, LoadSetsWinModeAndThePollingMark)
         AppSettings.FrqPoling = c.frqPoling;
         open();
         EXPECT_EQ(AppSettings.WinMode, "1");
-        EXPECT_TRUE(action("Poling")->isCheckable());
-        EXPECT_EQ(action("Poling")->isChecked(), c.checked) << "FrqPoling=" << c.frqPoling;
+        EXPECT_TRUE(action("SuspendPolling")->isCheckable());
+        EXPECT_EQ(action("SuspendPolling")->isChecked(), c.checked) << "FrqPoling=" << c.frqPoling;
         delete form.data();
     }
 }
@@ -478,9 +478,9 @@ TEST_F(FrontPanelWindowTest, FreqReadSuspendTogglesPolling)
         AppSettings.setDefaults();
         AppSettings.FrqPoling = c.before;
         open();
-        action("Poling")->trigger();
+        action("SuspendPolling")->trigger();
         EXPECT_EQ(AppSettings.FrqPoling, c.after) << c.before;
-        EXPECT_EQ(action("Poling")->isChecked(), c.checked) << c.before;
+        EXPECT_EQ(action("SuspendPolling")->isChecked(), c.checked) << c.before;
         delete form.data();
     }
 }
@@ -489,7 +489,7 @@ TEST_F(FrontPanelWindowTest, TablesAsksForTheTablesWindowAndPanelOperationDoesNo
 {
     open();
     QSignalSpy spy(form.data(), &FrontPanelWindow::switchRequested);
-    action("Detail")->trigger();
+    action("Tables")->trigger();
     ASSERT_EQ(spy.size(), 1);
     EXPECT_EQ(spy.at(0).at(0).toInt(), 2);
     action("FrontPanel")->trigger();  // disabled: no effect

@@ -307,19 +307,19 @@ TEST_F(TablesTest, FrequencyReadSuspendMarkFollowsFrqPoling)
     for (const auto& [value, checked] : cases) {
         AppSettings.FrqPoling = value;
         open();
-        QAction* poling = find<QAction>("Poling");
+        QAction* poling = find<QAction>("SuspendPolling");
         EXPECT_EQ(MenuCaption(poling), QStringLiteral("Freq. Read suspend"));
         EXPECT_EQ(poling->isChecked(), checked) << "FrqPoling=" << value;
         delete window.data();
     }
     AppSettings.FrqPoling = "1";
     open();
-    find<QAction>("Poling")->trigger();
+    find<QAction>("SuspendPolling")->trigger();
     EXPECT_EQ(AppSettings.FrqPoling, "0");
-    EXPECT_TRUE(find<QAction>("Poling")->isChecked());
-    find<QAction>("Poling")->trigger();
+    EXPECT_TRUE(find<QAction>("SuspendPolling")->isChecked());
+    find<QAction>("SuspendPolling")->trigger();
     EXPECT_EQ(AppSettings.FrqPoling, "1");
-    EXPECT_FALSE(find<QAction>("Poling")->isChecked());
+    EXPECT_FALSE(find<QAction>("SuspendPolling")->isChecked());
 }
 
 TEST_F(TablesTest, PresetButtonsShowTheLoadedTitles)
@@ -344,7 +344,7 @@ TEST_F(TablesTest, MenusCarryTheirCaptionsSixteenPortsAndSwitchToTheFrontPanel)
     open();
     QAction* front = find<QAction>("FrontPanel");
     EXPECT_EQ(MenuCaption(front), QStringLiteral("Panel operation"));
-    QAction* detail = find<QAction>("Detail");
+    QAction* detail = find<QAction>("Tables");
     EXPECT_EQ(MenuCaption(detail), QStringLiteral("Tables"));
     EXPECT_FALSE(detail->isEnabled());
     EXPECT_EQ(MenuCaption(find<QAction>("Settings")), QStringLiteral("Settings"));
