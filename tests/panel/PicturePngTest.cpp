@@ -52,7 +52,7 @@ protected:
         if (!icon.isEmpty())
             found[QStringLiteral("icon")] = icon.front();
         AboutDialog about;
-        found[QStringLiteral("about")] = about.findChild<QLabel*>(QStringLiteral("Image1"))->size();
+        found[QStringLiteral("about")] = about.findChild<QLabel*>(QStringLiteral("picture"))->size();
         return found;
     }
 };
