@@ -4,6 +4,7 @@
 // What the client sets reaches the receiver and shows in the window.
 #include "NetworkControl.h"
 #include "AppSettings.h"
+#include "FrequencyFields.h"
 #include "LineLog.h"
 #include "LinkMessages.h"
 #include "ModelPump.h"
@@ -82,7 +83,7 @@ protected:
 
     QString mainFrequencyShown()
     {
-        QWidget* field = switcher->current()->findChild<QWidget*>(QStringLiteral("Text2_0"));
+        QWidget* field = MainFrequencyField(switcher->current());
         return field ? field->property("text").toString() : QString();
     }
 

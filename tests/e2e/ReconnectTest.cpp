@@ -89,7 +89,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !form->driver().port().isOpen(); }, kDeadlineMs));
         EXPECT_EQ(form->driver().waitingFor(), 3);
         EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("waiting"))) << form->windowTitle().toStdString();
-        EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("Text2_0"))->text(), QStringLiteral("."));
+        EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("mainFrequency"))->text(), QStringLiteral("."));
     }
 
     // The driver has tried twice to open the port of the receiver that went away.

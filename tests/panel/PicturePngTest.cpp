@@ -43,7 +43,7 @@ protected:
     {
         Uses found;
         FrontPanelWindow& window = open();
-        found[QStringLiteral("panel")] = child<QLabel>(QStringLiteral("Image1"))->size();
+        found[QStringLiteral("panel")] = child<QLabel>(QStringLiteral("panelPicture"))->size();
         for (const OverlayPlace& place : kOverlays)
             found[BaseName(QString::fromLatin1(place.picture))] =
                 child<QLabel>(QString::fromLatin1(place.name))->size();
