@@ -87,7 +87,8 @@ public:
     void reset();
 
     void addCommand(const std::string& command);
-    void vqCommand(const std::string& command);
+    // Onto the wire at once with its CR, past the queue; with no open port, onNoPort.
+    void writeCommand(const std::string& command);
     int queuedCount() const;
     // Whether a command still waits to be sent: in nextCommand or in the ring.
     bool isWaiting(const std::string& command) const;

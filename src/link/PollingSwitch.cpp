@@ -3,15 +3,15 @@
 
 #include "TextValue.h"
 
-PollingSwitch PollingSwitchOf(const std::string& frqPoling)
+PollingSwitch PollingSwitchOf(const std::string& setting)
 {
-    const double value = NumberValue(frqPoling);
+    const double value = NumberValue(setting);
     if (value == 1)
         return PollingSwitch::On;
     return value == 0 ? PollingSwitch::Suspended : PollingSwitch::Neither;
 }
 
-std::string ToggledPolling(const std::string& frqPoling)
+std::string ToggledPolling(const std::string& setting)
 {
-    return PollingSwitchOf(frqPoling) == PollingSwitch::Suspended ? "1" : "0";
+    return PollingSwitchOf(setting) == PollingSwitch::Suspended ? "1" : "0";
 }

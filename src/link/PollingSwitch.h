@@ -7,8 +7,8 @@
 
 enum class PollingSwitch { On, Suspended, Neither };
 
-PollingSwitch PollingSwitchOf(const std::string& frqPoling);
+PollingSwitch PollingSwitchOf(const std::string& setting);
 
 // The text after a click on "Freq. Read suspend": suspended turns polling on, any other
 // value suspends it.
-std::string ToggledPolling(const std::string& frqPoling);
+std::string ToggledPolling(const std::string& setting);
