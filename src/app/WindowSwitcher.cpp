@@ -40,7 +40,7 @@ WindowSwitcher::WindowSwitcher(Settings& settings, std::string settingsPath, Lin
 
 int WindowSwitcher::startMode(const std::string& winMode) { return NumberValue(winMode) == 1 ? 1 : 2; }
 
-void WindowSwitcher::SwitchWindow(int mode)
+void WindowSwitcher::switchTo(int mode)
 {
     // Network requests wait for the next window's link instead of the closing one's.
     if (network_)
@@ -119,7 +119,7 @@ void WindowSwitcher::requestSwitch(const QObject* from, int mode)
     // Requests queued behind the first one come from a window that is closing or gone.
     if (next_ || from != currentRaw_)
         return;
-    SwitchWindow(mode);
+    switchTo(mode);
 }
 
 void WindowSwitcher::closeStepsOfCurrent()

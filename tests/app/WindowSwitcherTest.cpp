@@ -84,7 +84,7 @@ TEST_F(WindowSwitcherTest, StartOpensTheWindowThatWinModeNames)
     for (const Case& c : cases) {
         AppSettings.setDefaults();
         AppSettings.WinMode = c.winMode;
-        switcher->SwitchWindow(WindowSwitcher::startMode(AppSettings.WinMode));
+        switcher->switchTo(WindowSwitcher::startMode(AppSettings.WinMode));
         ASSERT_NE(switcher->current(), nullptr) << c.winMode;
         EXPECT_EQ(currentName(), QString::fromLatin1(c.window)) << "WinMode=" << c.winMode;
         EXPECT_TRUE(switcher->current()->isVisible());
@@ -102,7 +102,7 @@ TEST_F(WindowSwitcherTest, StartOpensTheWindowThatWinModeNames)
 TEST_F(WindowSwitcherTest, SwitchingEachWayWritesTheClosingWindowsWinMode)
 {
     AppSettings.ComPort = "2";
-    switcher->SwitchWindow(1);
+    switcher->switchTo(1);
     ASSERT_EQ(currentName(), QStringLiteral("FrontPanelWindow"));
     QSignalSpy ended(switcher.get(), &WindowSwitcher::lastWindowClosed);
     FakeSerialPort* firstPort = ports.back();
@@ -137,7 +137,7 @@ TEST_F(WindowSwitcherTest, SwitchingEachWayWritesTheClosingWindowsWinMode)
 TEST_F(WindowSwitcherTest, TheLineLogOutlivesASwitchWithItsWindowOpen)
 {
     AppSettings.ComPort = "2";
-    switcher->SwitchWindow(1);
+    switcher->switchTo(1);
     auto* panel = static_cast<FrontPanelWindow*>(switcher->current());
     const std::shared_ptr<LineLog> log = panel->driver().services().lineLog;
     ASSERT_NE(log, nullptr);
@@ -172,7 +172,7 @@ TEST_F(WindowSwitcherTest, SecondSwitchRequestOfTheSameWindowIsSwallowed)
                           {2, "FrontPanel", "FrontPanelWindow", "WinMode=4\r\n"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
-        switcher->SwitchWindow(c.start);
+        switcher->switchTo(c.start);
         ports.clear();
         choose(c.action);
         choose(c.action);
@@ -205,7 +205,7 @@ TEST_F(WindowSwitcherTest, AnotherFirstWindowIsLeftOpenAndWaitedFor)
         panelBeforeOtherClosed = switcher->current() != nullptr;
         other.close();  // the user closes it
     });
-    switcher->SwitchWindow(1);
+    switcher->switchTo(1);
     EXPECT_EQ(switcher->current(), nullptr) << "the switch returns and waits, without spinning";
     ASSERT_TRUE(QTest::qWaitFor([&] { return currentName() == QLatin1String("FrontPanelWindow"); }, 5000));
     EXPECT_TRUE(otherStillOpen) << "a window that is not a panel window is not closed";
@@ -215,7 +215,7 @@ TEST_F(WindowSwitcherTest, AnotherFirstWindowIsLeftOpenAndWaitedFor)
 // A second start asks for the window: minimized or behind another, it comes to the front.
 TEST_F(WindowSwitcherTest, RaiseBringsTheMinimizedWindowToTheFront)
 {
-    switcher->SwitchWindow(1);
+    switcher->switchTo(1);
     QMainWindow* window = switcher->current();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     window->showMinimized();
@@ -232,7 +232,7 @@ TEST_F(WindowSwitcherTest, RaiseBringsTheMinimizedWindowToTheFront)
 
 TEST_F(WindowSwitcherTest, RaiseKeepsAMaximizedWindowMaximized)
 {
-    switcher->SwitchWindow(2);
+    switcher->switchTo(2);
     QMainWindow* window = switcher->current();
     window->showMaximized();
     switcher->raiseCurrent();

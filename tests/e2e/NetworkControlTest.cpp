@@ -61,7 +61,7 @@ protected:
         services.lineLog = log;
         network->recordRequestsIn(log);
         switcher = std::make_unique<WindowSwitcher>(AppSettings, settingsPath, services, network.get());
-        switcher->SwitchWindow(GetParam().mode);
+        switcher->switchTo(GetParam().mode);
     }
 
     void TearDown() override
@@ -144,7 +144,7 @@ TEST_P(NetworkControlE2e, SetDuringAWindowSwitchIsAnsweredByTheNextWindow)
     network->backend().onRequest = [&](const std::string&) {
         if (!switched) {
             switched = true;
-            QTimer::singleShot(0, switcher.get(), [&] { switcher->SwitchWindow(other); });
+            QTimer::singleShot(0, switcher.get(), [&] { switcher->switchTo(other); });
         }
     };
     const QString out = run({"F", "118100000", "f"});

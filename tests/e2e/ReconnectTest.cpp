@@ -358,7 +358,7 @@ TEST_P(ReconnectAcrossASwitch, PollsResumeWithinThreeSecondsWithNoInput)
     services.makePort = [folder = dir.path()] { return std::make_unique<SerialPort>(folder); };
     services.settleMs = 0;
     WindowSwitcher switcher(AppSettings, settingsPath, services);
-    switcher.SwitchWindow(GetParam().from);
+    switcher.switchTo(GetParam().from);
     window = switcher.current();
     LinkDriver* driver = DriverOf(window);
     ASSERT_NE(driver, nullptr);
