@@ -16,7 +16,7 @@
 
 namespace {
 
-using Uses = std::map<QString, QSize>;  // picture name ("panel", "img2_0") -> size shown
+using Uses = std::map<QString, QSize>;  // picture name ("panel", "left-knob-lower-left-half") -> size shown
 
 QString BaseName(const QString& resource) { return QFileInfo(resource).completeBaseName(); }
 
