@@ -159,12 +159,12 @@ TEST_P(PanelMenusTest, SuspendMarkShowsWhileFrqPolingIsZeroAndTheEntryFlipsIt)
         SCOPED_TRACE(c.before);
         AppSettings.FrqPoling = c.before;
         open();
-        QAction* poling = action(QStringLiteral("SuspendPolling"));
-        EXPECT_TRUE(poling->isCheckable());
-        EXPECT_EQ(poling->isChecked(), c.markBefore);
-        poling->trigger();
+        QAction* suspend = action(QStringLiteral("SuspendPolling"));
+        EXPECT_TRUE(suspend->isCheckable());
+        EXPECT_EQ(suspend->isChecked(), c.markBefore);
+        suspend->trigger();
         EXPECT_EQ(AppSettings.FrqPoling, c.afterToggle);
-        EXPECT_EQ(poling->isChecked(), !c.markBefore);
+        EXPECT_EQ(suspend->isChecked(), !c.markBefore);
     }
 }
 
