@@ -77,7 +77,8 @@ int main(int argc, char** argv)
         lastReplyAt = clock.nsecsElapsed();
     });
     std::vector<qint64> tickAt;
-    QObject::connect(&form->driver().Timer1(), &QTimer::timeout, form, [&] { tickAt.push_back(clock.nsecsElapsed()); });
+    QObject::connect(&form->driver().tickTimer(), &QTimer::timeout, form,
+                     [&] { tickAt.push_back(clock.nsecsElapsed()); });
 
     // The full read: sixteen polls, then the link stays idle with polling off.
     const bool settled = waitFor(

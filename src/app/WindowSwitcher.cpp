@@ -38,7 +38,7 @@ WindowSwitcher::WindowSwitcher(SettingsStore& store, LinkServices services, Netw
 
 int WindowSwitcher::startMode(WindowKind window) { return window == WindowKind::FrontPanel ? 1 : 2; }
 
-void WindowSwitcher::SwitchWindow(int mode)
+void WindowSwitcher::switchTo(int mode)
 {
     // Network requests wait for the next window's link instead of the closing one's.
     if (network_)
@@ -117,7 +117,7 @@ void WindowSwitcher::requestSwitch(const QObject* from, int mode)
     // Requests queued behind the first one come from a window that is closing or gone.
     if (next_ || from != currentRaw_)
         return;
-    SwitchWindow(mode);
+    switchTo(mode);
 }
 
 void WindowSwitcher::closeStepsOfCurrent()

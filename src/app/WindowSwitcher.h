@@ -31,7 +31,7 @@ public:
     // and every other window are gone, opens the front panel window for mode 1 and the
     // tables window for any other mode. With no window left open, that is before this
     // returns.
-    void SwitchWindow(int mode);
+    void switchTo(int mode);
 
     // The open window's close steps, without closing it: for a quit that cannot wait.
     void closeStepsOfCurrent();

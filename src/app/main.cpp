@@ -77,7 +77,7 @@ int main(int argc, char** argv)
     });
     // Log-off or shutdown of Windows: saved when asked, as the process may end without a close.
     SaveSettingsWhenSessionEnds(&switcher, store);
-    switcher.SwitchWindow(WindowSwitcher::startMode(*store.settings().windowKind));
+    switcher.switchTo(WindowSwitcher::startMode(*store.settings().windowKind));
     // The signal came while the first window was still opening (behind its port's message,
     // say): no event loop has run yet to end, and that window's close steps are still due.
     if (quitting) {

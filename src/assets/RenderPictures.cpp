@@ -20,9 +20,21 @@ struct Picture {
 
 // Sizes in pixels as the windows lay them out (15 twips to a pixel).
 constexpr Picture kPictures[] = {
-    {"panel", 318, 629}, {"about", 79, 147}, {"icon", 64, 64},   {"img2_0", 55, 39}, {"img2_1", 55, 39},
-    {"img2_2", 53, 39},  {"img2_3", 53, 39}, {"img3_0", 55, 39}, {"img3_1", 55, 39}, {"img3_2", 55, 39},
-    {"img3_3", 55, 39},  {"img4_0", 45, 21}, {"img4_1", 45, 22}, {"img5_0", 30, 48}, {"img5_1", 31, 48},
+    {"panel", 318, 629},
+    {"about", 79, 147},
+    {"icon", 64, 64},
+    {"left-knob-lower-left-half", 55, 39},
+    {"left-knob-upper-left-half", 55, 39},
+    {"right-knob-lower-left-half", 53, 39},
+    {"right-knob-upper-left-half", 53, 39},
+    {"left-knob-lower-right-half", 55, 39},
+    {"left-knob-upper-right-half", 55, 39},
+    {"right-knob-lower-right-half", 55, 39},
+    {"right-knob-upper-right-half", 55, 39},
+    {"left-knob-top", 45, 21},
+    {"right-knob-top", 45, 22},
+    {"function-key", 30, 48},
+    {"monitor-key", 31, 48},
 };
 
 }  // namespace

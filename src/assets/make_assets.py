@@ -454,16 +454,16 @@ def down_arrow(cx, y0, y1):
 
 # name: (x, y, w, h, knob, ring, half)
 OVERLAYS = {
-    "img2_0": (77, 71, 55, 39, LEFT_KNOB, "lower", "left"),
-    "img2_1": (77, 32, 55, 39, LEFT_KNOB, "upper", "left"),
-    "img2_2": (187, 71, 53, 39, RIGHT_KNOB, "lower", "left"),
-    "img2_3": (187, 32, 53, 39, RIGHT_KNOB, "upper", "left"),
-    "img3_0": (132, 71, 55, 39, LEFT_KNOB, "lower", "right"),
-    "img3_1": (132, 32, 55, 39, LEFT_KNOB, "upper", "right"),
-    "img3_2": (240, 71, 55, 39, RIGHT_KNOB, "lower", "right"),
-    "img3_3": (240, 32, 55, 39, RIGHT_KNOB, "upper", "right"),
-    "img4_0": (108, 11, 45, 21, LEFT_KNOB, "top", None),
-    "img4_1": (219, 10, 45, 22, RIGHT_KNOB, "top", None),
+    "left-knob-lower-left-half": (77, 71, 55, 39, LEFT_KNOB, "lower", "left"),
+    "left-knob-upper-left-half": (77, 32, 55, 39, LEFT_KNOB, "upper", "left"),
+    "right-knob-lower-left-half": (187, 71, 53, 39, RIGHT_KNOB, "lower", "left"),
+    "right-knob-upper-left-half": (187, 32, 53, 39, RIGHT_KNOB, "upper", "left"),
+    "left-knob-lower-right-half": (132, 71, 55, 39, LEFT_KNOB, "lower", "right"),
+    "left-knob-upper-right-half": (132, 32, 55, 39, LEFT_KNOB, "upper", "right"),
+    "right-knob-lower-right-half": (240, 71, 55, 39, RIGHT_KNOB, "lower", "right"),
+    "right-knob-upper-right-half": (240, 32, 55, 39, RIGHT_KNOB, "upper", "right"),
+    "left-knob-top": (108, 11, 45, 21, LEFT_KNOB, "top", None),
+    "right-knob-top": (219, 10, 45, 22, RIGHT_KNOB, "top", None),
 }
 
 
@@ -578,7 +578,7 @@ def main():
         del args[i:i + 2]
     outdir = args[0] if args else os.path.dirname(os.path.abspath(__file__))
     files = {"panel.svg": panel_svg(), "icon.svg": icon_svg(), "about.svg": about_svg(),
-             "img5_0.svg": side_overlay(30, 48, "F"), "img5_1.svg": side_overlay(31, 48, "M")}
+             "function-key.svg": side_overlay(30, 48, "F"), "monitor-key.svg": side_overlay(31, 48, "M")}
     for name, (x, y, w, h, kn, ring, half) in OVERLAYS.items():
         files[name + ".svg"] = knob_overlay(x, y, w, h, kn, ring, half)
     for name, data in files.items():

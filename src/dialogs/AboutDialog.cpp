@@ -83,28 +83,28 @@ AboutDialog::AboutDialog(QWidget* parent)
     setModal(true);
     setFixedSize(TwipsToPx(7695), TwipsToPx(4860));
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(TwipsRect(240, 120, 1185, 2205));
-    Image1->setPixmap(SvgPixmap(QStringLiteral(":/assets/about.svg"), Image1->size()));
+    picture_ = new QLabel(this);
+    picture_->setObjectName(QStringLiteral("picture"));
+    picture_->setGeometry(TwipsRect(240, 120, 1185, 2205));
+    picture_->setPixmap(SvgPixmap(QStringLiteral(":/assets/about.svg"), picture_->size()));
 
-    lblTitle = new QLabel(this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setGeometry(TwipsRect(1800, 240, 3885, 480));
-    QFont titleFont = lblTitle->font();
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("title"));
+    title_->setGeometry(TwipsRect(1800, 240, 3885, 480));
+    QFont titleFont = title_->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
     titleFont.setBold(true);
-    lblTitle->setFont(titleFont);
+    title_->setFont(titleFont);
 
-    lblVersion = new QLabel(this);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lblVersion->setGeometry(TwipsRect(1800, 780, 3885, 225));
+    version_ = new QLabel(this);
+    version_->setObjectName(QStringLiteral("version"));
+    version_->setGeometry(TwipsRect(1800, 780, 3885, 225));
 
     const QRect descriptionRects[2] = {TwipsRect(1800, 2640, 5685, 1170), TwipsRect(1800, 1200, 5685, 1365)};
     const QString descriptions[2] = {QString::fromUtf8(kDescriptionJapanese), QString::fromUtf8(kDescriptionEnglish)};
     for (int i = 0; i < 2; ++i) {
         auto* label = new QLabel(this);
-        label->setObjectName(QStringLiteral("lblDescription_%1").arg(i));
+        label->setObjectName(i == 0 ? QStringLiteral("japaneseDescription") : QStringLiteral("englishDescription"));
         // Plain text: "<KEY ASSIGNMENT>" must not be taken for markup.
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
@@ -113,27 +113,27 @@ AboutDialog::AboutDialog(QWidget* parent)
         // A label breaks lines at LF; the CR of the CR LF pair would show as a stray glyph.
         label->setText(QString(descriptions[i]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         FitText(label);
-        lblDescription[i] = label;
+        descriptions_[i] = label;
     }
 
     // Etched separator: a grey line with a white one just below it.
     EtchedLine(this, QRect(TwipsToPx(75), TwipsToPx(3885), TwipsToPx(7560) - TwipsToPx(75), 1), QColor(128, 128, 128))
-        ->setObjectName(QStringLiteral("Line1_1"));
+        ->setObjectName(QStringLiteral("etchedShadow"));
     EtchedLine(this, QRect(TwipsToPx(105), TwipsToPx(3900), TwipsToPx(7560) - TwipsToPx(105), 2), Qt::white)
-        ->setObjectName(QStringLiteral("Line1_0"));
+        ->setObjectName(QStringLiteral("etchedHighlight"));
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(TwipsRect(6045, 4065, 1380, 345));
-    cmdOK->setDefault(true);
-    cmdOK->setAutoDefault(true);
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    okButton_->setGeometry(TwipsRect(6045, 4065, 1380, 345));
+    okButton_->setDefault(true);
+    okButton_->setAutoDefault(true);
     // OK is also the cancel button: Esc lands in reject(), which closes just the same.
-    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
 
     setWindowTitle(QString::fromUtf8(kTitle) + QStringLiteral(" Version information"));
-    lblVersion->setText(versionLine(VQ_VERSION_MAJOR, VQ_VERSION_MINOR, VQ_VERSION_PATCH));
-    lblTitle->setText(QString::fromUtf8(kTitle));
-    FitText(lblTitle);
+    version_->setText(versionLine(VQ_VERSION_MAJOR, VQ_VERSION_MINOR, VQ_VERSION_PATCH));
+    title_->setText(QString::fromUtf8(kTitle));
+    FitText(title_);
 }
 
 void AboutDialog::showEvent(QShowEvent* event)
@@ -147,5 +147,5 @@ void AboutDialog::showEvent(QShowEvent* event)
         const QWidget* top = opener->window();
         CentreWindow(this, top->frameGeometry(), top);
     }
-    cmdOK->setFocus();
+    okButton_->setFocus();
 }

@@ -21,9 +21,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLabel* Image1;
-    QLabel* lblTitle;
-    QLabel* lblVersion;
-    QLabel* lblDescription[2];
-    QPushButton* cmdOK;
+    QLabel* picture_;
+    QLabel* title_;
+    QLabel* version_;
+    QLabel* descriptions_[2];  // Japanese, English
+    QPushButton* okButton_;
 };

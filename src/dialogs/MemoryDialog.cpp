@@ -42,37 +42,36 @@ MemoryDialog::MemoryDialog(Settings& settings, int index, QWidget* parent)
     setFixedSize(TwipsToPx(kClientWidth), TwipsToPx(kClientHeight));
 
     // Created in tab order: the focus starts in the title box.
-    lblLabels[0] = place(new QLabel(QStringLiteral("Title"), this), QStringLiteral("lblLabels_0"), 105, 150, 1080, 270);
-    Text1 = place(new QLineEdit(this), QStringLiteral("Text1"), 1290, 135, 2325, 345);
-    lblLabels[1] =
-        place(new QLabel(QStringLiteral("Frequency"), this), QStringLiteral("lblLabels_1"), 105, 540, 1080, 270);
-    Text2 = place(new QLineEdit(this), QStringLiteral("Text2"), 1290, 525, 1845, 345);
-    cmdOK = place(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("cmdOK"), 495, 1020, 1140, 390);
-    cmdCancel =
-        place(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cmdCancel"), 2100, 1020, 1140, 390);
-    lblLabels[2] = place(new QLabel(QStringLiteral("MHz"), this), QStringLiteral("lblLabels_2"), 3240, 720, 360, 270);
+    place(new QLabel(QStringLiteral("Title"), this), QStringLiteral("titleLabel"), 105, 150, 1080, 270);
+    titleEdit_ = place(new QLineEdit(this), QStringLiteral("titleEdit"), 1290, 135, 2325, 345);
+    place(new QLabel(QStringLiteral("Frequency"), this), QStringLiteral("frequencyLabel"), 105, 540, 1080, 270);
+    frequencyEdit_ = place(new QLineEdit(this), QStringLiteral("frequencyEdit"), 1290, 525, 1845, 345);
+    okButton_ = place(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("okButton"), 495, 1020, 1140, 390);
+    cancelButton_ =
+        place(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cancelButton"), 2100, 1020, 1140, 390);
+    place(new QLabel(QStringLiteral("MHz"), this), QStringLiteral("unitLabel"), 3240, 720, 360, 270);
 
     // Below the buttons; the dialog grows to show it only while there is something to say.
-    lblHint = place(new QLabel(this), QStringLiteral("lblHint"), 105, kClientHeight, kClientWidth - 210, 0);
-    lblHint->setWordWrap(true);
-    QPalette p = lblHint->palette();
+    hint_ = place(new QLabel(this), QStringLiteral("hint"), 105, kClientHeight, kClientWidth - 210, 0);
+    hint_->setWordWrap(true);
+    QPalette p = hint_->palette();
     p.setColor(QPalette::WindowText, QColor(192, 0, 0));
-    lblHint->setPalette(p);
-    lblHint->hide();
+    hint_->setPalette(p);
+    hint_->hide();
 
-    cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    okButton_->setDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, [this] { onOkClicked(); });
     // Cancel, Esc and the close box all reject: nothing is stored.
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Text1, &QLineEdit::textChanged, this, [this] { checkTexts(); });
-    connect(Text2, &QLineEdit::textChanged, this, [this] { checkTexts(); });
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(titleEdit_, &QLineEdit::textChanged, this, [this] { checkTexts(); });
+    connect(frequencyEdit_, &QLineEdit::textChanged, this, [this] { checkTexts(); });
 
     // No length limit: an untouched long title must come back whole from OK.
-    Text1->setMaxLength(std::numeric_limits<int>::max());
-    Text2->setMaxLength(std::numeric_limits<int>::max());
+    titleEdit_->setMaxLength(std::numeric_limits<int>::max());
+    frequencyEdit_->setMaxLength(std::numeric_limits<int>::max());
 
-    Form_Load();
-    Text1->setFocus(Qt::OtherFocusReason);
+    showSlot();
+    titleEdit_->setFocus(Qt::OtherFocusReason);
 }
 
 void MemoryDialog::keepAbove(QWidget* window)
@@ -95,7 +94,7 @@ void MemoryDialog::showEvent(QShowEvent* event)
         CentreWindow(this, screen->availableGeometry(), like);
 }
 
-void MemoryDialog::Form_Load()
+void MemoryDialog::showSlot()
 {
     if (slot_) {
         loadedTitle_ = slot_->title();
@@ -103,8 +102,8 @@ void MemoryDialog::Form_Load()
     }
     shownTitle_ = QString::fromStdString(loadedTitle_);
     shownFrequency_ = QString::fromStdString(loadedFrequency_);
-    Text1->setText(shownTitle_);
-    Text2->setText(shownFrequency_);
+    titleEdit_->setText(shownTitle_);
+    frequencyEdit_->setText(shownFrequency_);
     checkTexts();
 }
 
@@ -129,22 +128,23 @@ QString MemoryDialog::refusal(const QString& title, const QString& frequency)
 // would misread: OK waits until it is changed.
 void MemoryDialog::checkTexts()
 {
-    const QString hint = refusal(Text1->text(), Text2->text());
-    cmdOK->setEnabled(hint.isEmpty());
-    lblHint->setText(hint);
-    const int hintHeight = hint.isEmpty() ? 0 : lblHint->heightForWidth(lblHint->width()) + TwipsToPx(120);
-    lblHint->resize(lblHint->width(), hintHeight);
-    lblHint->setVisible(!hint.isEmpty());
+    const QString hint = refusal(titleEdit_->text(), frequencyEdit_->text());
+    okButton_->setEnabled(hint.isEmpty());
+    hint_->setText(hint);
+    const int hintHeight = hint.isEmpty() ? 0 : hint_->heightForWidth(hint_->width()) + TwipsToPx(120);
+    hint_->resize(hint_->width(), hintHeight);
+    hint_->setVisible(!hint.isEmpty());
     setFixedSize(TwipsToPx(kClientWidth), TwipsToPx(kClientHeight) + hintHeight);
 }
 
-void MemoryDialog::cmdOK_Click()
+void MemoryDialog::onOkClicked()
 {
-    if (!refusal(Text1->text(), Text2->text()).isEmpty())
+    if (!refusal(titleEdit_->text(), frequencyEdit_->text()).isEmpty())
         return;
     if (slot_) {
-        const std::string title = Text1->text() == shownTitle_ ? loadedTitle_ : Text1->text().toStdString();
-        const std::string frequency = Text2->text() == shownFrequency_ ? loadedFrequency_ : Text2->text().toStdString();
+        const std::string title = titleEdit_->text() == shownTitle_ ? loadedTitle_ : titleEdit_->text().toStdString();
+        const std::string frequency =
+            frequencyEdit_->text() == shownFrequency_ ? loadedFrequency_ : frequencyEdit_->text().toStdString();
         slot_->set(title, frequency);
     }
     accept();

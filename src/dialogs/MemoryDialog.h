@@ -9,7 +9,6 @@
 #include <QDialog>
 #include <QPointer>
 
-#include <array>
 #include <string>
 
 class QLabel;
@@ -35,17 +34,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Form_Load();
-    void cmdOK_Click();
+    void showSlot();
+    void onOkClicked();
     void checkTexts();
 
     PresetSlot* slot_;  // null outside the twenty
-    std::array<QLabel*, 3> lblLabels{};
-    QLineEdit* Text1 = nullptr;
-    QLineEdit* Text2 = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QLabel* lblHint = nullptr;
+    QLineEdit* titleEdit_ = nullptr;
+    QLineEdit* frequencyEdit_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QLabel* hint_ = nullptr;
 
     // What the slot held and how it was shown: an untouched box keeps the slot's own
     // bytes, even where they are no valid UTF-8.

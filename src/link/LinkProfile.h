@@ -12,7 +12,7 @@ struct PollStep {
 };
 
 struct LinkProfile {
-    int tickPeriodMs = 200;       // Timer1
+    int tickPeriodMs = 200;       // of the link tick
     int firstStep = 0;            // number of the cycle's first step (pollStep counts from it)
     std::vector<PollStep> cycle;  // the steps in order
     int loopStep = 0;             // the step after the last one
@@ -29,4 +29,4 @@ struct LinkProfile {
     static LinkProfile Tables();
 };
 
-inline constexpr int kPollPeriodMs = 500;  // Timer2, both windows
+inline constexpr int kPollPeriodMs = 500;  // of the poll timer, both windows

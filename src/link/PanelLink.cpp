@@ -78,7 +78,7 @@ bool LinkEngine::replaceWaiting(const std::string& old, const std::string& now)
     return slot != nullptr;
 }
 
-void LinkEngine::vqCommand(const std::string& command)
+void LinkEngine::writeCommand(const std::string& command)
 {
     if (port_.isOpen()) {
         port_.write(command + '\r');
@@ -237,7 +237,7 @@ void LinkEngine::sendNext()
         command = takeNetworkCommand();
         if (!command.empty()) {
             networkTurn_ = false;
-            vqCommand(command);
+            writeCommand(command);
             awaitEcho(command);
             return;
         }
@@ -245,7 +245,7 @@ void LinkEngine::sendNext()
     if (link_.nextCommand.empty())
         return;
     command = link_.nextCommand;
-    vqCommand(command);
+    writeCommand(command);
     link_.nextCommand.clear();
     pollInSlot_ = false;
     awaitEcho(command);

@@ -87,7 +87,8 @@ public:
     void reset();
 
     void addCommand(const std::string& command);
-    void vqCommand(const std::string& command);
+    // Onto the wire at once with its CR, past the queue; with no open port, onNoPort.
+    void writeCommand(const std::string& command);
     int queuedCount() const;
     // Whether a command still waits to be sent: in nextCommand or in the ring.
     bool isWaiting(const std::string& command) const;
@@ -95,8 +96,8 @@ public:
     // not yet sent; false when `old` waits no more.
     bool replaceWaiting(const std::string& old, const std::string& now);
 
-    void tick();      // Timer1
-    void pollTick();  // Timer2
+    void tick();      // the link tick, every profile().tickPeriodMs
+    void pollTick();  // the next poll, every kPollPeriodMs
 
 private:
     void sendNext();

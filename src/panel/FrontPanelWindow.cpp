@@ -73,7 +73,7 @@ FrontPanelWindow::FrontPanelWindow(SettingsStore& store, LinkServices services, 
 
     driver_->receiver().observe([this](const ReplyNews& news) { showReply(news); });
     connect(driver_, &LinkDriver::linkReset, this, [this] {
-        for (FittingLabel* field : Text2)
+        for (FittingLabel* field : frequencyFields_)
             field->showText(QStringLiteral("."));
     });
     connect(driver_, &LinkDriver::receiverSilenceChanged, this, &FrontPanelWindow::showStale);
@@ -95,16 +95,16 @@ void FrontPanelWindow::buildControls()
     client->setFixedSize(kClientSize);
     setCentralWidget(client);
 
-    Image1 = new PanelPicture(client);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(TwipsRect(0, 0, 4770, 9435));
-    Image1->setPixmap(SvgPixmap(QStringLiteral(":/assets/panel.svg"), Image1->size()));
-    connect(Image1, &PanelPicture::pressed, this, &FrontPanelWindow::Image1_MouseDown);
-    connect(Image1, &PanelPicture::moved, this, &FrontPanelWindow::Image1_MouseMove);
+    picture_ = new PanelPicture(client);
+    picture_->setObjectName(QStringLiteral("panelPicture"));
+    picture_->setGeometry(TwipsRect(0, 0, 4770, 9435));
+    picture_->setPixmap(SvgPixmap(QStringLiteral(":/assets/panel.svg"), picture_->size()));
+    connect(picture_, &PanelPicture::pressed, this, &FrontPanelWindow::onPicturePressed);
+    connect(picture_, &PanelPicture::moved, this, &FrontPanelWindow::onPictureMoved);
     // A click on the panel takes the keyboard back from a frequency field, whose keys
     // select and copy instead of pressing the panel's keys.
-    Image1->setFocusPolicy(Qt::ClickFocus);
-    Image1->installEventFilter(this);
+    picture_->setFocusPolicy(Qt::ClickFocus);
+    picture_->installEventFilter(this);
 
     for (std::size_t i = 0; i < kOverlays.size(); ++i) {
         auto* overlay = new Overlay(kOverlays[i], client);
@@ -122,8 +122,9 @@ void FrontPanelWindow::buildControls()
     const QRect fieldRects[2] = {TwipsRect(1320, 2520, 2415, 495), TwipsRect(1320, 3000, 2415, 495)};
     for (int i = 0; i < 2; ++i) {
         // The box is the field as seen; the label in it may reach past its top and bottom.
+        const QString side = i == 0 ? QStringLiteral("main") : QStringLiteral("sub");
         auto* box = new QWidget(client);
-        box->setObjectName(QStringLiteral("Text2Box_%1").arg(i));
+        box->setObjectName(side + QStringLiteral("FrequencyBox"));
         box->setGeometry(fieldRects[i]);
         box->setAutoFillBackground(true);
         QPalette palette = box->palette();
@@ -131,7 +132,7 @@ void FrontPanelWindow::buildControls()
         palette.setColor(QPalette::WindowText, kFreshDigits);
         box->setPalette(palette);
         auto* field = new FittingLabel(box);
-        field->setObjectName(QStringLiteral("Text2_%1").arg(i));
+        field->setObjectName(side + QStringLiteral("Frequency"));
         field->setPalette(palette);
         // Whatever the receiver sends is shown as it is, never as markup.
         field->setTextFormat(Qt::PlainText);
@@ -139,10 +140,10 @@ void FrontPanelWindow::buildControls()
         field->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         field->setFocusPolicy(Qt::ClickFocus);
         field->setBaseFont(FrequencyFont());
-        Text2[i] = field;
+        frequencyFields_[i] = field;
     }
     // Fields over overlays over the picture.
-    for (FittingLabel* field : Text2)
+    for (FittingLabel* field : frequencyFields_)
         field->parentWidget()->raise();
 
     stateLine_ = new PortStateLine(kStateLineArea, client);
@@ -207,7 +208,8 @@ void FrontPanelWindow::keyPressEvent(QKeyEvent* event)
     // menu: both pass the keys they do not use on to the window.
     // Ctrl, Alt and the like belong to shortcuts; Shift and the keypad are still keys.
     const Qt::KeyboardModifiers other = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-    const bool inField = std::find(Text2.begin(), Text2.end(), focusWidget()) != Text2.end();
+    const bool inField =
+        std::find(frequencyFields_.begin(), frequencyFields_.end(), focusWidget()) != frequencyFields_.end();
     const bool menuOpen = QApplication::activePopupWidget() != nullptr;
     const std::optional<Key> key = other || inField || menuOpen ? std::nullopt : KeypadKeyFor(event->key());
     if (!key) {
@@ -218,13 +220,13 @@ void FrontPanelWindow::keyPressEvent(QKeyEvent* event)
     driver_->receiver().press(*key);
 }
 
-void FrontPanelWindow::Image1_MouseDown(QPoint pixel)
+void FrontPanelWindow::onPicturePressed(QPoint pixel)
 {
     if (const auto key = KeyAt(PxToTwips(pixel.x()), PxToTwips(pixel.y())))
         driver_->receiver().press(*key);
 }
 
-void FrontPanelWindow::Image1_MouseMove(QPoint pixel)
+void FrontPanelWindow::onPictureMoved(QPoint pixel)
 {
     const int x = PxToTwips(pixel.x());
     const int y = PxToTwips(pixel.y());
@@ -234,7 +236,7 @@ void FrontPanelWindow::Image1_MouseMove(QPoint pixel)
 
 void FrontPanelWindow::showStale(bool stale)
 {
-    for (FittingLabel* field : Text2) {
+    for (FittingLabel* field : frequencyFields_) {
         QPalette palette = field->palette();
         palette.setColor(QPalette::WindowText, stale ? kStaleDigits : kFreshDigits);
         field->setPalette(palette);
@@ -248,7 +250,7 @@ void FrontPanelWindow::showReply(const ReplyNews& news)
         if (!refusalNote_)
             refusalNote_ = new RefusalNote(this);
         refusalNote_->showAt(
-            Text2[1]->parentWidget(),
+            frequencyFields_[1]->parentWidget(),
             QStringLiteral("The receiver refused %1 (NG)").arg(QString::fromStdString(news.refusal->words)),
             kRefusalNoteMs);
         return;
@@ -260,9 +262,9 @@ void FrontPanelWindow::showReply(const ReplyNews& news)
     // Latin-1 maps every byte to a character, so nothing the receiver sends is lost.
     const QString text = QString::fromLatin1(reply.data(), static_cast<qsizetype>(reply.size()));
     // The same text again would only clear a selection the user is about to copy.
-    if (Text2[side]->text() == text)
+    if (frequencyFields_[side]->text() == text)
         return;
     // Wider than the field (1 GHz and more), or a font taller than it: a smaller size
     // shows every glyph.
-    Text2[side]->showText(text);
+    frequencyFields_[side]->showText(text);
 }

@@ -38,15 +38,15 @@ private:
     void load();
     void placeOnScreen();
 
-    void Image1_MouseDown(QPoint pixel);
-    void Image1_MouseMove(QPoint pixel);
+    void onPicturePressed(QPoint pixel);
+    void onPictureMoved(QPoint pixel);
     bool wheelAt(QPoint pixel, int angleDelta);
     void showReply(const ReplyNews& news);
     // Faded digits: the receiver does not answer, what they show may be out of date.
     void showStale(bool stale);
 
-    PanelPicture* Image1 = nullptr;
-    std::array<FittingLabel*, 2> Text2{};
+    PanelPicture* picture_ = nullptr;
+    std::array<FittingLabel*, 2> frequencyFields_{};  // MAIN, SUB: the display's two lines
     std::array<Overlay*, 12> overlays_{};
     PortStateLine* stateLine_ = nullptr;
     RefusalNote* refusalNote_ = nullptr;  // made at the first refusal

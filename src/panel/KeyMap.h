@@ -46,7 +46,7 @@ struct RingStep {
 
 // One of the twelve overlays of the knobs and side keys.
 struct OverlayPlace {
-    const char* name;  // object name, e.g. "Image2_0" for Image2(0)
+    const char* name;  // object name: the knob, ring and way, or the key it presses
     int left, top, width, height;
     const char* picture;  // resource of the picture, drawn at its own size
     // What a press on the shown overlay does: a key, or without one a step of a knob's
@@ -55,28 +55,33 @@ struct OverlayPlace {
     RingStep step;
 };
 
-// Image2(0..3), Image3(0..3), Image4(0..1), Image5(0..1).
+// The rings' left halves (a press turns the ring down), their right halves (up), the two
+// knobs' tops and the two side keys.
+// One overlay to a row: its place and picture, then what a press does.
+// clang-format off
 inline constexpr std::array<OverlayPlace, 12> kOverlays{{
-    {"Image2_0", 1162, 1059, 825, 585, ":/assets/img2_0.svg", std::nullopt, {Knob::Left, Ring::Lower, Direction::Down}},
-    {"Image2_1", 1148, 486, 825, 585, ":/assets/img2_1.svg", std::nullopt, {Knob::Left, Ring::Upper, Direction::Down}},
-    {"Image2_2",
-     2811,
-     1070,
-     795,
-     585,
-     ":/assets/img2_2.svg",
-     std::nullopt,
-     {Knob::Right, Ring::Lower, Direction::Down}},
-    {"Image2_3", 2799, 486, 795, 585, ":/assets/img2_3.svg", std::nullopt, {Knob::Right, Ring::Upper, Direction::Down}},
-    {"Image3_0", 1986, 1059, 825, 585, ":/assets/img3_0.svg", std::nullopt, {Knob::Left, Ring::Lower, Direction::Up}},
-    {"Image3_1", 1986, 486, 825, 585, ":/assets/img3_1.svg", std::nullopt, {Knob::Left, Ring::Upper, Direction::Up}},
-    {"Image3_2", 3594, 1059, 825, 585, ":/assets/img3_2.svg", std::nullopt, {Knob::Right, Ring::Lower, Direction::Up}},
-    {"Image3_3", 3594, 480, 825, 585, ":/assets/img3_3.svg", std::nullopt, {Knob::Right, Ring::Upper, Direction::Up}},
-    {"Image4_0", 1626, 169, 675, 315, ":/assets/img4_0.svg", Key::LeftKnob, {}},
-    {"Image4_1", 3285, 143, 675, 330, ":/assets/img4_1.svg", Key::RightKnob, {}},
-    {"Image5_0", 0, 2880, 450, 720, ":/assets/img5_0.svg", Key::Function, {}},
-    {"Image5_1", 0, 4440, 465, 720, ":/assets/img5_1.svg", Key::Monitor, {}},
+    {"leftKnobLowerRingDown",  1162, 1059, 825, 585, ":/assets/left-knob-lower-left-half.svg",
+        std::nullopt, {Knob::Left, Ring::Lower, Direction::Down}},
+    {"leftKnobUpperRingDown",  1148,  486, 825, 585, ":/assets/left-knob-upper-left-half.svg",
+        std::nullopt, {Knob::Left, Ring::Upper, Direction::Down}},
+    {"rightKnobLowerRingDown", 2811, 1070, 795, 585, ":/assets/right-knob-lower-left-half.svg",
+        std::nullopt, {Knob::Right, Ring::Lower, Direction::Down}},
+    {"rightKnobUpperRingDown", 2799,  486, 795, 585, ":/assets/right-knob-upper-left-half.svg",
+        std::nullopt, {Knob::Right, Ring::Upper, Direction::Down}},
+    {"leftKnobLowerRingUp",    1986, 1059, 825, 585, ":/assets/left-knob-lower-right-half.svg",
+        std::nullopt, {Knob::Left, Ring::Lower, Direction::Up}},
+    {"leftKnobUpperRingUp",    1986,  486, 825, 585, ":/assets/left-knob-upper-right-half.svg",
+        std::nullopt, {Knob::Left, Ring::Upper, Direction::Up}},
+    {"rightKnobLowerRingUp",   3594, 1059, 825, 585, ":/assets/right-knob-lower-right-half.svg",
+        std::nullopt, {Knob::Right, Ring::Lower, Direction::Up}},
+    {"rightKnobUpperRingUp",   3594,  480, 825, 585, ":/assets/right-knob-upper-right-half.svg",
+        std::nullopt, {Knob::Right, Ring::Upper, Direction::Up}},
+    {"leftKnobKey",            1626,  169, 675, 315, ":/assets/left-knob-top.svg", Key::LeftKnob, {}},
+    {"rightKnobKey",           3285,  143, 675, 330, ":/assets/right-knob-top.svg", Key::RightKnob, {}},
+    {"functionKey",               0, 2880, 450, 720, ":/assets/function-key.svg", Key::Function, {}},
+    {"monitorKey",                0, 4440, 465, 720, ":/assets/monitor-key.svg", Key::Monitor, {}},
 }};
+// clang-format on
 
 // Whether a pointer at (x, y) twips lies strictly inside the overlay's rectangle.
 bool OverlayCovers(const OverlayPlace& overlay, int x, int y);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Image1: the picture of the receiver's front. It reports every press (any button) and
-// every pointer move, in pixels from its top-left corner.
+// The picture of the receiver's front. It reports every press (any button) and every
+// pointer move, in pixels from its top-left corner.
 #include <QLabel>
 #include <QPoint>
 

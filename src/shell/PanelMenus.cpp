@@ -45,72 +45,76 @@ PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, SettingsStore& s
     presetDialogs = StandardPresetFileDialogs(FileDialogFolder(PanelConfigFile(folder_)));
 
     QMenuBar* bar = window->menuBar();
-    FrontPanel = Named(bar->addAction(QStringLiteral("&Panel operation")), QStringLiteral("FrontPanel"));
-    Detail = Named(bar->addAction(QStringLiteral("&Tables")), QStringLiteral("Detail"));
+    frontPanelEntry = Named(bar->addAction(QStringLiteral("&Panel operation")), QStringLiteral("FrontPanel"));
+    tablesEntry = Named(bar->addAction(QStringLiteral("&Tables")), QStringLiteral("Tables"));
     // The entry of the window itself does nothing.
-    (self == PanelWindowKind::FrontPanel ? FrontPanel : Detail)->setEnabled(false);
-    connect(FrontPanel, &QAction::triggered, this, [this] { emit switchRequested(1); });
-    connect(Detail, &QAction::triggered, this, [this] { emit switchRequested(2); });
+    (self == PanelWindowKind::FrontPanel ? frontPanelEntry : tablesEntry)->setEnabled(false);
+    connect(frontPanelEntry, &QAction::triggered, this, [this] { emit switchRequested(1); });
+    connect(tablesEntry, &QAction::triggered, this, [this] { emit switchRequested(2); });
 
-    Settings = NamedMenu(bar->addMenu(QStringLiteral("&Settings")), QStringLiteral("Settings"));
-    Port = NamedMenu(Settings->addMenu(QLatin1Char('&') + portMenuCaption), QStringLiteral("Port"));
+    settingsMenu = NamedMenu(bar->addMenu(QStringLiteral("&Settings")), QStringLiteral("Settings"));
+    portMenu = NamedMenu(settingsMenu->addMenu(QLatin1Char('&') + portMenuCaption), QStringLiteral("Port"));
     // Each entry's tip tells where the port leads; a menu hides tips unless told.
-    Port->setToolTipsVisible(true);
+    portMenu->setToolTipsVisible(true);
     for (int i = 1; i <= 16; ++i) {
-        COM[i] = Named(Port->addAction(QStringLiteral("COM%1").arg(i)), QStringLiteral("COM_%1").arg(i));
-        COM[i]->setCheckable(true);
-        connect(COM[i], &QAction::triggered, this, [this, i] { COM_Click(i); });
+        portEntries[i] = Named(portMenu->addAction(QStringLiteral("COM%1").arg(i)), QStringLiteral("COM_%1").arg(i));
+        portEntries[i]->setCheckable(true);
+        connect(portEntries[i], &QAction::triggered, this, [this, i] { onPortPicked(i); });
     }
-    Poling = Named(Settings->addAction(QStringLiteral("&Freq. Read suspend")), QStringLiteral("Poling"));
-    Poling->setCheckable(true);
-    connect(Poling, &QAction::triggered, this, &PanelMenus::Poling_Click);
+    suspendPollingEntry =
+        Named(settingsMenu->addAction(QStringLiteral("&Freq. Read suspend")), QStringLiteral("SuspendPolling"));
+    suspendPollingEntry->setCheckable(true);
+    connect(suspendPollingEntry, &QAction::triggered, this, &PanelMenus::onPollingToggled);
 
-    Settings->addSeparator();
-    PortDevices = Named(Settings->addAction(QStringLiteral("Port &devices…")), QStringLiteral("PortDevices"));
-    OfferPortDevices(PortDevices, this, window_, folder_, [this] { showPortTips(); });
-    ExportPresets = Named(Settings->addAction(QStringLiteral("&Export presets…")), QStringLiteral("ExportPresets"));
-    connect(ExportPresets, &QAction::triggered, this, [this] { exportPresets(window_, settings_, presetDialogs); });
-    ImportPresets = Named(Settings->addAction(QStringLiteral("&Import presets…")), QStringLiteral("ImportPresets"));
-    connect(ImportPresets, &QAction::triggered, this, [this] {
+    settingsMenu->addSeparator();
+    portDevicesEntry = Named(settingsMenu->addAction(QStringLiteral("Port &devices…")), QStringLiteral("PortDevices"));
+    OfferPortDevices(portDevicesEntry, this, window_, folder_, [this] { showPortTips(); });
+    exportPresetsEntry =
+        Named(settingsMenu->addAction(QStringLiteral("&Export presets…")), QStringLiteral("ExportPresets"));
+    connect(exportPresetsEntry, &QAction::triggered, this,
+            [this] { exportPresets(window_, settings_, presetDialogs); });
+    importPresetsEntry =
+        Named(settingsMenu->addAction(QStringLiteral("&Import presets…")), QStringLiteral("ImportPresets"));
+    connect(importPresetsEntry, &QAction::triggered, this, [this] {
         if (importPresets(window_, store_, presetDialogs))
             emit presetsImported();
     });
-    Settings->addSeparator();
-    NetworkControl = Named(Settings->addAction(QString()), QStringLiteral("NetworkControl"));
-    NetworkControl->setCheckable(true);
+    settingsMenu->addSeparator();
+    networkControlEntry = Named(settingsMenu->addAction(QString()), QStringLiteral("NetworkControl"));
+    networkControlEntry->setCheckable(true);
     showNetworkControl(false, 4532);
-    NetworkControl->setEnabled(false);
-    connect(NetworkControl, &QAction::triggered, this, &PanelMenus::networkControlToggled);
+    networkControlEntry->setEnabled(false);
+    connect(networkControlEntry, &QAction::triggered, this, &PanelMenus::networkControlToggled);
     showPortTips();
     // The device a port maps to can change under the program; the tips are read afresh
     // each time the port menu opens.
-    connect(Port, &QMenu::aboutToShow, this, &PanelMenus::showPortTips);
+    connect(portMenu, &QMenu::aboutToShow, this, &PanelMenus::showPortTips);
 
-    Help = NamedMenu(bar->addMenu(QStringLiteral("&Help")), QStringLiteral("Help"));
-    Version = Named(Help->addAction(QStringLiteral("&Version")), QStringLiteral("Version"));
-    connect(Version, &QAction::triggered, this, [this] { AboutDialog(window_).exec(); });
-    LineLog = Named(Help->addAction(QStringLiteral("&Line log")), QStringLiteral("LineLog"));
-    connect(LineLog, &QAction::triggered, this, &PanelMenus::LineLog_Click);
+    helpMenu = NamedMenu(bar->addMenu(QStringLiteral("&Help")), QStringLiteral("Help"));
+    versionEntry = Named(helpMenu->addAction(QStringLiteral("&Version")), QStringLiteral("Version"));
+    connect(versionEntry, &QAction::triggered, this, [this] { AboutDialog(window_).exec(); });
+    lineLogEntry = Named(helpMenu->addAction(QStringLiteral("&Line log")), QStringLiteral("LineLog"));
+    connect(lineLogEntry, &QAction::triggered, this, &PanelMenus::openLineLog);
 
     addKeyboardAccess();
 
     connect(&driver_, &LinkDriver::portChoiceChanged, this, &PanelMenus::markPort);
 }
 
-void PanelMenus::COM_Click(int index) { driver_.comClick(index); }
+void PanelMenus::onPortPicked(int index) { driver_.pickPort(index); }
 
 void PanelMenus::showPortTips()
 {
     for (const PortLink& link : ReadPortLinks(folder_)) {
         const QString tip = PortLinkTip(link);
-        COM[link.number]->setToolTip(tip);
-        COM[link.number]->setStatusTip(tip);
+        portEntries[link.number]->setToolTip(tip);
+        portEntries[link.number]->setStatusTip(tip);
     }
 }
 
 LineLogWindow* PanelMenus::lineLogWindow() const { return lineLogWindow_; }
 
-void PanelMenus::LineLog_Click()
+void PanelMenus::openLineLog()
 {
     // One log window per panel window; it goes with its window, the log stays.
     if (!lineLogWindow_) {
@@ -129,25 +133,25 @@ void PanelMenus::addKeyboardAccess()
     // menu bar as on other desktops' programs.
     QMenuBar* bar = window_->menuBar();
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), window_);
-    connect(f10, &QShortcut::activated, this, [bar, this] { bar->setActiveAction(Settings->menuAction()); });
+    connect(f10, &QShortcut::activated, this, [bar, this] { bar->setActiveAction(settingsMenu->menuAction()); });
 }
 
 void PanelMenus::markPort(int index)
 {
     for (int i = 1; i <= 16; ++i)
-        COM[i]->setChecked(i == index);
+        portEntries[i]->setChecked(i == index);
 }
 
 void PanelMenus::showNetworkControl(bool on, int port)
 {
-    NetworkControl->setText(QStringLiteral("&Network control (rigctl, port %1)").arg(port));
-    NetworkControl->setChecked(on);
-    NetworkControl->setEnabled(true);
+    networkControlEntry->setText(QStringLiteral("&Network control (rigctl, port %1)").arg(port));
+    networkControlEntry->setChecked(on);
+    networkControlEntry->setEnabled(true);
 }
 
-void PanelMenus::syncPollingMark() { Poling->setChecked(settings_.polling == PollingSwitch::Suspended); }
+void PanelMenus::syncPollingMark() { suspendPollingEntry->setChecked(settings_.polling == PollingSwitch::Suspended); }
 
-void PanelMenus::Poling_Click()
+void PanelMenus::onPollingToggled()
 {
     settings_.polling = ToggledPolling(*settings_.polling);
     syncPollingMark();

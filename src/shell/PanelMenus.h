@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu bar both panel windows share: "Panel operation" and "Tables", the Settings
-// menu with the port submenu COM(1..16) and "Freq. Read suspend" (Poling), then the
+// menu with the port submenu COM1..COM16 and "Freq. Read suspend", then the
 // port devices and the presets in and out, and Help with "Version" and "Line log". Alt
 // and the letter marked in a caption opens a menu, F10 the menu bar. Object names are the same in both windows; the
 // caption of the port submenu differs and is passed in. The port entries act through the window's link driver and their
@@ -39,19 +39,19 @@ public:
     // "Network control (rigctl, port N)": usable once the program hands it a server.
     void showNetworkControl(bool on, int port);
 
-    QAction* FrontPanel = nullptr;  // "Panel operation"
-    QAction* Detail = nullptr;      // "Tables"
-    QMenu* Settings = nullptr;
-    QMenu* Port = nullptr;
-    std::array<QAction*, 17> COM{};  // 1..16
-    QAction* Poling = nullptr;
-    QAction* PortDevices = nullptr;     // "Port devices…"
-    QAction* ExportPresets = nullptr;   // "Export presets…"
-    QAction* ImportPresets = nullptr;   // "Import presets…"
-    QAction* NetworkControl = nullptr;  // "Network control (rigctl, port 4532)"
-    QMenu* Help = nullptr;
-    QAction* Version = nullptr;
-    QAction* LineLog = nullptr;  // "Line log"
+    QAction* frontPanelEntry = nullptr;  // "Panel operation"
+    QAction* tablesEntry = nullptr;      // "Tables"
+    QMenu* settingsMenu = nullptr;
+    QMenu* portMenu = nullptr;
+    std::array<QAction*, 17> portEntries{};  // COM1..COM16 at 1..16
+    QAction* suspendPollingEntry = nullptr;  // "Freq. Read suspend"
+    QAction* portDevicesEntry = nullptr;     // "Port devices…"
+    QAction* exportPresetsEntry = nullptr;   // "Export presets…"
+    QAction* importPresetsEntry = nullptr;   // "Import presets…"
+    QAction* networkControlEntry = nullptr;  // "Network control (rigctl, port 4532)"
+    QMenu* helpMenu = nullptr;
+    QAction* versionEntry = nullptr;
+    QAction* lineLogEntry = nullptr;  // "Line log"
 
     // The line log window while it is open.
     LineLogWindow* lineLogWindow() const;
@@ -68,11 +68,11 @@ signals:
     void networkControlToggled(bool on);
 
 private:
-    void COM_Click(int index);
-    void Poling_Click();
+    void onPortPicked(int index);
+    void onPollingToggled();
     void markPort(int index);
     void showPortTips();
-    void LineLog_Click();
+    void openLineLog();
     void addKeyboardAccess();
 
     QMainWindow* window_;

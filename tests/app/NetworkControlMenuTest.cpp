@@ -49,7 +49,7 @@ protected:
         network = std::make_unique<NetworkControl>(dir.path());
         const LinkServices s = FakePortServices(nullptr, std::make_shared<FakeClock>());
         switcher = std::make_unique<WindowSwitcher>(store, s, network.get());
-        switcher->SwitchWindow(window);
+        switcher->switchTo(window);
     }
 
     QAction* entry() { return switcher->current()->findChild<QAction*>(QStringLiteral("NetworkControl")); }
@@ -85,7 +85,7 @@ TEST_F(NetworkControlMenu, SwitchStartsStopsStoresAndOutlivesAWindowSwitch)
     EXPECT_EQ(network->server().port(), port);
     EXPECT_TRUE(storedEnabled());
 
-    switcher->SwitchWindow(2);
+    switcher->switchTo(2);
     EXPECT_TRUE(entry()->isChecked()) << "the tables window shows the same server";
     EXPECT_TRUE(network->server().isListening());
 

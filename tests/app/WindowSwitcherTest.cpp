@@ -86,7 +86,7 @@ TEST_F(WindowSwitcherTest, StartOpensTheWindowThatWinModeNames)
     for (const Case& c : cases) {
         AppSettings.setDefaults();
         AppSettings.windowKind = SettingsValue<WindowKind>::FromText(c.winMode);
-        switcher->SwitchWindow(WindowSwitcher::startMode(*AppSettings.windowKind));
+        switcher->switchTo(WindowSwitcher::startMode(*AppSettings.windowKind));
         ASSERT_NE(switcher->current(), nullptr) << c.winMode;
         EXPECT_EQ(currentName(), QString::fromLatin1(c.window)) << "WinMode=" << c.winMode;
         EXPECT_TRUE(switcher->current()->isVisible());
@@ -104,14 +104,14 @@ TEST_F(WindowSwitcherTest, StartOpensTheWindowThatWinModeNames)
 TEST_F(WindowSwitcherTest, SwitchingEachWayWritesTheClosingWindowsWinMode)
 {
     AppSettings.comPort = PortChoice::Port(2);
-    switcher->SwitchWindow(1);
+    switcher->switchTo(1);
     ASSERT_EQ(currentName(), QStringLiteral("FrontPanelWindow"));
     QSignalSpy ended(switcher.get(), &WindowSwitcher::lastWindowClosed);
     FakeSerialPort* firstPort = ports.back();
     ASSERT_TRUE(firstPort->isOpen());
 
     QPointer<QMainWindow> panel = switcher->current();
-    choose("Detail");
+    choose("Tables");
     ASSERT_TRUE(QTest::qWaitFor([&] { return currentName() == QLatin1String("TablesWindow"); }, 5000));
     EXPECT_TRUE(settingsFile().contains("WinMode=1\r\n"));
     EXPECT_TRUE(settingsFile().contains("ComPort=2\r\n"));
@@ -139,7 +139,7 @@ TEST_F(WindowSwitcherTest, SwitchingEachWayWritesTheClosingWindowsWinMode)
 TEST_F(WindowSwitcherTest, TheLineLogOutlivesASwitchWithItsWindowOpen)
 {
     AppSettings.comPort = PortChoice::Port(2);
-    switcher->SwitchWindow(1);
+    switcher->switchTo(1);
     auto* panel = static_cast<FrontPanelWindow*>(switcher->current());
     const std::shared_ptr<LineLog> log = panel->driver().services().lineLog;
     ASSERT_NE(log, nullptr);
@@ -147,7 +147,7 @@ TEST_F(WindowSwitcherTest, TheLineLogOutlivesASwitchWithItsWindowOpen)
     ASSERT_NE(panel->findChild<QWidget*>(QStringLiteral("LineLogWindow")), nullptr);
     log->record(LineKind::Network, "before the switch");
 
-    choose("Detail");
+    choose("Tables");
     ASSERT_TRUE(QTest::qWaitFor([&] { return currentName() == QLatin1String("TablesWindow"); }, 5000));
     auto* tables = static_cast<TablesWindow*>(switcher->current());
     EXPECT_EQ(tables->driver().services().lineLog, log);
@@ -170,11 +170,11 @@ TEST_F(WindowSwitcherTest, SecondSwitchRequestOfTheSameWindowIsSwallowed)
         const char* target;
         const char* savedMode;
     };
-    const Case cases[] = {{1, "Detail", "TablesWindow", "WinMode=1\r\n"},
+    const Case cases[] = {{1, "Tables", "TablesWindow", "WinMode=1\r\n"},
                           {2, "FrontPanel", "FrontPanelWindow", "WinMode=4\r\n"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
-        switcher->SwitchWindow(c.start);
+        switcher->switchTo(c.start);
         ports.clear();
         choose(c.action);
         choose(c.action);
@@ -207,7 +207,7 @@ TEST_F(WindowSwitcherTest, AnotherFirstWindowIsLeftOpenAndWaitedFor)
         panelBeforeOtherClosed = switcher->current() != nullptr;
         other.close();  // the user closes it
     });
-    switcher->SwitchWindow(1);
+    switcher->switchTo(1);
     EXPECT_EQ(switcher->current(), nullptr) << "the switch returns and waits, without spinning";
     ASSERT_TRUE(QTest::qWaitFor([&] { return currentName() == QLatin1String("FrontPanelWindow"); }, 5000));
     EXPECT_TRUE(otherStillOpen) << "a window that is not a panel window is not closed";
@@ -217,7 +217,7 @@ TEST_F(WindowSwitcherTest, AnotherFirstWindowIsLeftOpenAndWaitedFor)
 // A second start asks for the window: minimized or behind another, it comes to the front.
 TEST_F(WindowSwitcherTest, RaiseBringsTheMinimizedWindowToTheFront)
 {
-    switcher->SwitchWindow(1);
+    switcher->switchTo(1);
     QMainWindow* window = switcher->current();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     window->showMinimized();
@@ -234,7 +234,7 @@ TEST_F(WindowSwitcherTest, RaiseBringsTheMinimizedWindowToTheFront)
 
 TEST_F(WindowSwitcherTest, RaiseKeepsAMaximizedWindowMaximized)
 {
-    switcher->SwitchWindow(2);
+    switcher->switchTo(2);
     QMainWindow* window = switcher->current();
     window->showMaximized();
     switcher->raiseCurrent();

@@ -22,10 +22,10 @@ TEST(AboutDialog, ShowsTitleVersionAndBothNotesWordForWord)
 {
     AboutDialog box;
     EXPECT_EQ(box.windowTitle(), QStringLiteral("VARIMO VQ-R30 Control Panel Version information"));
-    EXPECT_EQ(Label(box, "lblTitle")->text(), QStringLiteral("VARIMO VQ-R30 Control Panel"));
-    EXPECT_EQ(Label(box, "lblVersion")->text(), QStringLiteral("Version 0.9.4"));
+    EXPECT_EQ(Label(box, "title")->text(), QStringLiteral("VARIMO VQ-R30 Control Panel"));
+    EXPECT_EQ(Label(box, "version")->text(), QStringLiteral("Version 0.9.4"));
 
-    const QString english = Label(box, "lblDescription_1")->text();
+    const QString english = Label(box, "englishDescription")->text();
     EXPECT_EQ(english,
               QStringLiteral("An optional MKC-3 cable is required for use with VQ-R30. Please be sure to set the "
                              "correct COM port assigned to MKC-3 and select\n\"enable\" at the remote COM port "
@@ -34,9 +34,9 @@ TEST(AboutDialog, ShowsTitleVersionAndBothNotesWordForWord)
                              "50Hz-step manually in advance."));
     // The stored note keeps its CR LF; only the label turns it into a line break.
     EXPECT_NE(std::string(AboutDialog::kDescriptionEnglish).find("select\r\n\"enable\" at"), std::string::npos);
-    EXPECT_EQ(Label(box, "lblDescription_1")->textFormat(), Qt::PlainText);
+    EXPECT_EQ(Label(box, "englishDescription")->textFormat(), Qt::PlainText);
 
-    EXPECT_EQ(Label(box, "lblDescription_0")->text(),
+    EXPECT_EQ(Label(box, "japaneseDescription")->text(),
               QString::fromUtf8("VQ-R30をMKC-3でパソコンにつないで使用します。MKC-3に割り当てられたCOMポート番号を"
                                 "ツールバーのSettings で設定してからお使い下さい。また、VQ-R30のセットモード、"
                                 "＜キー操作設定＞でリモート通信ポート設定を「有効」にして下さい。AUTO設定以外の"
@@ -64,18 +64,18 @@ TEST(AboutDialog, LayoutFixedSizeAndNothingCutOff)
     EXPECT_FALSE(box.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(box.isModal());
 
-    for (const char* name : {"lblDescription_0", "lblDescription_1"}) {
+    for (const char* name : {"japaneseDescription", "englishDescription"}) {
         QLabel* label = Label(box, name);
         EXPECT_TRUE(label->wordWrap()) << name;
         EXPECT_LE(label->heightForWidth(label->width()), label->height()) << name << " does not fit its box";
     }
-    QLabel* title = Label(box, "lblTitle");
+    QLabel* title = Label(box, "title");
     EXPECT_LE(QFontMetrics(title->font()).horizontalAdvance(title->text()), title->contentsRect().width())
         << "the title is cut off";
-    EXPECT_EQ(Label(box, "lblDescription_1")->geometry(), QRect(120, 80, 379, 91));
-    EXPECT_EQ(Label(box, "lblDescription_0")->geometry(), QRect(120, 176, 379, 78));
+    EXPECT_EQ(Label(box, "englishDescription")->geometry(), QRect(120, 80, 379, 91));
+    EXPECT_EQ(Label(box, "japaneseDescription")->geometry(), QRect(120, 176, 379, 78));
 
-    auto* ok = box.findChild<QPushButton*>(QStringLiteral("cmdOK"));
+    auto* ok = box.findChild<QPushButton*>(QStringLiteral("okButton"));
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->text(), QStringLiteral("OK"));
     EXPECT_EQ(ok->geometry(), QRect(403, 271, 92, 23));
@@ -85,7 +85,7 @@ TEST(AboutDialog, LayoutFixedSizeAndNothingCutOff)
 TEST(AboutDialog, PictureIsDrawnAtTheControlSize)
 {
     AboutDialog box;
-    QLabel* image = Label(box, "Image1");
+    QLabel* image = Label(box, "picture");
     EXPECT_EQ(image->geometry(), QRect(16, 8, 79, 147));
     const QImage picture = image->pixmap().toImage();
     ASSERT_EQ(picture.size(), QSize(79, 147));
@@ -105,7 +105,7 @@ TEST(AboutDialog, EnterEscAndOkClose)
         box.open();
         ASSERT_TRUE(box.isVisible()) << c.what;
         if (c.key == Qt::Key_unknown)
-            QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+            QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
         else
             QTest::keyClick(&box, c.key);
         EXPECT_FALSE(box.isVisible()) << c.what;

@@ -39,9 +39,9 @@ protected:
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    QLineEdit* title() { return find<QLineEdit>("Text1"); }
-    QLineEdit* frequency() { return find<QLineEdit>("Text2"); }
-    QPushButton* ok() { return find<QPushButton>("cmdOK"); }
+    QLineEdit* title() { return find<QLineEdit>("titleEdit"); }
+    QLineEdit* frequency() { return find<QLineEdit>("frequencyEdit"); }
+    QPushButton* ok() { return find<QPushButton>("okButton"); }
     void retype(QLineEdit* box, const QString& text)
     {
         box->selectAll();
@@ -60,13 +60,13 @@ TEST_F(MemoryDialogTest, LayoutCaptionsAndFocus)
         int left, top, width, height;
     };
     const Place places[] = {
-        {"lblLabels_0", "Title", 105, 150, 1080, 270},
-        {"Text1", "P1", 1290, 135, 2325, 345},
-        {"lblLabels_1", "Frequency", 105, 540, 1080, 270},
-        {"Text2", "145.0", 1290, 525, 1845, 345},
-        {"cmdOK", "OK", 495, 1020, 1140, 390},
-        {"cmdCancel", "Cancel", 2100, 1020, 1140, 390},
-        {"lblLabels_2", "MHz", 3240, 720, 360, 270},
+        {"titleLabel", "Title", 105, 150, 1080, 270},
+        {"titleEdit", "P1", 1290, 135, 2325, 345},
+        {"frequencyLabel", "Frequency", 105, 540, 1080, 270},
+        {"frequencyEdit", "145.0", 1290, 525, 1845, 345},
+        {"okButton", "OK", 495, 1020, 1140, 390},
+        {"cancelButton", "Cancel", 2100, 1020, 1140, 390},
+        {"unitLabel", "MHz", 3240, 720, 360, 270},
     };
     openDialog(0);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Memory Setting"));
@@ -87,10 +87,10 @@ TEST_F(MemoryDialogTest, LayoutCaptionsAndFocus)
     }
     EXPECT_TRUE(ok()->isDefault());
     EXPECT_TRUE(ok()->isEnabled());
-    EXPECT_TRUE(find("lblHint")->isHidden());
+    EXPECT_TRUE(find("hint")->isHidden());
     EXPECT_TRUE(title()->hasFocus());
     // Tab order: title, frequency, OK, Cancel, and round again.
-    for (const char* next : {"Text2", "cmdOK", "cmdCancel", "Text1"}) {
+    for (const char* next : {"frequencyEdit", "okButton", "cancelButton", "titleEdit"}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), find(next)) << next;
     }
@@ -172,9 +172,11 @@ TEST_F(MemoryDialogTest, CancelEscAndCloseStoreNothing)
 {
     const std::function<void(MemoryDialog&)> closers[] = {
         [](MemoryDialog& d) {
-            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
         },
-        [](MemoryDialog& d) { QTest::keyClick(d.findChild<QLineEdit*>(QStringLiteral("Text2")), Qt::Key_Escape); },
+        [](MemoryDialog& d) {
+            QTest::keyClick(d.findChild<QLineEdit*>(QStringLiteral("frequencyEdit")), Qt::Key_Escape);
+        },
         [](MemoryDialog& d) { d.close(); },
     };
     for (const auto& close : closers) {
@@ -204,13 +206,13 @@ TEST_P(Refusals, KeepOkOffAndAreNamed)
     openDialog(1);
     retype(title(), QString::fromUtf8(c.title));
     retype(frequency(), QString::fromUtf8(c.frequency));
-    auto* hint = find<QLabel>("lblHint");
+    auto* hint = find<QLabel>("hint");
     EXPECT_EQ(ok()->isEnabled(), c.accepted);
     EXPECT_EQ(hint->isHidden(), c.accepted);
     EXPECT_TRUE(hint->text().contains(QString::fromUtf8(c.hint))) << hint->text().toStdString();
     if (!c.accepted) {
         // The whole hint is inside the dialog, below the buttons.
-        EXPECT_GE(hint->y(), find("cmdOK")->geometry().bottom());
+        EXPECT_GE(hint->y(), find("okButton")->geometry().bottom());
         EXPECT_LE(hint->geometry().bottom(), dialog->height());
         EXPECT_GE(hint->height(), hint->heightForWidth(hint->width()));
     } else {
@@ -254,10 +256,10 @@ TEST_F(MemoryDialogTest, LineBreakInPastedTextIsRefusedToo)
     openDialog(0);
     title()->setText(QStringLiteral("two\nlines"));
     EXPECT_FALSE(ok()->isEnabled());
-    EXPECT_TRUE(find<QLabel>("lblHint")->text().contains(QStringLiteral("line break")));
+    EXPECT_TRUE(find<QLabel>("hint")->text().contains(QStringLiteral("line break")));
     title()->setText(QStringLiteral("one line"));
     EXPECT_TRUE(ok()->isEnabled());
-    EXPECT_TRUE(find("lblHint")->isHidden());
+    EXPECT_TRUE(find("hint")->isHidden());
 }
 
 TEST_F(MemoryDialogTest, SlotOutsideTheTwentyShowsNothingAndStoresNothing)

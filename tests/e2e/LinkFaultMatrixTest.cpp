@@ -113,7 +113,7 @@ const LinkFault kLinkFaults[] = {
          LinkDriver& driver = t.form->driver();
          int polls = 0;
          const QMetaObject::Connection counting =
-             QObject::connect(&driver.Timer2(), &QTimer::timeout, [&polls] { ++polls; });
+             QObject::connect(&driver.pollTimer(), &QTimer::timeout, [&polls] { ++polls; });
          EXPECT_TRUE(QTest::qWaitFor([&] { return polls >= 2; }, kDeadlineMs));
          QObject::disconnect(counting);
          EXPECT_TRUE(t.notes.empty());
@@ -136,7 +136,7 @@ const LinkFault kLinkFaults[] = {
          // The cable goes back in and the user picks the port again.
          r.hangUpAtCommand = 0;
          ASSERT_TRUE(r.plugInAgain()) << r.error();
-         form.driver().comClick(kPort);
+         form.driver().pickPort(kPort);
      }},
 };
 

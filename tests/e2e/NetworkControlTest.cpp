@@ -4,6 +4,7 @@
 // What the client sets reaches the receiver and shows in the window.
 #include "NetworkControl.h"
 #include "AppSettings.h"
+#include "FrequencyFields.h"
 #include "LineLog.h"
 #include "LinkMessages.h"
 #include "ModelPump.h"
@@ -26,13 +27,6 @@
 #include <string>
 
 namespace {
-
-// Where each window shows the MAIN frequency.
-QString MainFrequencyName(const QWidget* window)
-{
-    return window->objectName() == QLatin1String("TablesWindow") ? QStringLiteral("mainFrequencyBox")
-                                                                 : QStringLiteral("Text2_0");
-}
 
 constexpr int kPort = 3;
 constexpr int kDeadlineMs = 30000;
@@ -69,7 +63,7 @@ protected:
         services.lineLog = log;
         network->recordRequestsIn(log);
         switcher = std::make_unique<WindowSwitcher>(store, services, network.get());
-        switcher->SwitchWindow(GetParam().mode);
+        switcher->switchTo(GetParam().mode);
     }
 
     void TearDown() override
@@ -91,7 +85,7 @@ protected:
 
     QString mainFrequencyShown()
     {
-        QWidget* field = switcher->current()->findChild<QWidget*>(MainFrequencyName(switcher->current()));
+        QWidget* field = MainFrequencyField(switcher->current());
         return field ? field->property("text").toString() : QString();
     }
 
@@ -150,7 +144,7 @@ TEST_P(NetworkControlE2e, SetDuringAWindowSwitchIsAnsweredByTheNextWindow)
     network->backend().onRequest = [&](const std::string&) {
         if (!switched) {
             switched = true;
-            QTimer::singleShot(0, switcher.get(), [&] { switcher->SwitchWindow(other); });
+            QTimer::singleShot(0, switcher.get(), [&] { switcher->switchTo(other); });
         }
     };
     const QString out = run({"F", "118100000", "f"});

@@ -92,7 +92,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !form->driver().port().isOpen(); }, kDeadlineMs));
         EXPECT_EQ(form->driver().waitingFor(), 3);
         EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("waiting"))) << form->windowTitle().toStdString();
-        EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("Text2_0"))->text(), QStringLiteral("."));
+        EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("mainFrequency"))->text(), QStringLiteral("."));
     }
 
     // The driver has tried twice to open the port of the receiver that went away.
@@ -152,7 +152,7 @@ TEST_F(Reconnect, APickOfAnotherPortDuringTheWaitWins)
     openWindow();
     pullTheCable();
 
-    form->driver().comClick(4);
+    form->driver().pickPort(4);
     ASSERT_TRUE(form->driver().port().isOpen());
     EXPECT_EQ(form->driver().waitingFor(), 0);
     EXPECT_EQ(form->driver().port().address().number, 4);
@@ -360,7 +360,7 @@ TEST_P(ReconnectAcrossASwitch, PollsResumeWithinThreeSecondsWithNoInput)
     services.makePort = [folder = dir.path()] { return std::make_unique<SerialPort>(folder); };
     services.settleMs = 0;
     WindowSwitcher switcher(store, services);
-    switcher.SwitchWindow(GetParam().from);
+    switcher.switchTo(GetParam().from);
     window = switcher.current();
     LinkDriver* driver = DriverOf(window);
     ASSERT_NE(driver, nullptr);
@@ -381,7 +381,7 @@ TEST_P(ReconnectAcrossASwitch, PollsResumeWithinThreeSecondsWithNoInput)
     sims[3]->kill();
     ASSERT_TRUE(QTest::qWaitFor([&] { return driver->waitingFor() == 3; }, kDeadlineMs));
     const QPointer<QMainWindow> first = window;
-    first->findChild<QAction*>(GetParam().from == 1 ? QStringLiteral("Detail") : QStringLiteral("FrontPanel"))
+    first->findChild<QAction*>(GetParam().from == 1 ? QStringLiteral("Tables") : QStringLiteral("FrontPanel"))
         ->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.isNull() && switcher.current(); }, kDeadlineMs));
     window = switcher.current();

@@ -2,6 +2,7 @@
 // The front panel window against the real vqr30-sim program and its fault options: the
 // binary as a user runs it, on its own pseudo-terminal, in another process.
 #include "AppSettings.h"
+#include "FrequencyFields.h"
 #include "FrontPanelWindow.h"
 #include "LinkMessages.h"
 #include "SerialPort.h"
@@ -82,10 +83,10 @@ protected:
         services.settleMs = 0;
         form = new FrontPanelWindow(store, std::move(services));
         form->show();
-        watch = std::make_unique<TickWatch>(form->driver().Timer1());
+        watch = std::make_unique<TickWatch>(form->driver().tickTimer());
     }
 
-    QString shown(int side) const { return form->findChild<QLabel*>(QStringLiteral("Text2_%1").arg(side))->text(); }
+    QString shown(int side) const { return form->findChild<QLabel*>(FrontPanelFrequencyName(side))->text(); }
 
     std::string settingsPath;
     SimProcess sim{dir.path(), 3};
@@ -119,12 +120,12 @@ TEST_P(SimProcessFaults, FrontPanelKeepsTickingAndShowsTheReceiverAgain)
         // The cable goes back in, and the user picks the port again.
         ASSERT_TRUE(startSimulator({}));
         notes.clear();
-        form->driver().comClick(3);
+        form->driver().pickPort(3);
         ASSERT_TRUE(form->driver().port().isOpen());
     }
 
     // The field is refreshed from the receiver, not left from before the fault.
-    form->findChild<QLabel*>(QStringLiteral("Text2_0"))->setText(QStringLiteral("-"));
+    form->findChild<QLabel*>(QStringLiteral("mainFrequency"))->setText(QStringLiteral("-"));
     // Without CR LF the reply after an echo in the same read loses its first character.
     const QString expected =
         fault.options.contains("--cr-only") ? QStringLiteral("45.500000") : QStringLiteral("145.500000");

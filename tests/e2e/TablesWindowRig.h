@@ -91,7 +91,7 @@ public:
         QObject::connect(
             &form->driver(), &LinkDriver::replyReceived, form,
             [this](const std::string& command, const std::string& reply) { replies.emplace_back(command, reply); });
-        watch = std::make_unique<TickWatch>(form->driver().Timer1());
+        watch = std::make_unique<TickWatch>(form->driver().tickTimer());
     }
 
     void closeWindow()

@@ -358,9 +358,9 @@ INSTANTIATE_TEST_SUITE_P(Link, ArrivingBytes,
 
 // ---- sending and the queue ------------------------------------------------------
 
-TEST_F(LinkTest, VqCommandWritesTheTextAndOneCr)
+TEST_F(LinkTest, WriteCommandWritesTheTextAndOneCr)
 {
-    engine().vqCommand("VA~FR0");
+    engine().writeCommand("VA~FR0");
     EXPECT_EQ(port.written, "VA~FR0\r");
     EXPECT_EQ(noPorts, 0);
 }

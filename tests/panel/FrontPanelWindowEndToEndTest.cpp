@@ -49,8 +49,8 @@ TEST(FrontPanelWindowEndToEnd, ShowsBothFrequenciesAndSendsClicks)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.data()));
     ASSERT_TRUE(form->driver().port().isOpen());
 
-    auto* main = form->findChild<QLabel*>(QStringLiteral("Text2_0"));
-    auto* sub = form->findChild<QLabel*>(QStringLiteral("Text2_1"));
+    auto* main = form->findChild<QLabel*>(QStringLiteral("mainFrequency"));
+    auto* sub = form->findChild<QLabel*>(QStringLiteral("subFrequency"));
     ASSERT_TRUE(main && sub);
     EXPECT_TRUE(QTest::qWaitFor([&] { return main->text() == QLatin1String("145.500000"); }, kDeadlineMs))
         << main->text().toStdString();

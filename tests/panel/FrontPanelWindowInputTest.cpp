@@ -66,16 +66,17 @@ TEST_P(FrontPanelWindowWheel, NotchesOverARingStepIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Rings, FrontPanelWindowWheel,
-    ::testing::Values(WheelCase{"UpOverLeftHalfOfLowerRing0", "Image2_0", true, {120}, {"VA~DIAL0LU"}},
-                      WheelCase{"DownOverRightHalfOfLowerRing0", "Image3_0", true, {-120}, {"VA~DIAL0LD"}},
-                      WheelCase{"UpOverUpperRing0", "Image3_1", true, {120}, {"VA~DIAL0UU"}},
-                      WheelCase{"DownOverLowerRing1", "Image2_2", true, {-120}, {"VA~DIAL1LD"}},
-                      WheelCase{"UpOverUpperRing1", "Image2_3", true, {120}, {"VA~DIAL1UU"}},
-                      WheelCase{"HiddenOverlayStillCounts", "Image3_3", false, {-120}, {"VA~DIAL1UD"}},
-                      WheelCase{"ThreeNotchesAtOnce", "Image3_2", true, {360}, Commands(3, "VA~DIAL1LU")},
-                      WheelCase{"SmoothScrollingAddsUp", "Image2_1", true, {40, 40, 39, 1, 60}, {"VA~DIAL0UU"}},
-                      WheelCase{"BackAndForthCancels", "Image2_1", true, {60, -60, 60}, {}},
-                      WheelCase{"SideKeyIsNoRing", "Image5_1", true, {120}, {}}),
+    ::testing::Values(WheelCase{"UpOverLeftHalfOfLowerRing0", "leftKnobLowerRingDown", true, {120}, {"VA~DIAL0LU"}},
+                      WheelCase{"DownOverRightHalfOfLowerRing0", "leftKnobLowerRingUp", true, {-120}, {"VA~DIAL0LD"}},
+                      WheelCase{"UpOverUpperRing0", "leftKnobUpperRingUp", true, {120}, {"VA~DIAL0UU"}},
+                      WheelCase{"DownOverLowerRing1", "rightKnobLowerRingDown", true, {-120}, {"VA~DIAL1LD"}},
+                      WheelCase{"UpOverUpperRing1", "rightKnobUpperRingDown", true, {120}, {"VA~DIAL1UU"}},
+                      WheelCase{"HiddenOverlayStillCounts", "rightKnobUpperRingUp", false, {-120}, {"VA~DIAL1UD"}},
+                      WheelCase{"ThreeNotchesAtOnce", "rightKnobLowerRingUp", true, {360}, Commands(3, "VA~DIAL1LU")},
+                      WheelCase{
+                          "SmoothScrollingAddsUp", "leftKnobUpperRingDown", true, {40, 40, 39, 1, 60}, {"VA~DIAL0UU"}},
+                      WheelCase{"BackAndForthCancels", "leftKnobUpperRingDown", true, {60, -60, 60}, {}},
+                      WheelCase{"SideKeyIsNoRing", "monitorKey", true, {120}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrontPanelWindowInputTest, WheelOverTheKeypadOrDisplayQueuesNothing)
@@ -89,8 +90,8 @@ TEST_F(FrontPanelWindowInputTest, WheelOverTheKeypadOrDisplayQueuesNothing)
 TEST_F(FrontPanelWindowInputTest, APartialTurnDoesNotCarryOverToAnotherRing)
 {
     open();
-    const QPoint a = middle("Image2_0");
-    const QPoint b = middle("Image2_2");
+    const QPoint a = middle("leftKnobLowerRingDown");
+    const QPoint b = middle("rightKnobLowerRingDown");
     wheel(a.x(), a.y(), 100);
     wheel(b.x(), b.y(), 100);
     EXPECT_EQ(queued(), Commands{});
@@ -101,7 +102,7 @@ TEST_F(FrontPanelWindowInputTest, APartialTurnDoesNotCarryOverToAnotherRing)
 TEST_F(FrontPanelWindowInputTest, AFastSpinStopsAtTheQueuesLimit)
 {
     open();
-    const QPoint p = middle("Image3_0");
+    const QPoint p = middle("leftKnobLowerRingUp");
     wheel(p.x(), p.y(), 120 * 500);
     EXPECT_EQ(queued().size(), static_cast<std::size_t>(PanelLink::QueueSize - 1));
 }
@@ -148,7 +149,7 @@ TEST_F(FrontPanelWindowInputTest, TypedDigitsQueueInOrder)
 TEST_F(FrontPanelWindowInputTest, AFrequencyFieldKeepsItsKeysUntilThePanelIsClicked)
 {
     open();
-    auto* field = child<QLabel>(QStringLiteral("Text2_0"));
+    auto* field = child<QLabel>(QStringLiteral("mainFrequency"));
     QTest::mouseClick(field, Qt::LeftButton);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
     EXPECT_EQ(queued(), Commands{});

@@ -7,6 +7,7 @@
 #include "RefusalNote.h"
 
 #include "AboutDialog.h"
+#include "FrequencyFields.h"
 #include "LinkDriver.h"
 #include "PortStateLine.h"
 #include "TextFit.h"
@@ -28,8 +29,10 @@ namespace {
 using Commands = std::vector<std::string>;
 using Names = std::set<std::string>;
 
-const char* const kOverlayNames[] = {"Image2_0", "Image2_1", "Image2_2", "Image2_3", "Image3_0", "Image3_1",
-                                     "Image3_2", "Image3_3", "Image4_0", "Image4_1", "Image5_0", "Image5_1"};
+const char* const kOverlayNames[] = {"leftKnobLowerRingDown",  "leftKnobUpperRingDown", "rightKnobLowerRingDown",
+                                     "rightKnobUpperRingDown", "leftKnobLowerRingUp",   "leftKnobUpperRingUp",
+                                     "rightKnobLowerRingUp",   "rightKnobUpperRingUp",  "leftKnobKey",
+                                     "rightKnobKey",           "functionKey",           "monitorKey"};
 
 class FrontPanelWindowTest : public PanelFixture {
 protected:
@@ -41,7 +44,7 @@ protected:
                 shown.insert(name);
         return shown;
     }
-    QString field(int i) { return child<QLabel>(QStringLiteral("Text2_%1").arg(i))->text(); }
+    QString field(int i) { return child<QLabel>(FrontPanelFrequencyName(i))->text(); }
     // A field's label may reach past the box that shows it; what is seen is the box, and
     // the label covers all of it.
     QRect seenRect(QLabel* f)
@@ -126,24 +129,24 @@ TEST_F(FrontPanelWindowTest, MovesShowTheOverlayUnderThePointerAndHideTheRest)
         Names shown;
     };
     const Case cases[] = {
-        {"left knob, lower ring, left half", {{80, 80}}, {"Image2_0"}},
-        {"left knob, lower ring, right half", {{150, 80}}, {"Image3_0"}},
+        {"left knob, lower ring, left half", {{80, 80}}, {"leftKnobLowerRingDown"}},
+        {"left knob, lower ring, right half", {{150, 80}}, {"leftKnobLowerRingUp"}},
         {"off every overlay hides all", {{80, 80}, {10, 10}}, {}},
-        {"upper side key", {{15, 210}}, {"Image5_0"}},
-        {"lower side key", {{15, 320}}, {"Image5_1"}},
-        {"left knob top", {{130, 20}}, {"Image4_0"}},
-        {"right knob top", {{240, 20}}, {"Image4_1"}},
-        {"right knob, upper ring, right half", {{280, 50}}, {"Image3_3"}},
+        {"upper side key", {{15, 210}}, {"functionKey"}},
+        {"lower side key", {{15, 320}}, {"monitorKey"}},
+        {"left knob top", {{130, 20}}, {"leftKnobKey"}},
+        {"right knob top", {{240, 20}}, {"rightKnobKey"}},
+        {"right knob, upper ring, right half", {{280, 50}}, {"rightKnobUpperRingUp"}},
         {"the left edge of an overlay is outside it", {{77, 80}}, {}},
-        {"row 71 across the left knob, left", {{80, 71}}, {"Image2_0", "Image2_1"}},
-        {"row 71 across the left knob, right", {{150, 71}}, {"Image3_0", "Image3_1"}},
-        {"column 187 in the upper rings", {{187, 50}}, {"Image3_1", "Image2_3"}},
-        {"column 240 in the right lower ring", {{240, 90}}, {"Image2_2", "Image3_2"}},
+        {"row 71 across the left knob, left", {{80, 71}}, {"leftKnobLowerRingDown", "leftKnobUpperRingDown"}},
+        {"row 71 across the left knob, right", {{150, 71}}, {"leftKnobLowerRingUp", "leftKnobUpperRingUp"}},
+        {"column 187 in the upper rings", {{187, 50}}, {"leftKnobUpperRingUp", "rightKnobUpperRingDown"}},
+        {"column 240 in the right lower ring", {{240, 90}}, {"rightKnobLowerRingDown", "rightKnobLowerRingUp"}},
         {"a key shows nothing", {{80, 80}, {120, 360}}, {}},
         // The shown overlay takes the moves over it: at column 77 the picture would hide it.
-        {"moves inside a shown overlay change nothing", {{80, 80}, {77, 90}}, {"Image2_0"}},
-        {"leaving over the menu bar keeps it shown", {{15, 210}, {15, -5}}, {"Image5_0"}},
-        {"over the frequency field nothing changes", {{80, 80}, {100, 180}}, {"Image2_0"}},
+        {"moves inside a shown overlay change nothing", {{80, 80}, {77, 90}}, {"leftKnobLowerRingDown"}},
+        {"leaving over the menu bar keeps it shown", {{15, 210}, {15, -5}}, {"functionKey"}},
+        {"over the frequency field nothing changes", {{80, 80}, {100, 180}}, {"leftKnobLowerRingDown"}},
     };
     for (const Case& c : cases) {
         open();
@@ -165,12 +168,18 @@ TEST_F(FrontPanelWindowTest, PressOnEachShownOverlayQueuesItsCommand)
         const char* command;
     };
     const Case cases[] = {
-        {"Image2_0", {100, 90}, "VA~DIAL0LD"}, {"Image2_1", {100, 50}, "VA~DIAL0UD"},
-        {"Image2_2", {210, 90}, "VA~DIAL1LD"}, {"Image2_3", {210, 50}, "VA~DIAL1UD"},
-        {"Image3_0", {160, 90}, "VA~DIAL0LU"}, {"Image3_1", {160, 50}, "VA~DIAL0UU"},
-        {"Image3_2", {265, 90}, "VA~DIAL1LU"}, {"Image3_3", {265, 50}, "VA~DIAL1UU"},
-        {"Image4_0", {130, 20}, "VA~KEYL"},    {"Image4_1", {240, 20}, "VA~KEYR"},
-        {"Image5_0", {15, 215}, "VA~KEYF"},    {"Image5_1", {15, 320}, "VA~KEYMONI"},
+        {"leftKnobLowerRingDown", {100, 90}, "VA~DIAL0LD"},
+        {"leftKnobUpperRingDown", {100, 50}, "VA~DIAL0UD"},
+        {"rightKnobLowerRingDown", {210, 90}, "VA~DIAL1LD"},
+        {"rightKnobUpperRingDown", {210, 50}, "VA~DIAL1UD"},
+        {"leftKnobLowerRingUp", {160, 90}, "VA~DIAL0LU"},
+        {"leftKnobUpperRingUp", {160, 50}, "VA~DIAL0UU"},
+        {"rightKnobLowerRingUp", {265, 90}, "VA~DIAL1LU"},
+        {"rightKnobUpperRingUp", {265, 50}, "VA~DIAL1UU"},
+        {"leftKnobKey", {130, 20}, "VA~KEYL"},
+        {"rightKnobKey", {240, 20}, "VA~KEYR"},
+        {"functionKey", {15, 215}, "VA~KEYF"},
+        {"monitorKey", {15, 320}, "VA~KEYMONI"},
     };
     open();
     for (const Case& c : cases) {
@@ -198,7 +207,7 @@ TEST_F(FrontPanelWindowTest, OverlayPressIgnoresButtonModifiersAndRepeats)
 TEST_F(FrontPanelWindowTest, PressOnAKnobBeforeAnyMoveReachesThePictureAndQueuesNothing)
 {
     open();
-    QWidget* picture = child<QWidget>(QStringLiteral("Image1"));
+    QWidget* picture = child<QWidget>(QStringLiteral("panelPicture"));
     for (const QPoint p : {QPoint(100, 90), QPoint(130, 20), QPoint(15, 215)})
         QTest::mouseClick(picture, Qt::LeftButton, {}, p);
     EXPECT_EQ(queued(), Commands{});
@@ -209,7 +218,7 @@ TEST_F(FrontPanelWindowTest, OnTheOnePixelOverlapOnlyTheTopOverlayTakesThePress)
 {
     open();
     moveTo(80, 71);
-    ASSERT_EQ(shownOverlays(), (Names{"Image2_0", "Image2_1"}));
+    ASSERT_EQ(shownOverlays(), (Names{"leftKnobLowerRingDown", "leftKnobUpperRingDown"}));
     click(80, 71);
     EXPECT_EQ(queued(), Commands{"VA~DIAL0LD"});
 }
@@ -227,11 +236,11 @@ TEST_F(FrontPanelWindowTest, PictureFieldsOverlaysAndMenusAreWhereAUserExpectsTh
     EXPECT_EQ(form->centralWidget()->size(), QSize(316, 625));
     EXPECT_EQ(form->centralWidget()->mapToGlobal(QPoint(0, 0)), QPoint(25, 62));
 
-    auto* image1 = child<QLabel>(QStringLiteral("Image1"));
-    EXPECT_EQ(image1->geometry(), QRect(0, 0, 318, 629));
-    EXPECT_EQ(image1->pixmap().size(), QSize(318, 629));
+    auto* picture = child<QLabel>(QStringLiteral("panelPicture"));
+    EXPECT_EQ(picture->geometry(), QRect(0, 0, 318, 629));
+    EXPECT_EQ(picture->pixmap().size(), QSize(318, 629));
     for (int i = 0; i < 2; ++i) {
-        QLabel* f = child<QLabel>(QStringLiteral("Text2_%1").arg(i));
+        QLabel* f = child<QLabel>(FrontPanelFrequencyName(i));
         EXPECT_EQ(seenRect(f), QRect(88, 168 + 32 * i, 161, 33));
         EXPECT_EQ(f->text(), QString());
         EXPECT_EQ(f->palette().color(QPalette::Window), QColor(142, 138, 97));
@@ -244,9 +253,10 @@ TEST_F(FrontPanelWindowTest, PictureFieldsOverlaysAndMenusAreWhereAUserExpectsTh
         const char* name;
         QRect rect;
     };
-    for (const Geometry& g : {Geometry{"Image2_0", {77, 71, 55, 39}}, Geometry{"Image2_2", {187, 71, 53, 39}},
-                              Geometry{"Image3_3", {240, 32, 55, 39}}, Geometry{"Image4_1", {219, 10, 45, 22}},
-                              Geometry{"Image5_1", {0, 296, 31, 48}}}) {
+    for (const Geometry& g :
+         {Geometry{"leftKnobLowerRingDown", {77, 71, 55, 39}}, Geometry{"rightKnobLowerRingDown", {187, 71, 53, 39}},
+          Geometry{"rightKnobUpperRingUp", {240, 32, 55, 39}}, Geometry{"rightKnobKey", {219, 10, 45, 22}},
+          Geometry{"monitorKey", {0, 296, 31, 48}}}) {
         auto* overlay = child<QLabel>(QString::fromLatin1(g.name));
         EXPECT_EQ(overlay->geometry(), g.rect) << g.name;
         overlay->show();  // drawn when first lit
@@ -259,7 +269,7 @@ TEST_F(FrontPanelWindowTest, PictureFieldsOverlaysAndMenusAreWhereAUserExpectsTh
         bar << MenuCaption(a);
     EXPECT_EQ(bar, (QStringList{"Panel operation", "Tables", "Settings", "Help"}));
     EXPECT_FALSE(action("FrontPanel")->isEnabled());
-    EXPECT_TRUE(action("Detail")->isEnabled());
+    EXPECT_TRUE(action("Tables")->isEnabled());
 
     QStringList settings;
     for (QAction* a : action("Settings")->menu()->actions())
@@ -339,7 +349,7 @@ TEST_F(FrontPanelWindowTest, ThePortStateShowsOnThePictureInTheTitlesWordsWhole)
     EXPECT_EQ(form->windowTitle(), caption + line->text());
     ExpectWholeWords(form->centralWidget(), line);
 
-    form->menus()->COM[16]->trigger();
+    form->menus()->portEntries[16]->trigger();
     ASSERT_TRUE(port && port->opened);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("VQ-R30"));
     EXPECT_FALSE(line->isVisible());
@@ -349,7 +359,7 @@ TEST_F(FrontPanelWindowTest, ThePortStateShowsOnThePictureInTheTitlesWordsWhole)
     EXPECT_EQ(form->windowTitle(), caption + line->text());
     ExpectWholeWords(form->centralWidget(), line);
     // Over the grille, clear of every key: a press there still reaches the picture.
-    EXPECT_EQ(form->centralWidget()->childAt(line->geometry().center()), child<QLabel>(QStringLiteral("Image1")));
+    EXPECT_EQ(form->centralWidget()->childAt(line->geometry().center()), child<QLabel>(QStringLiteral("panelPicture")));
 }
 
 TEST_F(FrontPanelWindowTest, LongerPortStatesWrapBetweenWordsAndShrinkRatherThanCut)
@@ -394,8 +404,8 @@ TEST_F(FrontPanelWindowTest, LoadSetsWinModeAndThePollingMark)
         AppSettings.polling = SettingsValue<PollingSwitch>::FromText(c.frqPoling);
         open();
         EXPECT_EQ(*AppSettings.windowKind, WindowKind::FrontPanel);
-        EXPECT_TRUE(action("Poling")->isCheckable());
-        EXPECT_EQ(action("Poling")->isChecked(), c.checked) << "FrqPoling=" << c.frqPoling;
+        EXPECT_TRUE(action("SuspendPolling")->isCheckable());
+        EXPECT_EQ(action("SuspendPolling")->isChecked(), c.checked) << "FrqPoling=" << c.frqPoling;
         delete form.data();
     }
 }
@@ -429,11 +439,11 @@ TEST_F(FrontPanelWindowTest, LoadOpensTheSavedPort)
             EXPECT_EQ(port->number, c.opened);
             EXPECT_EQ(port->line, ParseLineSettings("57600,N,8,1"));
         }
-        EXPECT_EQ(form->driver().Timer1().isActive(), c.opened > 0);
-        EXPECT_EQ(form->driver().Timer2().isActive(), c.opened > 0);
+        EXPECT_EQ(form->driver().tickTimer().isActive(), c.opened > 0);
+        EXPECT_EQ(form->driver().pollTimer().isActive(), c.opened > 0);
         if (c.opened) {
-            EXPECT_EQ(form->driver().Timer1().interval(), 200);
-            EXPECT_EQ(form->driver().Timer2().interval(), 500);
+            EXPECT_EQ(form->driver().tickTimer().interval(), 200);
+            EXPECT_EQ(form->driver().pollTimer().interval(), 500);
         }
         EXPECT_EQ(AppSettings.comPort.text(), c.after);
         ASSERT_EQ(messages.size(), c.messages);
@@ -450,8 +460,8 @@ TEST_F(FrontPanelWindowTest, PortMenuOpensThePickedPortAndReopeningBlanksTheFiel
 {
     AppSettings.comPort = PortChoice::Port(1);
     open();
-    form->driver().Timer1().stop();
-    form->driver().Timer2().stop();
+    form->driver().tickTimer().stop();
+    form->driver().pollTimer().stop();
     answerPoll("145.500000\r\n");
     ASSERT_EQ(field(0), QStringLiteral("145.500000"));
     form->driver().addCommand("VA~KEY5");
@@ -478,9 +488,9 @@ TEST_F(FrontPanelWindowTest, FreqReadSuspendTogglesPolling)
         AppSettings.setDefaults();
         AppSettings.polling = SettingsValue<PollingSwitch>::FromText(c.before);
         open();
-        action("Poling")->trigger();
+        action("SuspendPolling")->trigger();
         EXPECT_EQ(AppSettings.polling.text(), c.after) << c.before;
-        EXPECT_EQ(action("Poling")->isChecked(), c.checked) << c.before;
+        EXPECT_EQ(action("SuspendPolling")->isChecked(), c.checked) << c.before;
         delete form.data();
     }
 }
@@ -489,7 +499,7 @@ TEST_F(FrontPanelWindowTest, TablesAsksForTheTablesWindowAndPanelOperationDoesNo
 {
     open();
     QSignalSpy spy(form.data(), &FrontPanelWindow::switchRequested);
-    action("Detail")->trigger();
+    action("Tables")->trigger();
     ASSERT_EQ(spy.size(), 1);
     EXPECT_EQ(spy.at(0).at(0).toInt(), 2);
     action("FrontPanel")->trigger();  // disabled: no effect
@@ -526,8 +536,8 @@ TEST_F(FrontPanelWindowTest, FrequencyRepliesAreShownAsReceived)
 {
     AppSettings.comPort = PortChoice::Port(1);
     open();
-    form->driver().Timer1().stop();
-    form->driver().Timer2().stop();
+    form->driver().tickTimer().stop();
+    form->driver().pollTimer().stop();
 
     answerPoll("  145.500000 \r\n");
     EXPECT_EQ(port->lines().back(), "VA~FR0");
@@ -541,7 +551,7 @@ TEST_F(FrontPanelWindowTest, FrequencyRepliesAreShownAsReceived)
     // Any byte shows as a character; markup stays text.
     answerPoll(std::string("<b>\xB5\x01 ", 6) + "\r\n");
     EXPECT_EQ(field(0), QString::fromLatin1("<b>\xB5\x01 ", 6));
-    EXPECT_EQ(child<QLabel>(QStringLiteral("Text2_0"))->textFormat(), Qt::PlainText);
+    EXPECT_EQ(child<QLabel>(QStringLiteral("mainFrequency"))->textFormat(), Qt::PlainText);
 
     answerPoll("\r\n");
     EXPECT_EQ(field(1), QString()) << "an empty reply empties the field";
@@ -553,8 +563,8 @@ TEST_F(FrontPanelWindowTest, RepliesToKeysChangeNeitherField)
     AppSettings.comPort = PortChoice::Port(1);
     AppSettings.polling = PollingSwitch::Suspended;
     open();
-    form->driver().Timer1().stop();
-    form->driver().Timer2().stop();
+    form->driver().tickTimer().stop();
+    form->driver().pollTimer().stop();
     LinkEngine& engine = form->driver().engine();
 
     for (const std::string key : {"VA~KEY5", "VA~DIAL0UU", "VA~KEYMONI", "VA~KEY."}) {
@@ -582,8 +592,8 @@ TEST_F(FrontPanelWindowTest, CloseClosesThePortStopsTheTimersAndSavesTheSettings
     ASSERT_TRUE(p->isOpen());
     EXPECT_TRUE(form->close());
     EXPECT_FALSE(p->isOpen());
-    EXPECT_FALSE(form->driver().Timer1().isActive());
-    EXPECT_FALSE(form->driver().Timer2().isActive());
+    EXPECT_FALSE(form->driver().tickTimer().isActive());
+    EXPECT_FALSE(form->driver().pollTimer().isActive());
     QFile file(QString::fromStdString(settingsPath));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
@@ -607,7 +617,7 @@ TEST_F(FrontPanelWindowTest, FrequencyFieldsShowTheWholeReply)
 {
     AppSettings.comPort = PortChoice::Port(1);
     open();
-    auto* f = child<QLabel>(QStringLiteral("Text2_0"));
+    auto* f = child<QLabel>(QStringLiteral("mainFrequency"));
     struct Case {
         const char* reply;
         bool ownSize;
@@ -684,7 +694,7 @@ TEST_F(FrontPanelWindowTest, FrequencyCanBeSelectedAndCopiedButNotChanged)
     AppSettings.comPort = PortChoice::Port(1);
     open();
     answerPoll("1200.500000\r\n");
-    auto* f = child<QLabel>(QStringLiteral("Text2_0"));
+    auto* f = child<QLabel>(QStringLiteral("mainFrequency"));
     QTest::mouseClick(f, Qt::LeftButton);
     EXPECT_TRUE(f->hasFocus());
     QTest::keyClicks(f, QStringLiteral("99"));
@@ -707,8 +717,8 @@ TEST_F(FrontPanelWindowTest, RefusedKeyIsSaidOverTheDisplay)
 {
     AppSettings.comPort = PortChoice::Port(1);
     open();
-    form->driver().Timer1().stop();
-    form->driver().Timer2().stop();
+    form->driver().tickTimer().stop();
+    form->driver().pollTimer().stop();
     const auto shownNotes = [this] {
         std::vector<RefusalNote*> shown;
         for (RefusalNote* note : form->findChildren<RefusalNote*>(QStringLiteral("refusalNote")))
@@ -725,7 +735,7 @@ TEST_F(FrontPanelWindowTest, RefusedKeyIsSaidOverTheDisplay)
     ASSERT_EQ(notes.size(), 1u);
     RefusalNote* note = notes[0];
     EXPECT_EQ(note->text(), QStringLiteral("The receiver refused key 12 (NG)"));
-    const QWidget* display = child<QWidget>(QStringLiteral("Text2Box_1"));
+    const QWidget* display = child<QWidget>(QStringLiteral("subFrequencyBox"));
     const QRect under(display->mapTo(form, QPoint(0, display->height())), QSize(display->width(), 4));
     EXPECT_TRUE(note->geometry().intersects(under)) << "just under the display";
     EXPECT_TRUE(QRect(QPoint(0, 0), form->size()).contains(note->geometry()));

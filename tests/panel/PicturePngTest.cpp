@@ -16,7 +16,7 @@
 
 namespace {
 
-using Uses = std::map<QString, QSize>;  // picture name ("panel", "img2_0") -> size shown
+using Uses = std::map<QString, QSize>;  // picture name ("panel", "left-knob-lower-left-half") -> size shown
 
 QString BaseName(const QString& resource) { return QFileInfo(resource).completeBaseName(); }
 
@@ -43,7 +43,7 @@ protected:
     {
         Uses found;
         FrontPanelWindow& window = open();
-        found[QStringLiteral("panel")] = child<QLabel>(QStringLiteral("Image1"))->size();
+        found[QStringLiteral("panel")] = child<QLabel>(QStringLiteral("panelPicture"))->size();
         for (const OverlayPlace& place : kOverlays)
             found[BaseName(QString::fromLatin1(place.picture))] =
                 child<QLabel>(QString::fromLatin1(place.name))->size();
@@ -52,7 +52,7 @@ protected:
         if (!icon.isEmpty())
             found[QStringLiteral("icon")] = icon.front();
         AboutDialog about;
-        found[QStringLiteral("about")] = about.findChild<QLabel*>(QStringLiteral("Image1"))->size();
+        found[QStringLiteral("about")] = about.findChild<QLabel*>(QStringLiteral("picture"))->size();
         return found;
     }
 };

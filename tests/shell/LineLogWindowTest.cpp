@@ -328,11 +328,11 @@ TEST_P(LineLogMenu, HelpOpensOneWindowOnTheSharedLog)
 
     auto* menus = window->findChild<PanelMenus*>();
     ASSERT_NE(menus, nullptr);
-    menus->LineLog->trigger();
+    menus->lineLogEntry->trigger();
     LineLogWindow* first = menus->lineLogWindow();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
-    menus->LineLog->trigger();
+    menus->lineLogEntry->trigger();
     EXPECT_EQ(menus->lineLogWindow(), first) << "one log window at a time";
     EXPECT_EQ(window->findChildren<LineLogWindow*>().size(), 1);
 

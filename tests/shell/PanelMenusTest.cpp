@@ -100,10 +100,10 @@ TEST_P(PanelMenusTest, BothWindowsCarryTheSameEntries)
         QString caption;
     } entries[] = {
         {"FrontPanel", QStringLiteral("Panel operation")},
-        {"Detail", QStringLiteral("Tables")},
+        {"Tables", QStringLiteral("Tables")},
         {"Settings", QStringLiteral("Settings")},
         {"Port", QString::fromLatin1(GetParam().portCaption)},
-        {"Poling", QStringLiteral("Freq. Read suspend")},
+        {"SuspendPolling", QStringLiteral("Freq. Read suspend")},
         {"PortDevices", QStringLiteral("Port devices…")},
         {"ExportPresets", QStringLiteral("Export presets…")},
         {"ImportPresets", QStringLiteral("Import presets…")},
@@ -124,7 +124,7 @@ TEST_P(PanelMenusTest, BothWindowsCarryTheSameEntries)
         EXPECT_EQ(port->actions()[i - 1]->text(), QStringLiteral("COM%1").arg(i));
     }
     // The window's own entry is the disabled one.
-    EXPECT_EQ(action(QStringLiteral("Detail"))->isEnabled(), !GetParam().tables);
+    EXPECT_EQ(action(QStringLiteral("Tables"))->isEnabled(), !GetParam().tables);
     EXPECT_EQ(action(QStringLiteral("FrontPanel"))->isEnabled(), GetParam().tables);
 }
 
@@ -160,12 +160,12 @@ TEST_P(PanelMenusTest, SuspendMarkShowsWhileFrqPolingIsZeroAndTheEntryFlipsIt)
         SCOPED_TRACE(c.before);
         AppSettings.polling = SettingsValue<PollingSwitch>::FromText(c.before);
         open();
-        QAction* poling = action(QStringLiteral("Poling"));
-        EXPECT_TRUE(poling->isCheckable());
-        EXPECT_EQ(poling->isChecked(), c.markBefore);
-        poling->trigger();
+        QAction* suspend = action(QStringLiteral("SuspendPolling"));
+        EXPECT_TRUE(suspend->isCheckable());
+        EXPECT_EQ(suspend->isChecked(), c.markBefore);
+        suspend->trigger();
         EXPECT_EQ(AppSettings.polling.text(), c.afterToggle);
-        EXPECT_EQ(poling->isChecked(), !c.markBefore);
+        EXPECT_EQ(suspend->isChecked(), !c.markBefore);
     }
 }
 

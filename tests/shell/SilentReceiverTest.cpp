@@ -117,7 +117,7 @@ TEST_P(SilentReceiver, CaptionNamesThePortAndTheFrequenciesFadeUntilTheNextLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SilentReceiver,
-                         ::testing::Values(WindowCase{"FrontPanel", true, "Text2Box_0"},
+                         ::testing::Values(WindowCase{"FrontPanel", true, "mainFrequencyBox"},
                                            WindowCase{"Tables", false, "mainFrequencyBox"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

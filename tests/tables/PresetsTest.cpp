@@ -132,11 +132,11 @@ TEST_F(Presets, CancelChangesNothingAndUnticksBothBoxes)
     memory(1)->setChecked(true);
     QString shownTitle, shownFrequency;
     clickPreset(2, [&](MemoryDialog& d) {
-        shownTitle = box(d, "Text1")->text();
-        shownFrequency = box(d, "Text2")->text();
-        retype(d, "Text1", "Changed");
-        retype(d, "Text2", "99");
-        press(d, "cmdCancel");
+        shownTitle = box(d, "titleEdit")->text();
+        shownFrequency = box(d, "frequencyEdit")->text();
+        retype(d, "titleEdit", "Changed");
+        retype(d, "frequencyEdit", "99");
+        press(d, "cancelButton");
     });
     EXPECT_TRUE(dialogSeen);
     EXPECT_EQ(shownTitle, QStringLiteral("P3"));
@@ -154,9 +154,9 @@ TEST_F(Presets, OkStoresRecaptionsAndTheNextClickRecalls)
     openShown();
     memory(1)->setChecked(true);
     clickPreset(12, [](MemoryDialog& d) {
-        retype(d, "Text1", "Airport");
-        retype(d, "Text2", "118.1");
-        press(d, "cmdOK");
+        retype(d, "titleEdit", "Airport");
+        retype(d, "frequencyEdit", "118.1");
+        press(d, "okButton");
     });
     EXPECT_TRUE(dialogSeen);
     EXPECT_EQ(AppSettings.subPresets[2].title(), "Airport");
@@ -198,7 +198,7 @@ TEST_F(Presets, DialogIsModalWithoutOwnerAboveTheWindowCentredOnTheScreen)
         EXPECT_EQ(d.windowHandle()->transientParent(), window->windowHandle());
         const QRect screen = window->screen()->availableGeometry();
         EXPECT_LE((d.frameGeometry().center() - screen.center()).manhattanLength(), 2);
-        press(d, "cmdCancel");
+        press(d, "cancelButton");
     });
     EXPECT_TRUE(dialogSeen);
     QFile file(QString::fromStdString(settingsPath()));
@@ -210,11 +210,11 @@ TEST_F(Presets, EscAndTheCloseBoxStoreNothing)
     openShown();
     const std::function<void(MemoryDialog&)> closers[] = {
         [](MemoryDialog& d) {
-            retype(d, "Text1", "Gone");
-            QTest::keyClick(box(d, "Text1"), Qt::Key_Escape);
+            retype(d, "titleEdit", "Gone");
+            QTest::keyClick(box(d, "titleEdit"), Qt::Key_Escape);
         },
         [](MemoryDialog& d) {
-            retype(d, "Text1", "Gone");
+            retype(d, "titleEdit", "Gone");
             d.close();
         },
     };
@@ -235,13 +235,13 @@ TEST_F(Presets, SeparatorInATitleIsRefusedUntilItIsGone)
     bool okEnabled = true, stillOpen = false;
     QString hint;
     clickPreset(7, [&](MemoryDialog& d) {
-        retype(d, "Text1", "Ho|me");
-        okEnabled = d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->isEnabled();
-        hint = d.findChild<QLabel*>(QStringLiteral("lblHint"))->text();
-        QTest::keyClick(box(d, "Text1"), Qt::Key_Return);  // the default button is off
+        retype(d, "titleEdit", "Ho|me");
+        okEnabled = d.findChild<QPushButton*>(QStringLiteral("okButton"))->isEnabled();
+        hint = d.findChild<QLabel*>(QStringLiteral("hint"))->text();
+        QTest::keyClick(box(d, "titleEdit"), Qt::Key_Return);  // the default button is off
         stillOpen = d.isVisible();
-        retype(d, "Text1", "Home");
-        QTest::keyClick(box(d, "Text1"), Qt::Key_Return);
+        retype(d, "titleEdit", "Home");
+        QTest::keyClick(box(d, "titleEdit"), Qt::Key_Return);
     });
     EXPECT_FALSE(okEnabled);
     EXPECT_TRUE(hint.contains(QStringLiteral("\"|\""))) << hint.toStdString();

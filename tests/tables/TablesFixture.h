@@ -43,8 +43,8 @@ protected:
         LinkServices s = FakePortServices(port, clock);
         s.notify = [this](LinkMessage message) { notes.push_back(LinkMessageText(message)); };
         window = new TablesWindow(store, s);
-        window->driver().Timer1().stop();
-        window->driver().Timer2().stop();
+        window->driver().tickTimer().stop();
+        window->driver().pollTimer().stop();
         return *window;
     }
 

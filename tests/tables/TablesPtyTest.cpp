@@ -166,7 +166,7 @@ TEST_F(TablesPty, PresetModeAndMuteReachTheReceiverAndReadBack)
 TEST_F(TablesPty, SuspendedPollingStillReadsBackAnEnteredFrequency)
 {
     ASSERT_TRUE(QTest::qWaitFor([&] { return fullReadDone(); }, kDeadlineMs));
-    find<QAction>("Poling")->trigger();
+    find<QAction>("SuspendPolling")->trigger();
     ASSERT_EQ(*AppSettings.polling, PollingSwitch::Suspended);
 
     window->activateWindow();

@@ -335,8 +335,8 @@ TEST_F(TablesTest, OpensWithoutPortInItsLoadState)
     open();
     EXPECT_EQ(*AppSettings.windowKind, WindowKind::Tables);
     EXPECT_EQ(port->openCount, 0);
-    EXPECT_FALSE(window->driver().Timer1().isActive());
-    EXPECT_FALSE(window->driver().Timer2().isActive());
+    EXPECT_FALSE(window->driver().tickTimer().isActive());
+    EXPECT_FALSE(window->driver().pollTimer().isActive());
     for (int i = 1; i <= 16; ++i)
         EXPECT_FALSE(find<QAction>(QStringLiteral("COM_%1").arg(i))->isChecked()) << i;
 
@@ -383,12 +383,12 @@ TEST_F(TablesTest, OpensTheSavedPortAndStartsTheTablesCycle)
     EXPECT_EQ(port->line, ParseLineSettings("57600,N,8,1"));
     EXPECT_TRUE(find<QAction>("COM_2")->isChecked());
     EXPECT_FALSE(find<QAction>("COM_1")->isChecked());
-    EXPECT_EQ(window->driver().Timer1().interval(), 50);
-    EXPECT_EQ(window->driver().Timer2().interval(), 500);
-    EXPECT_TRUE(window->driver().Timer1().isActive());
+    EXPECT_EQ(window->driver().tickTimer().interval(), 50);
+    EXPECT_EQ(window->driver().pollTimer().interval(), 500);
+    EXPECT_TRUE(window->driver().tickTimer().isActive());
     EXPECT_EQ(link().pollStep, -2);
-    window->driver().Timer1().stop();
-    window->driver().Timer2().stop();
+    window->driver().tickTimer().stop();
+    window->driver().pollTimer().stop();
     engine().pollTick();
     EXPECT_EQ(link().nextCommand, "VA~FR0");
 }
@@ -399,19 +399,19 @@ TEST_F(TablesTest, FrequencyReadSuspendMarkFollowsFrqPoling)
     for (const auto& [value, checked] : cases) {
         AppSettings.polling = SettingsValue<PollingSwitch>::FromText(value);
         open();
-        QAction* poling = find<QAction>("Poling");
+        QAction* poling = find<QAction>("SuspendPolling");
         EXPECT_EQ(MenuCaption(poling), QStringLiteral("Freq. Read suspend"));
         EXPECT_EQ(poling->isChecked(), checked) << "FrqPoling=" << value;
         delete window.data();
     }
     AppSettings.polling = PollingSwitch::On;
     open();
-    find<QAction>("Poling")->trigger();
+    find<QAction>("SuspendPolling")->trigger();
     EXPECT_EQ(*AppSettings.polling, PollingSwitch::Suspended);
-    EXPECT_TRUE(find<QAction>("Poling")->isChecked());
-    find<QAction>("Poling")->trigger();
+    EXPECT_TRUE(find<QAction>("SuspendPolling")->isChecked());
+    find<QAction>("SuspendPolling")->trigger();
     EXPECT_EQ(*AppSettings.polling, PollingSwitch::On);
-    EXPECT_FALSE(find<QAction>("Poling")->isChecked());
+    EXPECT_FALSE(find<QAction>("SuspendPolling")->isChecked());
 }
 
 TEST_F(TablesTest, PresetButtonsShowTheLoadedTitles)
@@ -436,7 +436,7 @@ TEST_F(TablesTest, MenusCarryTheirCaptionsSixteenPortsAndSwitchToTheFrontPanel)
     open();
     QAction* front = find<QAction>("FrontPanel");
     EXPECT_EQ(MenuCaption(front), QStringLiteral("Panel operation"));
-    QAction* detail = find<QAction>("Detail");
+    QAction* detail = find<QAction>("Tables");
     EXPECT_EQ(MenuCaption(detail), QStringLiteral("Tables"));
     EXPECT_FALSE(detail->isEnabled());
     EXPECT_EQ(MenuCaption(find<QAction>("Settings")), QStringLiteral("Settings"));

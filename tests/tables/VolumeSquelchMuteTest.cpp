@@ -159,9 +159,9 @@ TEST_F(Bars, ReopenedPortWhileMutedReadsTheReceiverAgain)
     QTest::mouseClick(mute(), Qt::LeftButton);
     ASSERT_EQ(caption(), QStringLiteral("Mute(Resume)"));
 
-    window->driver().comClick(1);
-    window->driver().Timer1().stop();
-    window->driver().Timer2().stop();
+    window->driver().pickPort(1);
+    window->driver().tickTimer().stop();
+    window->driver().pollTimer().stop();
     EXPECT_EQ(link().pollStep, -2);
     EXPECT_EQ(caption(), QStringLiteral("Mute(Resume)"));
     feed("VA~VOL0", "9");

@@ -93,10 +93,10 @@ LinkDriver::LinkDriver(LinkProfile profile, LinkServices services, QObject* pare
             [this](const std::string& command, const std::string& reply) { receiver_->takeReply(command, reply); });
     connect(this, &LinkDriver::linkReset, this, [this] { receiver_->forgetState(); });
     // No interval and not started: nothing fires before the first successful open.
-    connect(&timer1_, &QTimer::timeout, this, [this] { engine_->tick(); });
+    connect(&tickTimer_, &QTimer::timeout, this, [this] { engine_->tick(); });
     // Polls go only to an open port: into a vanished one they would only raise the no-port
     // box, again and again, while the driver waits for the device.
-    connect(&timer2_, &QTimer::timeout, this, [this] {
+    connect(&pollTimer_, &QTimer::timeout, this, [this] {
         if (port_->isOpen())
             engine_->pollTick();
     });
@@ -113,13 +113,13 @@ LinkDriver::~LinkDriver()
     shutdown();
 }
 
-void LinkDriver::comClick(int index)
+void LinkDriver::pickPort(int index)
 {
     stopWaiting();            // the user's pick wins over the wait for a vanished device
     engine_->clearSilence();  // a receiver not heard from yet is not silent
     emit portChoiceChanged(index);
     if (index > 0)
-        OpenPort(index);
+        openPort(index);
 }
 
 void LinkDriver::notify(LinkMessage message)
@@ -156,15 +156,15 @@ void LinkDriver::closePort()
     emit portClosed();
 }
 
-void LinkDriver::OpenPort(int n)
+void LinkDriver::openPort(int n)
 {
     // The latest pick wins over a pause or an open still under way.
     ++openCalls_;
     settle_.stop();
     opening_ = Opening::None;
     if (port_->isOpen()) {
-        timer1_.stop();
-        timer2_.stop();
+        tickTimer_.stop();
+        pollTimer_.stop();
         resetLink();
         closePort();
         // The device gets a moment before it is opened again.
@@ -228,7 +228,7 @@ void LinkDriver::openFailed(const std::string& reason)
         const unsigned call = openCalls_;
         afterMessage([this, call] {
             if (call == openCalls_)  // not closed, nor another port picked, behind the box
-                comClick(0);
+                pickPort(0);
         });
         break;
     }
@@ -236,8 +236,8 @@ void LinkDriver::openFailed(const std::string& reason)
         // Still away: waited for as after a pull in this window.
         const int n = port_->address().number;
         portLost_ = true;
-        timer1_.start(engine_->profile().tickPeriodMs);
-        timer2_.start(kPollPeriodMs);
+        tickTimer_.start(engine_->profile().tickPeriodMs);
+        pollTimer_.start(kPollPeriodMs);
         startWaiting(n);
         break;
     }
@@ -249,8 +249,8 @@ void LinkDriver::openFailed(const std::string& reason)
 
 void LinkDriver::startLink(int n)
 {
-    timer1_.start(engine_->profile().tickPeriodMs);
-    timer2_.start(kPollPeriodMs);
+    tickTimer_.start(engine_->profile().tickPeriodMs);
+    pollTimer_.start(kPollPeriodMs);
     services_.setPortChoice(PortChoice::Port(n));
     emit portOpened(n);
 }
@@ -337,7 +337,7 @@ void LinkDriver::loadPort()
 {
     const int n = services_.portChoice().port;
     if (n < 1 || n != services_.stillWaitingFor) {
-        comClick(n);
+        pickPort(n);
         return;
     }
     // The device is only unplugged: pick it as the window before did, and if it is still
@@ -357,6 +357,6 @@ void LinkDriver::shutdown()
         closePort();
     else if (port_->opening())
         port_->close();  // a connection still being made
-    timer1_.stop();
-    timer2_.stop();
+    tickTimer_.stop();
+    pollTimer_.stop();
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One per panel window: owns the window's serial port, its PanelLink engine and the two
-// timers (Timer1 link tick, Timer2 poll), runs the port pick (comClick, OpenPort), and
+// timers (the link tick and the poll), runs the port pick (pickPort, openPort), and
 // tells whoever listens what the link does through its signals. Nothing in it waits: a
 // port opens, a pause passes and a message is closed while the event loop runs on.
 #include "LineLog.h"
@@ -80,8 +80,8 @@ public:
     // every reply the link pairs with its command.
     Receiver& receiver() { return *receiver_; }
     SerialPortControl& port() { return *port_; }
-    QTimer& Timer1() { return timer1_; }
-    QTimer& Timer2() { return timer2_; }
+    QTimer& tickTimer() { return tickTimer_; }
+    QTimer& pollTimer() { return pollTimer_; }
     QTimer& reconnectTimer() { return reconnect_; }
     QTimer& settleTimer() { return settle_; }
     const LinkServices& services() const { return services_; }
@@ -91,13 +91,13 @@ public:
     // null: none.
     void setNetworkSource(std::function<std::string()> source) { engine_->takeNetworkCommand = std::move(source); }
 
-    // COM click handler: the pick is announced (portChoiceChanged), then OpenPort for
-    // index > 0.
-    void comClick(int index);
+    // The user picked port index (0: none): the pick is announced (portChoiceChanged),
+    // then openPort for index > 0.
+    void pickPort(int index);
     // Closes, resets the link and the window, pauses, configures and opens port n. A pick
     // made during the pause or while the port still opens wins over it.
-    void OpenPort(int n);
-    // Port step of window load: COM click with the saved choice's port. A port
+    void openPort(int n);
+    // Port step of window load: a pick of the saved choice's port. A port
     // that services().stillWaitingFor names and that does not open is waited for, with
     // no box and ComPort kept.
     void loadPort();
@@ -175,8 +175,8 @@ private:
     std::unique_ptr<SerialPortControl> port_;
     std::unique_ptr<LinkEngine> engine_;
     std::unique_ptr<Receiver> receiver_;
-    QTimer timer1_;
-    QTimer timer2_;
+    QTimer tickTimer_;  // the engine's link tick
+    QTimer pollTimer_;  // the next poll of the cycle
     QTimer reconnect_;
     QTimer settle_;
     int settleFor_ = 0;  // the port the pause leads to

@@ -30,7 +30,7 @@ protected:
         driver = std::make_unique<LinkDriver>(LinkProfile::FrontPanel(), WithSettings(AppSettings, s));
     }
 
-    void tick() { QMetaObject::invokeMethod(&driver->Timer1(), "timeout"); }
+    void tick() { QMetaObject::invokeMethod(&driver->tickTimer(), "timeout"); }
 
     // "kind text" of each event held, oldest first.
     std::vector<std::string> events() const
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(LineLogFeedTest, CommandsEchoesRepliesNgAndTimeOutsAreRecorded)
 {
-    driver->comClick(3);
+    driver->pickPort(3);
     log->clear();
 
     driver->addCommand("VA~KEY5");
@@ -77,9 +77,9 @@ TEST_F(LineLogFeedTest, CommandsEchoesRepliesNgAndTimeOutsAreRecorded)
 
 TEST_F(LineLogFeedTest, PortEventsAreRecorded)
 {
-    driver->comClick(3);
+    driver->pickPort(3);
     port->vanish();
-    driver->comClick(4);
+    driver->pickPort(4);
     const std::vector<std::string> all = events();
     const std::vector<std::string> expected{"port opened COM3", "port vanished ", "waiting for COM3", "waiting over ",
                                             "port opened COM4"};
@@ -94,7 +94,7 @@ TEST_F(LineLogFeedTest, PortEventsAreRecorded)
 TEST_F(LineLogFeedTest, PortOpenedNamesItsDevice)
 {
     port->device = "/home/u/.config/vqr30-panel/COM3 → /dev/pts/0";
-    driver->comClick(3);
+    driver->pickPort(3);
     const std::vector<std::string> all = events();
     EXPECT_NE(std::find(all.begin(), all.end(), "port opened COM3 (/home/u/.config/vqr30-panel/COM3 → /dev/pts/0)"),
               all.end())
@@ -103,7 +103,7 @@ TEST_F(LineLogFeedTest, PortOpenedNamesItsDevice)
 
 TEST_F(LineLogFeedTest, TheLogOutlivesItsDriver)
 {
-    driver->comClick(3);
+    driver->pickPort(3);
     const std::size_t held = log->size();
     driver.reset();
     log->record(LineKind::Network, "f");

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The per-window link driver against a fake port and a fake clock: OpenPort, the port
+// The per-window link driver against a fake port and a fake clock: openPort, the port
 // pick and what it announces, the load step and a vanished device.
 #include "LinkDriver.h"
 #include "AppSettings.h"
@@ -57,12 +57,12 @@ protected:
         return {};
     }
 
-    bool timersActive() { return driver->Timer1().isActive() && driver->Timer2().isActive(); }
-    bool timersStopped() { return !driver->Timer1().isActive() && !driver->Timer2().isActive(); }
+    bool timersActive() { return driver->tickTimer().isActive() && driver->pollTimer().isActive(); }
+    bool timersStopped() { return !driver->tickTimer().isActive() && !driver->pollTimer().isActive(); }
 
     // What the window's timers would do, without waiting for them.
-    void fireTimer1() { QMetaObject::invokeMethod(&driver->Timer1(), "timeout"); }
-    void fireTimer2() { QMetaObject::invokeMethod(&driver->Timer2(), "timeout"); }
+    void fireTick() { QMetaObject::invokeMethod(&driver->tickTimer(), "timeout"); }
+    void firePoll() { QMetaObject::invokeMethod(&driver->pollTimer(), "timeout"); }
     void fireReconnect() { QMetaObject::invokeMethod(&driver->reconnectTimer(), "timeout"); }
     void fireSettle() { QMetaObject::invokeMethod(&driver->settleTimer(), "timeout"); }
 
@@ -80,7 +80,7 @@ protected:
     {
         for (int i = 0; i < ticks; ++i) {
             const std::size_t before = port->lines().size();
-            fireTimer1();
+            fireTick();
             if (port->lines().size() > before)
                 port->answer(port->lines().back(), "OK");
         }
@@ -122,7 +122,7 @@ class OpenPortKinds : public LinkDriverTest, public ::testing::WithParamInterfac
 TEST_P(OpenPortKinds, SuccessConfiguresPortStartsTimersAndStoresNumber)
 {
     make(GetParam().profile());
-    driver->comClick(3);
+    driver->pickPort(3);
 
     EXPECT_EQ(port->number, 3);
     EXPECT_EQ(port->line, ParseLineSettings("57600,N,8,1"));
@@ -131,8 +131,8 @@ TEST_P(OpenPortKinds, SuccessConfiguresPortStartsTimersAndStoresNumber)
     EXPECT_TRUE(port->opened);
     EXPECT_EQ(marks(), std::vector<int>{3});
     ASSERT_TRUE(timersActive());
-    EXPECT_EQ(driver->Timer1().interval(), GetParam().tickMs);
-    EXPECT_EQ(driver->Timer2().interval(), 500);
+    EXPECT_EQ(driver->tickTimer().interval(), GetParam().tickMs);
+    EXPECT_EQ(driver->pollTimer().interval(), 500);
     EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(3));
     EXPECT_TRUE(notes.empty());
     EXPECT_EQ(resets, 0);  // nothing was open: no reset, no close
@@ -142,19 +142,19 @@ TEST_P(OpenPortKinds, SuccessConfiguresPortStartsTimersAndStoresNumber)
 TEST_P(OpenPortKinds, ReopenDropsQueueRestartsPollsAndKeepsReceivedText)
 {
     make(GetParam().profile());
-    driver->comClick(3);
+    driver->pickPort(3);
     auto& link = driver->engine().link();
     driver->addCommand("VA~KEY5");
     driver->addCommand("VA~KEY6");
-    fireTimer2();
-    fireTimer2();
+    firePoll();
+    firePoll();
     link.rxBuffer = "VA~FR";
     link.pendingCommand = "VA~FR0";
     link.linkState = LinkState::AwaitingReply;
     link.nextCommand = "VA~FR1";
     clock->advance(5);
 
-    driver->comClick(4);
+    driver->pickPort(4);
 
     EXPECT_EQ(driver->engine().queuedCount(), 0);
     EXPECT_EQ(link.queueRead, 0);
@@ -191,7 +191,7 @@ TEST_F(LinkDriverTest, FailedOpenTellsUserForgetsPortAndLeavesTimersAlone)
     EXPECT_EQ(*AppSettings.comPort, PortChoice::None());
     EXPECT_TRUE(marks().empty());
     EXPECT_TRUE(timersStopped());
-    EXPECT_EQ(port->openCount, 1);  // comClick(0) opens nothing more
+    EXPECT_EQ(port->openCount, 1);  // pickPort(0) opens nothing more
 }
 
 // A window that replaces one waiting for a vanished device: only that port, while still
@@ -242,13 +242,13 @@ TEST_F(LinkDriverTest, HandedOverWaitResumesWhenTheDeviceComesBack)
     AppSettings.comPort = PortChoice::Port(3);
     driver->loadPort();
     for (int i = 0; i < 10; ++i) {
-        fireTimer2();
-        fireTimer1();
+        firePoll();
+        fireTick();
     }
     EXPECT_TRUE(notes.empty());
     driver->addCommand("VA~KEY5");
-    fireTimer1();
-    fireTimer1();
+    fireTick();
+    fireTick();
     EXPECT_EQ(notes, std::vector<LinkMessage>{kNoPort});
 
     fireReconnect();
@@ -258,18 +258,18 @@ TEST_F(LinkDriverTest, HandedOverWaitResumesWhenTheDeviceComesBack)
     EXPECT_EQ(driver->waitingFor(), 0);
     EXPECT_TRUE(timersActive());
     EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(3));
-    fireTimer2();
-    fireTimer1();
+    firePoll();
+    fireTick();
     EXPECT_EQ(port->lines(), std::vector<std::string>{"VA~FR0"}) << "the press made while away went out";
 }
 
 TEST_F(LinkDriverTest, FailedReopenLeavesTimersStopped)
 {
     make();
-    driver->comClick(3);
+    driver->pickPort(3);
     driver->addCommand("VA~KEY1");
     port->openFails = true;
-    driver->comClick(5);
+    driver->pickPort(5);
 
     EXPECT_EQ(notes, std::vector<LinkMessage>{kUnusable});
     EXPECT_EQ(*AppSettings.comPort, PortChoice::None());
@@ -282,11 +282,11 @@ TEST_F(LinkDriverTest, FailedReopenLeavesTimersStopped)
 TEST_F(LinkDriverTest, CheckMarkFollowsThePick)
 {
     make();
-    driver->comClick(16);
+    driver->pickPort(16);
     EXPECT_EQ(marks(), std::vector<int>{16});
-    driver->comClick(1);
+    driver->pickPort(1);
     EXPECT_EQ(marks(), std::vector<int>{1});
-    driver->comClick(0);
+    driver->pickPort(0);
     EXPECT_TRUE(marks().empty());
     EXPECT_EQ(port->openCount, 2);
 }
@@ -295,11 +295,11 @@ TEST_F(LinkDriverTest, LatestPickDuringTheSettlingPauseWins)
 {
     settleMs = 40;
     make();
-    driver->comClick(3);
-    driver->comClick(4);
+    driver->pickPort(3);
+    driver->pickPort(4);
     // A pick that comes while port 3 is being left.
     ASSERT_TRUE(driver->settleTimer().isActive());
-    driver->comClick(7);
+    driver->pickPort(7);
     EXPECT_FALSE(driver->settleTimer().isActive());
 
     EXPECT_EQ(port->number, 7);
@@ -316,8 +316,8 @@ TEST_F(LinkDriverTest, TheReopenWaitsForThePauseAndCloseStepsGiveItUp)
 {
     settleMs = 40;
     make();
-    driver->comClick(3);
-    driver->comClick(4);
+    driver->pickPort(3);
+    driver->pickPort(4);
     EXPECT_EQ(driver->settleTimer().interval(), 40);
     EXPECT_TRUE(driver->settleTimer().isActive());
     EXPECT_FALSE(port->opened);
@@ -329,7 +329,7 @@ TEST_F(LinkDriverTest, TheReopenWaitsForThePauseAndCloseStepsGiveItUp)
     EXPECT_EQ(port->number, 4);
     EXPECT_TRUE(timersActive());
 
-    driver->comClick(5);
+    driver->pickPort(5);
     driver->shutdown();
     EXPECT_FALSE(driver->settleTimer().isActive());
     EXPECT_FALSE(port->opened);
@@ -344,7 +344,7 @@ TEST_F(LinkDriverTest, APortThatOpensSlowlyStartsTheLinkOnceItStands)
     boxesStayOpen = true;
     make();
     port->slowOpen = true;
-    driver->comClick(3);
+    driver->pickPort(3);
     EXPECT_TRUE(port->opening());
     EXPECT_TRUE(timersStopped());
     EXPECT_EQ(marks(), std::vector<int>{3});
@@ -353,8 +353,8 @@ TEST_F(LinkDriverTest, APortThatOpensSlowlyStartsTheLinkOnceItStands)
     EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(3));
 
     port->openFails = true;
-    driver->comClick(4);
-    driver->comClick(5);
+    driver->pickPort(4);
+    driver->pickPort(5);
     EXPECT_EQ(port->number, 5);
     EXPECT_TRUE(port->opening());
     port->finishOpen();
@@ -365,7 +365,7 @@ TEST_F(LinkDriverTest, APortThatOpensSlowlyStartsTheLinkOnceItStands)
     EXPECT_TRUE(marks().empty());
     EXPECT_TRUE(timersStopped());
 
-    driver->comClick(6);
+    driver->pickPort(6);
     ASSERT_TRUE(port->opening());
     driver->shutdown();
     EXPECT_FALSE(port->opening());
@@ -408,23 +408,23 @@ INSTANTIATE_TEST_SUITE_P(ComPortValues, LoadPortCases,
 TEST_F(LinkDriverTest, TimersDriveTheEngine)
 {
     make();
-    driver->comClick(3);
-    fireTimer2();  // poll: "VA~FR0" waits in nextCommand
-    fireTimer1();  // tick: written
+    driver->pickPort(3);
+    firePoll();  // poll: "VA~FR0" waits in nextCommand
+    fireTick();  // tick: written
     ASSERT_EQ(port->lines(), std::vector<std::string>{"VA~FR0"});
 
     std::vector<std::string> replies;
     QObject::connect(driver.get(), &LinkDriver::replyReceived,
                      [&](const std::string& c, const std::string& r) { replies.push_back(c + "=" + r); });
     port->answer("VA~FR0", "145.500000");
-    fireTimer1();
+    fireTick();
     EXPECT_EQ(replies, std::vector<std::string>{"VA~FR0=145.500000"});
 }
 
 TEST_F(LinkDriverTest, VanishedDeviceResetsLinkAndNextSendAsksForAPort)
 {
     make();
-    driver->comClick(3);
+    driver->pickPort(3);
     driver->addCommand("VA~KEY5");
     driver->engine().link().linkState = LinkState::AwaitingEcho;
 
@@ -438,14 +438,14 @@ TEST_F(LinkDriverTest, VanishedDeviceResetsLinkAndNextSendAsksForAPort)
     EXPECT_EQ(marks(), std::vector<int>{3});
 
     driver->addCommand("VA~KEY6");
-    fireTimer1();  // into nextCommand
-    fireTimer1();  // "sent" with no port
+    fireTick();  // into nextCommand
+    fireTick();  // "sent" with no port
     EXPECT_EQ(notes, std::vector<LinkMessage>{kNoPort});
     EXPECT_TRUE(port->written.empty());
 
     // Picking the port again opens it at once: nothing to close, no pause, no reset.
     const int closes = port->closeCount;
-    driver->comClick(3);
+    driver->pickPort(3);
     EXPECT_TRUE(port->opened);
     EXPECT_EQ(port->closeCount, closes);
     EXPECT_EQ(resets, 1);
@@ -453,8 +453,8 @@ TEST_F(LinkDriverTest, VanishedDeviceResetsLinkAndNextSendAsksForAPort)
 
     // The command lost to the missing port is not waited for: the next one goes out.
     driver->addCommand("VA~KEY7");
-    fireTimer1();
-    fireTimer1();
+    fireTick();
+    fireTick();
     EXPECT_EQ(port->lines(), std::vector<std::string>{"VA~KEY7"});
 }
 
@@ -475,11 +475,11 @@ TEST_P(QueuedWithoutAPort, GoOutOnceAPortIsPickedUnlessTheirPortVanished)
     GetParam().before(*driver, *port);
     port->openFails = false;
     driver->addCommand("VA~KEY1");
-    fireTimer1();  // into nextCommand, where a port is chosen
+    fireTick();  // into nextCommand, where a port is chosen
     driver->addCommand("VA~KEY2");
     driver->addCommand("VA~KEY3");
 
-    driver->comClick(3);
+    driver->pickPort(3);
     ASSERT_TRUE(port->opened);
     driver->addCommand("VA~KEY9");
     runLink(12);
@@ -494,22 +494,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, QueuedWithoutAPort,
                                            QueuedCase{"AfterAPickThatFailed",
                                                       [](LinkDriver& driver, FakeSerialPort& port) {
                                                           port.openFails = true;
-                                                          driver.comClick(4);
+                                                          driver.pickPort(4);
                                                       },
                                                       kAllFour},
                                            QueuedCase{"WhileAVanishedPortWasWaitedFor",
                                                       [](LinkDriver& driver, FakeSerialPort& port) {
-                                                          driver.comClick(3);
+                                                          driver.pickPort(3);
                                                           port.vanish();
                                                       },
                                                       {"VA~KEY9"}},
                                            QueuedCase{"AfterAFailedPickOnceThePortHadVanished",
                                                       [](LinkDriver& driver, FakeSerialPort& port) {
-                                                          driver.comClick(3);
+                                                          driver.pickPort(3);
                                                           port.vanish();
                                                           driver.addCommand("VA~KEY0");  // dropped by the pick
                                                           port.openFails = true;
-                                                          driver.comClick(4);
+                                                          driver.pickPort(4);
                                                       },
                                                       kAllFour}),
                          [](const ::testing::TestParamInfo<QueuedCase>& info) { return std::string(info.param.name); });
@@ -519,26 +519,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, QueuedWithoutAPort,
 TEST_F(LinkDriverTest, WhileWaitingPollsRaiseNoBoxAndAPressRaisesItOnce)
 {
     make(LinkProfile::Tables());
-    driver->comClick(3);
+    driver->pickPort(3);
     port->vanish();
     ASSERT_EQ(driver->waitingFor(), 3);
     for (int i = 0; i < 40; ++i) {
-        fireTimer2();
-        fireTimer1();
+        firePoll();
+        fireTick();
     }
     EXPECT_TRUE(notes.empty());
     EXPECT_TRUE(port->written.empty());
 
     driver->addCommand("VA~KEY5");
-    fireTimer1();
-    fireTimer1();
+    fireTick();
+    fireTick();
     EXPECT_EQ(notes, std::vector<LinkMessage>{kNoPort});
 
     clock->advance(61);  // the press that went nowhere is given up
     driver->addCommand("VA~KEY6");
     for (int i = 0; i < 4; ++i) {
-        fireTimer2();
-        fireTimer1();
+        firePoll();
+        fireTick();
     }
     EXPECT_EQ(notes.size(), 1u);
     EXPECT_TRUE(port->written.empty());
@@ -550,11 +550,11 @@ TEST_F(LinkDriverTest, ABoxOpenWhenThePortComesBackIsClosedAndTheLinkResumesAfte
 {
     boxesStayOpen = true;
     make();
-    driver->comClick(3);
+    driver->pickPort(3);
     port->vanish();
     driver->addCommand("VA~KEY5");
-    fireTimer1();
-    fireTimer1();  // the press reaches the missing port: the box
+    fireTick();
+    fireTick();  // the press reaches the missing port: the box
     ASSERT_EQ(whenBoxCloses.size(), 1u);
 
     fireReconnect();  // the device is back
@@ -570,8 +570,8 @@ TEST_F(LinkDriverTest, ABoxOpenWhenThePortComesBackIsClosedAndTheLinkResumesAfte
     EXPECT_EQ(driver->waitingFor(), 0);
     EXPECT_TRUE(timersActive());
     EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(3));
-    fireTimer2();
-    fireTimer1();
+    firePoll();
+    fireTick();
     EXPECT_EQ(port->lines(), std::vector<std::string>{"VA~FR0"});
 }
 
@@ -579,7 +579,7 @@ TEST_F(LinkDriverTest, ABoxOpenWhenThePortComesBackIsClosedAndTheLinkResumesAfte
 TEST_F(LinkDriverTest, ReturnedDeviceResumesAtTheNextTry)
 {
     make();
-    driver->comClick(3);
+    driver->pickPort(3);
     port->vanish();
     port->openFails = true;
     fireReconnect();
@@ -588,8 +588,8 @@ TEST_F(LinkDriverTest, ReturnedDeviceResumesAtTheNextTry)
     fireReconnect();
     EXPECT_EQ(driver->waitingFor(), 0);
     EXPECT_EQ(dismissals, 0);
-    fireTimer2();
-    fireTimer1();
+    firePoll();
+    fireTick();
     EXPECT_EQ(port->lines(), std::vector<std::string>{"VA~FR0"});
 }
 
@@ -601,7 +601,7 @@ TEST_F(LinkDriverTest, WhileAnotherDeviceHoldsTheNameTheCaptionAndTheLogSaySo)
     make();
     QWidget window;
     auto* caption = new PortStatusCaption(&window, *driver, QStringLiteral("VQ-R30"), QStringLiteral("COM port"));
-    driver->comClick(3);
+    driver->pickPort(3);
     port->vanish();
     EXPECT_EQ(window.windowTitle(), PortStatusCaption::waitingTitle(QStringLiteral("VQ-R30"), 3));
 
@@ -645,12 +645,12 @@ TEST_P(SilentPort, NetworkConnectionIsMadeAgainAndTheSilenceLastsUntilALine)
     port->network = GetParam().network;
     std::vector<bool> silence;
     QObject::connect(driver.get(), &LinkDriver::receiverSilenceChanged, [&](bool s) { silence.push_back(s); });
-    driver->comClick(3);
+    driver->pickPort(3);
     const auto silentCommand = [&] {
-        fireTimer2();  // a poll into the slot
-        fireTimer1();  // sent
+        firePoll();  // a poll into the slot
+        fireTick();  // sent
         clock->advance(driver->engine().silenceLimit + 0.1);
-        fireTimer1();
+        fireTick();
         QCoreApplication::processEvents();  // the drop runs from the event loop
     };
     for (int round = 1; round <= 2; ++round) {
@@ -668,7 +668,7 @@ TEST_P(SilentPort, NetworkConnectionIsMadeAgainAndTheSilenceLastsUntilALine)
     EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(3));
     EXPECT_EQ(silence, std::vector<bool>{true});
     port->answer(port->lines().back(), "145.500000");
-    fireTimer1();
+    fireTick();
     EXPECT_EQ(silence, (std::vector<bool>{true, false}));
 }
 
@@ -682,16 +682,16 @@ TEST_F(LinkDriverTest, VanishOrPickEndsTheSilence)
 {
     for (const bool vanish : {true, false}) {
         make();
-        driver->comClick(3);
-        fireTimer2();
-        fireTimer1();
+        driver->pickPort(3);
+        firePoll();
+        fireTick();
         clock->advance(driver->engine().silenceLimit + 0.1);
-        fireTimer1();
+        fireTick();
         ASSERT_TRUE(driver->receiverSilent());
         if (vanish)
             port->vanish();
         else
-            driver->comClick(4);
+            driver->pickPort(4);
         EXPECT_FALSE(driver->receiverSilent()) << (vanish ? "vanish" : "pick");
     }
 }
@@ -699,17 +699,17 @@ TEST_F(LinkDriverTest, VanishOrPickEndsTheSilence)
 TEST_F(LinkDriverTest, FailedPickAfterVanishShowsOnlyThePortMessage)
 {
     make();
-    driver->comClick(3);
+    driver->pickPort(3);
     port->vanish();
     driver->addCommand("VA~KEY5");
-    fireTimer1();
+    fireTick();
     port->openFails = true;
     boxesStayOpen = true;
-    driver->comClick(4);
+    driver->pickPort(4);
     // Ticks keep coming while the message box is up.
-    fireTimer1();
-    fireTimer2();
-    fireTimer1();
+    fireTick();
+    firePoll();
+    fireTick();
     closeBox();
 
     EXPECT_EQ(notes, std::vector<LinkMessage>{kUnusable});
@@ -720,7 +720,7 @@ TEST_F(LinkDriverTest, FailedPickAfterVanishShowsOnlyThePortMessage)
 TEST_F(LinkDriverTest, ShutdownClosesAndStops)
 {
     make();
-    driver->comClick(3);
+    driver->pickPort(3);
     driver->shutdown();
     EXPECT_FALSE(port->opened);
     EXPECT_TRUE(timersStopped());
@@ -767,7 +767,7 @@ TEST_F(LinkDriverTest, FailedOpenShowsThePortsReasonBelowTheBoxText)
     LinkDriver own(LinkProfile::FrontPanel(), s);
     fake->openFails = true;
     fake->failure = "COM3 (/dev/ttyUSB2): in use by another program.";
-    own.comClick(3);
+    own.pickPort(3);
 
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].first, kUnusable);

@@ -119,7 +119,7 @@ protected:
 TEST_F(NetworkLinkTest, AStreamWithoutLineEndsIsDroppedAndThePollsGoOn)
 {
     server.startStreaming();
-    driver->comClick(3);
+    driver->pickPort(3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return driver->port().isOpen(); }, 5000));
     const auto polls = [&] {
         std::size_t n = 0;
@@ -147,7 +147,7 @@ TEST_F(NetworkLinkTest, ASilentServerIsConnectedAgainUntilItAnswers)
     driver->engine().silenceLimit = 0.5;
     std::vector<bool> silence;
     QObject::connect(driver.get(), &LinkDriver::receiverSilenceChanged, [&](bool s) { silence.push_back(s); });
-    driver->comClick(3);
+    driver->pickPort(3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.connections() >= 3; }, 20000)) << server.connections();
     EXPECT_TRUE(driver->receiverSilent());
     EXPECT_EQ(boxes, 0);
@@ -239,7 +239,7 @@ TEST_F(DroppingLink, AnOutageIsNoticedAndTheLinkResumesAfterIt)
     LinkDriver driver(LinkProfile::FrontPanel(), s);
     int replies = 0;
     QObject::connect(&driver, &LinkDriver::replyReceived, [&] { ++replies; });
-    driver.comClick(1);
+    driver.pickPort(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return replies > 0; }, 10000));
 
     ASSERT_TRUE(farEnd(false));

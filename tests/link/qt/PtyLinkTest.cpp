@@ -132,7 +132,7 @@ TEST_F(PtyLinkTest, HangUpClosesPortStaysIdleAndPickingThePortAgainWorks)
     makeDriver(LinkProfile::FrontPanel());
     int resets = 0;
     QObject::connect(driver.get(), &LinkDriver::linkReset, [&] { ++resets; });
-    driver->comClick(3);
+    driver->pickPort(3);
     const std::string first = ReceiverModel::formatFrequency(model->side(0).frequencyHz);
     ASSERT_TRUE(QTest::qWaitFor([&] { return replied("VA~FR0", first); }, kDeadlineMs));
 
@@ -140,8 +140,8 @@ TEST_F(PtyLinkTest, HangUpClosesPortStaysIdleAndPickingThePortAgainWorks)
     pty->hangUp();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !driver->port().isOpen(); }, kDeadlineMs));
     EXPECT_EQ(resets, 1);
-    EXPECT_TRUE(driver->Timer1().isActive());
-    EXPECT_TRUE(driver->Timer2().isActive());
+    EXPECT_TRUE(driver->tickTimer().isActive());
+    EXPECT_TRUE(driver->pollTimer().isActive());
 
     // Idle while the device is gone: little CPU, and other timers keep their pace.
     int fired = 0;
@@ -176,7 +176,7 @@ TEST_F(PtyLinkTest, HangUpClosesPortStaysIdleAndPickingThePortAgainWorks)
     again->side(0).frequencyHz = 433'000'000;
     attach(std::move(again));
     driver->engine().replyTimeout = 60.0;
-    driver->comClick(3);
+    driver->pickPort(3);
     EXPECT_TRUE(driver->port().isOpen());
     EXPECT_EQ(*AppSettings.comPort, PortChoice::Port(3));
     ASSERT_TRUE(QTest::qWaitFor([&] { return replied("VA~FR0", "433.000000"); }, kDeadlineMs));
@@ -192,7 +192,7 @@ TEST_F(PtyLinkTest, SilentReceiverIsGivenUpAfterTheTimeout)
     AppSettings.polling = PollingSwitch::Suspended;  // no polls: only our commands travel
     makeDriver(LinkProfile::FrontPanel());
     driver->engine().replyTimeout = 0.3;
-    driver->comClick(3);
+    driver->pickPort(3);
 
     driver->addCommand("VA~KEY5");
     ASSERT_TRUE(QTest::qWaitFor([&] { return modelGot("VA~KEY5"); }, kDeadlineMs));

@@ -42,7 +42,7 @@ protected:
     {
         const LinkServices s = FakePortServices(port, clock);
         auto d = std::make_unique<LinkDriver>(LinkProfile::FrontPanel(), WithSettings(AppSettings, s));
-        d->comClick(3);
+        d->pickPort(3);
         return d;
     }
 
@@ -391,7 +391,7 @@ TEST_F(RigLinkBackendTest, PoweredWhileAWindowsPortIsOpen)
     EXPECT_TRUE(backend.powered());
     port->vanish();
     EXPECT_FALSE(backend.powered()) << "cable pulled";
-    driver->comClick(3);
+    driver->pickPort(3);
     ASSERT_TRUE(port->opened);
     EXPECT_TRUE(backend.powered());
     driver->shutdown();
