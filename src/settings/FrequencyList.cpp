@@ -443,6 +443,10 @@ FrequencyListRead LoadFrequencyList(const std::string& path, unsigned eightBitCo
     std::error_code ec;
     const bool missing = !std::filesystem::exists(path, ec) && !ec;
     std::string bytes;
+    if (!missing && std::filesystem::is_directory(path, ec)) {
+        read.error = path + " is a folder.";
+        return read;
+    }
     if (!missing) {
         std::ifstream in(path, std::ios::binary);
         if (in)

@@ -181,14 +181,13 @@ ListImportCounts ImportChirpIntoList(FrequencyList& list, std::string_view csv, 
 
 ListImportCounts ImportGqrxIntoList(FrequencyList& list, std::string_view bookmarks, ListImportMode mode)
 {
-    const GqrxBookmarks file = ReadGqrxBookmarks(bookmarks);
+    // gqrx writes UTF-8; a file of other bytes is read as the CHIRP files are.
+    const GqrxBookmarks file = ReadGqrxBookmarks(ListTextOf(bookmarks).utf8);
     if (!file.ok) {
         ListImportCounts counts;
         counts.error = file.error;
         return counts;
     }
-    // gqrx writes UTF-8; a file of other bytes is read as the CHIRP files are.
-    const auto text = [](const std::string& bytes) { return IsUtf8(bytes) ? bytes : ListTextOf(bytes).utf8; };
     Intake intake(list, mode);
     for (const GqrxBookmark& from : file.rows) {
         if (trimmed(from.frequency).empty()) {
@@ -201,11 +200,11 @@ ListImportCounts ImportGqrxIntoList(FrequencyList& list, std::string_view bookma
             intake.refuse(from.line, "the frequency \"" + from.frequency + "\" is no number of Hz");
             continue;
         }
-        row.name = text(from.name);
+        row.name = from.name;
         row.mode = ChirpModeOf(ListModeOfGqrx(from.modulation));
         for (const std::string& tag : from.tags)
             if (tag != "Untagged")
-                row.tags += (row.tags.empty() ? "" : ",") + text(tag);
+                row.tags += (row.tags.empty() ? "" : ",") + tag;
         intake.take(std::move(row));
     }
     return intake.done();

@@ -24,8 +24,9 @@ struct ListImportCounts {
 // Columns the list lacks are added to it; a row's Location is left for the list to give.
 ListImportCounts ImportChirpIntoList(FrequencyList& list, std::string_view csv, ListImportMode mode,
                                      unsigned eightBitCodePage = 0);
-// gqrx's bookmarks: Hz as MHz with six decimals, the modulation as CHIRP's mode, the tags
-// ("Untagged" is gqrx's none). gqrx's bandwidths have no column here and are left.
+// gqrx's bookmarks (UTF-8, else as ListTextOf reads them): Hz as MHz with six decimals,
+// the modulation as CHIRP's mode, the tags ("Untagged" is gqrx's none). gqrx's bandwidths
+// have no column here and are left.
 ListImportCounts ImportGqrxIntoList(FrequencyList& list, std::string_view bookmarks, ListImportMode mode);
 
 // All rows, in list order.

@@ -199,6 +199,14 @@ TEST(FrequencyListFile, MissingOrEmptyFileIsAnEmptyListThatSaves)
     }
 }
 
+TEST(FrequencyListFile, FolderInItsPlaceIsRefused)
+{
+    TempDir dir;
+    const FrequencyListRead loaded = LoadFrequencyList(dir.str());
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_NE(loaded.error.find("is a folder"), std::string::npos) << loaded.error;
+}
+
 TEST(FrequencyListFile, ShiftJisFileIsReadAndWrittenAsUtf8)
 {
     // 受信 in Shift-JIS; its second byte pair holds the byte of "M".
