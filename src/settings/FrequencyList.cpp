@@ -299,17 +299,44 @@ bool FrequencyList::unchanged(const FrequencyRow& row) const
     return rowOf(records.front().fields).sameFields(row);
 }
 
-std::string FrequencyList::text() const
+FrequencyList FrequencyList::columnsForRows() const
 {
-    // A column of ours the header lacks is added once a row has something for it.
-    FrequencyList withColumns;
-    withColumns.setColumns(columns_);
+    FrequencyList layout;
+    layout.setColumns(columns_);
     for (int k = 0; k < KnownCount; ++k)
         if (known_[k] < 0
             && std::any_of(rows.begin(), rows.end(), [&](const FrequencyRow& row) { return !field(row, k).empty(); }))
-            withColumns.otherColumn(kKnownNames[k]);
-    const FrequencyList& list = withColumns.columns_.size() == columns_.size() ? *this : withColumns;
-    const bool headerAsRead = !source_.empty() && list.columns_.size() == columnsRead_;
+            layout.otherColumn(kKnownNames[k]);
+    return layout;
+}
+
+std::string_view FrequencyList::location(const FrequencyRow& row) const
+{
+    for (std::size_t o = 0; o < others_.size() && o < row.others.size(); ++o)
+        if (trimmed(columns_[others_[o]]) == "Location")
+            return row.others[o];
+    return {};
+}
+
+std::size_t FrequencyList::firstFreeLocation() const
+{
+    std::size_t next = 0;
+    for (const FrequencyRow& row : rows) {
+        const std::string_view text = trimmed(location(row));
+        if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        next = std::max(next, static_cast<std::size_t>(std::stoul(std::string(text))) + 1);
+    }
+    return next;
+}
+
+std::string FrequencyList::text() const
+{
+    // A column of ours the header lacks is added once a row has something for it.
+    const FrequencyList layout = columnsForRows();
+    const bool headerAsRead = !source_.empty() && layout.columns_.size() == columnsRead_;
+    // Rows without a Location get numbers no other row has, as CHIRP wants them.
+    std::size_t nextLocation = firstFreeLocation();
 
     std::string out;
     out.reserve(source_.size() + rows.size() * 16 + 256);
@@ -318,17 +345,19 @@ std::string FrequencyList::text() const
     } else {
         out.append(source_, 0, headerBegin_);
         endLine(out, lineEnd_);
-        appendRecord(out, list.columns_, lineEnd_);
+        appendRecord(out, layout.columns_, lineEnd_);
     }
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const FrequencyRow& row = rows[i];
+    for (const FrequencyRow& row : rows) {
         endLine(out, lineEnd_);
         out += row.linesAbove;
         endLine(out, lineEnd_);
-        if (headerAsRead && unchanged(row))
+        if (headerAsRead && unchanged(row)) {
             out.append(source_, row.sourceBegin_, row.sourceEnd_ - row.sourceBegin_);
-        else
-            appendRecord(out, list.fieldsOf(row, i, list.columns_.size(), false), lineEnd_);
+            continue;
+        }
+        appendRecord(out, layout.fieldsOf(row, nextLocation, layout.columns_.size(), false), lineEnd_);
+        if (trimmed(layout.location(row)).empty())
+            ++nextLocation;
     }
     if (!trailer_.empty()) {
         endLine(out, lineEnd_);
@@ -339,13 +368,14 @@ std::string FrequencyList::text() const
 
 std::string FrequencyList::chirpText(const std::vector<std::size_t>& which) const
 {
+    const FrequencyList layout = columnsForRows();
     std::string out;
     out.reserve(which.size() * 128 + 256);
-    appendRecord(out, columns_, "\r\n");
+    appendRecord(out, layout.columns_, "\r\n");
     std::size_t place = 0;
     for (std::size_t i : which)
         if (i < rows.size())
-            appendRecord(out, fieldsOf(rows[i], place++, columns_.size(), true), "\r\n");
+            appendRecord(out, layout.fieldsOf(rows[i], place++, layout.columns_.size(), true), "\r\n");
     return out;
 }
 

@@ -78,8 +78,8 @@ public:
 
     // The list as a file, UTF-8: the header (as read where no column was added; a column
     // of ours that a row uses and the header lacks is added), each row (its bytes as read
-    // where unchanged), the lines around them. Rows with an empty Location get their place
-    // in the list; CHIRP's fields a new row leaves empty get CHIRP's usual values.
+    // where unchanged), the lines around them. Rows with an empty Location get numbers
+    // after the highest one; CHIRP's fields a new row leaves empty get CHIRP's usual values.
     std::string text() const;
     // The same columns, only the given rows (by index), none of the lines around them,
     // and Location numbered from 0: a file to open in CHIRP.
@@ -95,6 +95,11 @@ private:
     std::vector<std::string> fieldsOf(const FrequencyRow& row, std::size_t place, std::size_t columnCount,
                                       bool renumber) const;
     bool unchanged(const FrequencyRow& row) const;
+    // The header's columns and ours that a row uses and the header lacks.
+    FrequencyList columnsForRows() const;
+    std::string_view location(const FrequencyRow& row) const;
+    // One more than the highest Location a row has.
+    std::size_t firstFreeLocation() const;
     static void setSource(FrequencyRow& row, std::size_t begin, std::size_t end)
     {
         row.sourceBegin_ = begin;

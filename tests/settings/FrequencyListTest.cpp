@@ -79,6 +79,16 @@ TEST(FrequencyList, ChangedRowAloneIsWrittenAnewWithItsUnknownColumns)
               "2,Approach,119.5,,AM,\n");
 }
 
+TEST(FrequencyList, NewRowsGetLocationsNoRowHas)
+{
+    FrequencyListRead read = ReadFrequencyList("Location,Name,Frequency\n7,A,1.0\nx,B,2.0\n3,C,3.0\n");
+    FrequencyRow added;
+    added.frequency = "4.0";
+    read.list.rows.insert(read.list.rows.begin(), added);
+    read.list.rows.push_back(added);
+    EXPECT_EQ(read.list.text(), "Location,Name,Frequency\n8,,4.0\n7,A,1.0\nx,B,2.0\n3,C,3.0\n9,,4.0\n");
+}
+
 TEST(FrequencyList, OurColumnIsAddedOnceARowUsesIt)
 {
     FrequencyListRead read = ReadFrequencyList(kAirband);
