@@ -3,6 +3,7 @@
 // panel window they name.
 #include "AppSettings.h"
 #include "CommandLine.h"
+#include "FrequencyListWindow.h"
 #include "InstanceLock.h"
 #include "LineLog.h"
 #include "ModalWindows.h"
@@ -55,7 +56,10 @@ int main(int argc, char** argv)
     NetworkControl network(folder);
     network.recordRequestsIn(services.lineLog);
     network.startFromConfig();
+    // frequencies.csv, beside whichever panel window is open, for the whole run.
+    FrequencyListWindow frequencyList(folder);
     WindowSwitcher switcher(AppSettings, settingsPath, services, &network);
+    switcher.setFrequencyList(&frequencyList);
     // A second start with this settings folder asks for the window instead of a box.
     RaiseServer raiseServer(folder);
     raiseServer.onRaise = [&switcher] {

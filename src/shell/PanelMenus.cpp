@@ -85,6 +85,16 @@ PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, ::Settings& sett
     showNetworkControl(false, 4532);
     NetworkControl->setEnabled(false);
     connect(NetworkControl, &QAction::triggered, this, &PanelMenus::networkControlToggled);
+    FrequencyList = Named(Settings->addAction(QStringLiteral("Frequency &list…")), QStringLiteral("FrequencyList"));
+    FrequencyList->setShortcut(Qt::CTRL | Qt::Key_L);
+    connect(FrequencyList, &QAction::triggered, this, &PanelMenus::frequencyListRequested);
+    for (int side = 0; side < 2; ++side) {
+        AddToList[side] = Named(Settings->addAction(side ? QStringLiteral("Add &SUB to the list")
+                                                         : QStringLiteral("&Add MAIN to the list")),
+                                QStringLiteral("AddToList_%1").arg(side));
+        AddToList[side]->setShortcut(side ? Qt::CTRL | Qt::SHIFT | Qt::Key_D : Qt::CTRL | Qt::Key_D);
+        connect(AddToList[side], &QAction::triggered, this, [this, side] { emit addToListRequested(side); });
+    }
     showPortTips();
     // The device a port maps to can change under the program; the tips are read afresh
     // each time the port menu opens.

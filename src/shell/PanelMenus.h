@@ -44,10 +44,12 @@ public:
     QMenu* Port = nullptr;
     std::array<QAction*, 17> COM{};  // 1..16
     QAction* Poling = nullptr;
-    QAction* PortDevices = nullptr;     // "Port devices…"
-    QAction* ExportPresets = nullptr;   // "Export presets…"
-    QAction* ImportPresets = nullptr;   // "Import presets…"
-    QAction* NetworkControl = nullptr;  // "Network control (rigctl, port 4532)"
+    QAction* PortDevices = nullptr;       // "Port devices…"
+    QAction* ExportPresets = nullptr;     // "Export presets…"
+    QAction* ImportPresets = nullptr;     // "Import presets…"
+    QAction* NetworkControl = nullptr;    // "Network control (rigctl, port 4532)"
+    QAction* FrequencyList = nullptr;     // "Frequency list…" (Ctrl+L)
+    std::array<QAction*, 2> AddToList{};  // "Add MAIN to the list" (Ctrl+D), SUB (Ctrl+Shift+D)
     QMenu* Help = nullptr;
     QAction* Version = nullptr;
     QAction* LineLog = nullptr;  // "Line log"
@@ -65,6 +67,9 @@ signals:
     void presetsImported();
     // The user turned the network control server on or off.
     void networkControlToggled(bool on);
+    // The frequency list was asked for; a side's frequency is to go into it (0 MAIN, 1 SUB).
+    void frequencyListRequested();
+    void addToListRequested(int side);
 
 private:
     void COM_Click(int index);

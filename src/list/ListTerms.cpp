@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ListTerms.h"
+
+#include "FrequencyText.h"
+#include "ReceiverWords.h"
+
+#include <array>
+
+namespace {
+
+// The receiver's lists, in its order: it names a tone or code by its place here.
+constexpr std::array<std::string_view, rx::kToneCount> kTones = {
+    "67.0",  "69.3",  "71.9",  "74.4",  "77.0",  "79.7",  "82.5",  "85.4",  "88.5",  "91.5",
+    "94.8",  "97.4",  "100.0", "103.5", "107.2", "110.9", "114.8", "118.8", "123.0", "127.3",
+    "131.8", "136.5", "141.3", "146.2", "151.4", "156.7", "162.2", "167.9", "173.8", "179.9",
+    "186.2", "192.8", "203.5", "210.7", "218.1", "225.7", "233.6", "241.8", "250.3"};
+
+constexpr std::array<std::string_view, rx::kDcsCount> kDcsCodes = {
+    "023", "025", "026", "031", "032", "036", "043", "047", "051", "053", "054", "065", "071", "072", "073",
+    "074", "114", "115", "116", "122", "125", "131", "132", "134", "143", "145", "152", "155", "156", "162",
+    "165", "172", "174", "205", "212", "223", "225", "226", "243", "244", "245", "246", "251", "252", "255",
+    "261", "263", "265", "266", "271", "274", "306", "311", "315", "325", "331", "332", "343", "346", "351",
+    "356", "364", "365", "371", "411", "412", "413", "423", "431", "432", "445", "446", "452", "454", "455",
+    "462", "464", "465", "466", "503", "506", "516", "523", "526", "532", "546", "565", "606", "612", "624",
+    "627", "631", "632", "654", "662", "664", "703", "712", "723", "731", "732", "734", "743", "754"};
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+const char* SideWord(Side side) { return side == Side::Sub ? "SUB" : "MAIN"; }
+
+}  // namespace
+
+std::optional<Mode> ReceiverModeOf(ListMode mode)
+{
+    switch (mode) {
+    case ListMode::FM:
+        return Mode::FM;
+    case ListMode::WFM:
+        return Mode::WFM;
+    case ListMode::AM:
+        return Mode::AM;
+    case ListMode::USB:
+        return Mode::USB;
+    case ListMode::LSB:
+        return Mode::LSB;
+    case ListMode::CW:
+        return Mode::CW;
+    case ListMode::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+ListMode ListModeOf(Mode mode)
+{
+    switch (mode) {
+    case Mode::FM:
+        return ListMode::FM;
+    case Mode::WFM:
+        return ListMode::WFM;
+    case Mode::AM:
+        return ListMode::AM;
+    case Mode::LSB:
+        return ListMode::LSB;
+    case Mode::USB:
+        return ListMode::USB;
+    case Mode::CW:
+        return ListMode::CW;
+    }
+    return ListMode::None;
+}
+
+std::optional<int> TonePosition(std::string_view hz)
+{
+    // "88.5", "88.50" and " 88.5" are one tone.
+    const std::string wanted = CanonicalMhz(hz);
+    if (wanted.empty())
+        return std::nullopt;
+    for (std::size_t i = 0; i < kTones.size(); ++i)
+        if (CanonicalMhz(kTones[i]) == wanted)
+            return static_cast<int>(i);
+    return std::nullopt;
+}
+
+std::optional<int> DcsPosition(std::string_view code)
+{
+    code = Trimmed(code);
+    if (code.empty() || code.size() > 3)
+        return std::nullopt;
+    // CHIRP writes "023"; a hand-made file may say "23".
+    std::string padded(3 - code.size(), '0');
+    padded += code;
+    for (std::size_t i = 0; i < kDcsCodes.size(); ++i)
+        if (kDcsCodes[i] == padded)
+            return static_cast<int>(i);
+    return std::nullopt;
+}
+
+std::string ListFrequencyProblem(const std::string& mhz)
+{
+    if (Trimmed(mhz).empty())
+        return "no frequency";
+    std::string problem = TypedFrequencyProblem(mhz);
+    if (!problem.empty())
+        return problem;
+    const auto hz = FrequencyHz(mhz);
+    if (!hz)
+        return "no frequency";
+    if (*hz < kLowestFrequencyHz)
+        return "below 0.1 MHz, the receiver's lowest";
+    if (*hz > kHighestFrequencyHz)
+        return "above 1300 MHz, the receiver's highest";
+    return {};
+}
+
+std::string ListRecall::note() const
+{
+    if (!refused.empty())
+        return "not sent: " + refused;
+    std::string out;
+    for (const std::string& s : skipped)
+        out += (out.empty() ? "" : "; ") + s;
+    return out;
+}
+
+ListRecall PlanRecall(const FrequencyRow& row, Side side)
+{
+    ListRecall plan;
+    plan.mhz = std::string(Trimmed(row.frequency));
+    plan.refused = ListFrequencyProblem(plan.mhz);
+    if (!plan.refused.empty())
+        return plan;
+    if (const auto mode = ReceiverModeOf(row.listMode())) {
+        if (ModePosition(side, *mode))
+            plan.mode = mode;
+        else
+            plan.skipped.push_back("mode " + std::string(ModeWord(*mode)) + " skipped: " + SideWord(side)
+                                   + " takes FM and AM only");
+    }
+    const ListSquelch squelch = row.squelch();
+    if (squelch.kind == ListSquelchKind::Tone) {
+        if (const auto position = TonePosition(squelch.value)) {
+            plan.squelchType = SquelchType::Tsq;
+            plan.tone = position;
+        } else {
+            plan.skipped.push_back("tone " + squelch.value + " Hz skipped: not one of the receiver's tones");
+        }
+    } else if (squelch.kind == ListSquelchKind::Dcs) {
+        if (const auto position = DcsPosition(squelch.value)) {
+            plan.squelchType = SquelchType::Dcs;
+            plan.dcs = position;
+        } else {
+            plan.skipped.push_back("DCS " + squelch.value + " skipped: not one of the receiver's codes");
+        }
+    }
+    return plan;
+}
+
+void SendRecall(Receiver& receiver, Side side, const ListRecall& plan)
+{
+    if (!plan.refused.empty())
+        return;
+    receiver.tuneTyped(side, plan.mhz);
+    if (plan.mode)
+        receiver.setMode(side, *plan.mode);
+    if (plan.squelchType)
+        receiver.setSquelchType(side, *plan.squelchType);
+    if (plan.tone)
+        receiver.setTone(side, *plan.tone);
+    if (plan.dcs)
+        receiver.setDcs(side, *plan.dcs);
+}
