@@ -216,7 +216,9 @@ bool FrequencyListWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && (watched == search_ || watched == view_)) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        // An Enter that ends the typing in a cell comes up from its editor.
+        const bool fromEditor = watched == view_ && QApplication::focusWidget() != view_;
+        if (enter && !fromEditor && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             if (const auto row = watched == search_ ? std::optional<int>(model_.rowCount() ? 0 : -1) : rowForKeys();
                 row && *row >= 0)
                 recall(key->modifiers() & Qt::ShiftModifier ? Side::Sub : Side::Main, *row);
