@@ -157,6 +157,10 @@ FrequencyListWindow::~FrequencyListWindow()
     saveNow();
     if (driver_ && observer_)
         driver_->receiver().forget(observer_);
+    // The children go after the members: the undo stack's clearing and the view must not
+    // reach the timer and the model then.
+    undo_->disconnect(this);
+    view_->setModel(nullptr);
 }
 
 void FrequencyListWindow::buildMenus()

@@ -104,7 +104,8 @@ class FrequencyListSearch : public FrequencyListWindowTest, public ::testing::Wi
 TEST_P(FrequencyListSearch, FindsByNameFrequencyTagOrComment)
 {
     open();
-    QTest::keyClicks(window->searchBox(), QString::fromUtf8(GetParam().typed));
+    // Inserted as typing is (QTest types ASCII only).
+    window->searchBox()->insert(QString::fromUtf8(GetParam().typed));
     EXPECT_EQ(shownNames(), GetParam().found);
 }
 
