@@ -33,10 +33,34 @@ QString ToneText(const FrequencyRow& row)
 
 FrequencyListModel::FrequencyListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
+namespace {
+
+// MHzText's form, without its printf: opening 100 000 rows formats each once.
+std::string MhzOf(long long hz)
+{
+    if (hz < 0)
+        return MHzText(hz);
+    char text[24];
+    char* end = text + sizeof text;
+    char* at = end;
+    long long micro = hz % 1'000'000;
+    for (int i = 0; i < 6; ++i, micro /= 10)
+        *--at = static_cast<char>('0' + micro % 10);
+    *--at = '.';
+    long long whole = hz / 1'000'000;
+    do {
+        *--at = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    return std::string(at, end);
+}
+
+}  // namespace
+
 std::string FrequencyListModel::shownFrequency(const std::string& text)
 {
     if (const auto hz = FrequencyHz(text))
-        return MHzText(*hz);
+        return MhzOf(*hz);
     return text;
 }
 
@@ -45,7 +69,7 @@ FrequencyListModel::RowCache FrequencyListModel::cacheOf(const FrequencyRow& row
     RowCache cache;
     const auto hz = FrequencyHz(row.frequency);
     cache.hz = hz ? *hz : -1;
-    cache.searchText = SearchTextOf(row, hz ? MHzText(*hz) : std::string());
+    cache.searchText = SearchTextOf(row, hz ? MhzOf(*hz) : std::string());
     return cache;
 }
 

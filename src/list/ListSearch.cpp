@@ -5,19 +5,35 @@
 
 #include <algorithm>
 
-std::string FoldedForSearch(std::string_view utf8)
+namespace {
+
+bool Ascii(std::string_view text)
 {
-    const bool ascii =
-        std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii) {
-        const QByteArray folded =
-            QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toCaseFolded().toUtf8();
-        return std::string(folded.constData(), static_cast<std::size_t>(folded.size()));
-    }
-    std::string out(utf8);
-    for (char& c : out)
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+void FoldAscii(std::string& text)
+{
+    for (char& c : text)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
+}
+
+std::string FoldedByQt(std::string_view utf8)
+{
+    const QByteArray folded =
+        QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toCaseFolded().toUtf8();
+    return std::string(folded.constData(), static_cast<std::size_t>(folded.size()));
+}
+
+}  // namespace
+
+std::string FoldedForSearch(std::string_view utf8)
+{
+    if (!Ascii(utf8))
+        return FoldedByQt(utf8);
+    std::string out(utf8);
+    FoldAscii(out);
     return out;
 }
 
@@ -25,12 +41,19 @@ std::string SearchTextOf(const FrequencyRow& row, const std::string& shownFreque
 {
     std::string text;
     text.reserve(row.name.size() + row.frequency.size() + shownFrequency.size() + row.tags.size() + row.comment.size()
-                 + 4);
+                 + 5);
+    // The shown frequency only where it says more than the file's text.
+    const bool same = shownFrequency == row.frequency;
     for (const std::string* part : {&row.name, &row.frequency, &shownFrequency, &row.tags, &row.comment}) {
+        if (part == &shownFrequency && same)
+            continue;
         text += *part;
         text += '\n';
     }
-    return FoldedForSearch(text);
+    if (!Ascii(text))
+        return FoldedByQt(text);
+    FoldAscii(text);
+    return text;
 }
 
 std::vector<std::string> SearchWords(std::string_view typed)

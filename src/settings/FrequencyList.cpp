@@ -478,9 +478,17 @@ FrequencyListRead LoadFrequencyList(const std::string& path, unsigned eightBitCo
         return read;
     }
     if (!missing) {
-        std::ifstream in(path, std::ios::binary);
-        if (in)
-            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        // Read whole at its size: byte by byte, a large list took longer to read than to parse.
+        if (in) {
+            const std::streamoff size = in.tellg();
+            if (size > 0) {
+                bytes.resize(static_cast<std::size_t>(size));
+                in.seekg(0);
+                in.read(bytes.data(), size);
+                bytes.resize(static_cast<std::size_t>(in.gcount()));
+            }
+        }
         if (!in || ec) {
             read.error = "The file " + path + " cannot be read.";
             return read;
