@@ -149,7 +149,7 @@ FrequencyListWindow::FrequencyListWindow(const QString& settingsFolder, QWidget*
     model_.setList(std::move(loaded_.list));
     loaded_.list = FrequencyList();
     say(QStringLiteral("%1 rows").arg(model_.list().rows.size()));
-    resize(720, 480);
+    resize(1000, 420);
 }
 
 FrequencyListWindow::~FrequencyListWindow()
@@ -382,7 +382,16 @@ void FrequencyListWindow::showBeside(const QWidget* panel)
         }
         move(at);
     }
+    const bool first = !shownOnce_;
+    shownOnce_ = true;
     show();
+    // Names as wide as the rows in view need, within reason; the comment takes the rest.
+    if (first) {
+        view_->resizeColumnToContents(FrequencyListModel::Name);
+        const int em = view_->fontMetrics().horizontalAdvance(QLatin1Char('M'));
+        view_->setColumnWidth(FrequencyListModel::Name,
+                              std::clamp(view_->columnWidth(FrequencyListModel::Name), 10 * em, 36 * em));
+    }
     raise();
     activateWindow();
     search_->setFocus(Qt::ShortcutFocusReason);

@@ -93,6 +93,7 @@ private:
     QTableView* view_ = nullptr;
     QTimer saveTimer_;
     bool unsaved_ = false;
+    bool shownOnce_ = false;
     QPointer<LinkDriver> driver_;
     int observer_ = 0;
     QString lastFolder_;

@@ -114,9 +114,9 @@ std::string ListFrequencyProblem(const std::string& mhz)
     if (!hz)
         return "no frequency";
     if (*hz < kLowestFrequencyHz)
-        return "below 0.1 MHz, the receiver's lowest";
+        return "below 0.1 MHz, its lowest";
     if (*hz > kHighestFrequencyHz)
-        return "above 1300 MHz, the receiver's highest";
+        return "above 1300 MHz, its highest";
     return {};
 }
 
@@ -141,8 +141,7 @@ ListRecall PlanRecall(const FrequencyRow& row, Side side)
         if (ModePosition(side, *mode))
             plan.mode = mode;
         else
-            plan.skipped.push_back("mode " + std::string(ModeWord(*mode)) + " skipped: " + SideWord(side)
-                                   + " takes FM and AM only");
+            plan.skipped.push_back(std::string(ModeWord(*mode)) + " skipped: " + SideWord(side) + " has FM, AM only");
     }
     const ListSquelch squelch = row.squelch();
     if (squelch.kind == ListSquelchKind::Tone) {
@@ -150,14 +149,14 @@ ListRecall PlanRecall(const FrequencyRow& row, Side side)
             plan.squelchType = SquelchType::Tsq;
             plan.tone = position;
         } else {
-            plan.skipped.push_back("tone " + squelch.value + " Hz skipped: not one of the receiver's tones");
+            plan.skipped.push_back("tone " + squelch.value + " skipped: no such tone");
         }
     } else if (squelch.kind == ListSquelchKind::Dcs) {
         if (const auto position = DcsPosition(squelch.value)) {
             plan.squelchType = SquelchType::Dcs;
             plan.dcs = position;
         } else {
-            plan.skipped.push_back("DCS " + squelch.value + " skipped: not one of the receiver's codes");
+            plan.skipped.push_back("DCS " + squelch.value + " skipped: no such code");
         }
     }
     return plan;

@@ -172,7 +172,7 @@ TEST_F(FrequencyListWindowTest, TheTableTunesTheRowItsCursorIsOnAndMarksTheSides
                   .index(4, FrequencyListModel::Comment)
                   .data()
                   .toString()
-                  .indexOf(QStringLiteral("SUB takes FM and AM only")),
+                  .indexOf(QStringLiteral("SUB has FM, AM only")),
               -1);
 
     driver.receiver().takeReply("VA~FR0", "119.100000");

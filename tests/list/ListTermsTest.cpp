@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    Side::Sub,
                    {"VA~FW10007074000", "VA~MOD1"},
-                   "mode USB skipped: SUB takes FM and AM only"},
+                   "USB skipped: SUB has FM, AM only"},
         RecallCase{
             "MainTakesUsb", "7.074", "USB", "", "", "", Side::Main, {"VA~FW00007074000", "VA~MOD0", "VA~MOD0USB"}, ""},
         RecallCase{"TopOfTheRange",
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    Side::Main,
                    {"VA~FW00145500000", "VA~MOD0"},
-                   "tone 88.0 Hz skipped: not one of the receiver's tones"},
+                   "tone 88.0 skipped: no such tone"},
         RecallCase{"ToneSentOnlySquelchesNothing",
                    "145.5",
                    "",
@@ -122,17 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
                    Side::Main,
                    {"VA~FW00145500000", "VA~MOD0"},
                    ""},
-        RecallCase{"AboveTheRange",
-                   "1400",
-                   "FM",
-                   "TSQL",
-                   "88.5",
-                   "",
-                   Side::Main,
-                   {},
-                   "not sent: above 1300 MHz, the receiver's highest"},
         RecallCase{
-            "BelowTheRange", "0.05", "AM", "", "", "", Side::Sub, {}, "not sent: below 0.1 MHz, the receiver's lowest"},
+            "AboveTheRange", "1400", "FM", "TSQL", "88.5", "", Side::Main, {}, "not sent: above 1300 MHz, its highest"},
+        RecallCase{"BelowTheRange", "0.05", "AM", "", "", "", Side::Sub, {}, "not sent: below 0.1 MHz, its lowest"},
         RecallCase{"NoFrequency", "", "FM", "", "", "", Side::Main, {}, "not sent: no frequency"}),
     [](const auto& info) { return std::string(info.param.name); });
 
