@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -132,6 +133,31 @@ void ListKeystroke(benchmark::State& state)
 }
 // 0: the first key, which every row's text is searched for; 1: a key that narrows a search.
 BENCHMARK(ListKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same keystroke through Qt's proxy model over the list's model, in the same view:
+// what the index vector is measured against.
+void ProxyKeystroke(benchmark::State& state)
+{
+    FrequencyListWindow window(Folder().path());
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&window.model());
+    proxy.setFilterKeyColumn(-1);
+    proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+    window.view()->setModel(&proxy);
+    const QString before = state.range(0) ? QStringLiteral("tower 1") : QString();
+    const QString typed = state.range(0) ? QStringLiteral("tower 12") : QStringLiteral("t");
+    for (auto _ : state) {
+        state.PauseTiming();
+        proxy.setFilterFixedString(before);
+        window.grab();
+        state.ResumeTiming();
+        proxy.setFilterFixedString(typed);
+        benchmark::DoNotOptimize(window.grab());
+    }
+    state.counters["shown"] = proxy.rowCount();
+    window.view()->setModel(&window.model());
+}
+BENCHMARK(ProxyKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

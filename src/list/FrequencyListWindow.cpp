@@ -184,10 +184,11 @@ void FrequencyListWindow::buildMenus()
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
-    QAction* addMain =
-        edit->addAction(QStringLiteral("&Add MAIN's frequency"), this, [this] { addCurrent(Side::Main); });
+    QAction* addMain = edit->addAction(QStringLiteral("&Add MAIN's frequency (Ctrl+D in a panel window)"), this,
+                                       [this] { addCurrent(Side::Main); });
     addMain->setShortcut(Qt::Key_Insert);
-    QAction* addSub = edit->addAction(QStringLiteral("Add &SUB's frequency"), this, [this] { addCurrent(Side::Sub); });
+    QAction* addSub = edit->addAction(QStringLiteral("Add &SUB's frequency (Ctrl+Shift+D there)"), this,
+                                      [this] { addCurrent(Side::Sub); });
     addSub->setShortcut(Qt::SHIFT | Qt::Key_Insert);
     QAction* remove = edit->addAction(QStringLiteral("&Delete rows"), this, &FrequencyListWindow::deleteSelected);
     // Delete in the search box deletes a character.
@@ -394,8 +395,25 @@ void FrequencyListWindow::showBeside(const QWidget* panel)
     }
     raise();
     activateWindow();
+    // Once the window is active: focus that moves before then (a cell's editor closing)
+    // would take the selection away again.
+    searchOnActivation_ = !isActiveWindow();
+    focusSearch();
+}
+
+void FrequencyListWindow::focusSearch()
+{
     search_->setFocus(Qt::ShortcutFocusReason);
     search_->selectAll();
+}
+
+void FrequencyListWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && searchOnActivation_) {
+        searchOnActivation_ = false;
+        focusSearch();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void FrequencyListWindow::hideEvent(QHideEvent* event)

@@ -71,9 +71,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildMenus();
+    void focusSearch();
     void changed();
     void say(const QString& text);
     void followNews(const ReplyNews& news);
@@ -94,6 +96,7 @@ private:
     QTimer saveTimer_;
     bool unsaved_ = false;
     bool shownOnce_ = false;
+    bool searchOnActivation_ = false;
     QPointer<LinkDriver> driver_;
     int observer_ = 0;
     QString lastFolder_;

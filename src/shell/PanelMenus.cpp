@@ -85,14 +85,15 @@ PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, ::Settings& sett
     showNetworkControl(false, 4532);
     NetworkControl->setEnabled(false);
     connect(NetworkControl, &QAction::triggered, this, &PanelMenus::networkControlToggled);
+    Settings->addSeparator();
     FrequencyList = Named(Settings->addAction(QStringLiteral("Frequency &list…")), QStringLiteral("FrequencyList"));
     FrequencyList->setShortcut(Qt::CTRL | Qt::Key_L);
     connect(FrequencyList, &QAction::triggered, this, &PanelMenus::frequencyListRequested);
+    // Keys only, kept out of the menu: the list window's Edit menu names them.
     for (int side = 0; side < 2; ++side) {
-        AddToList[side] = Named(Settings->addAction(side ? QStringLiteral("Add &SUB to the list")
-                                                         : QStringLiteral("&Add MAIN to the list")),
-                                QStringLiteral("AddToList_%1").arg(side));
+        AddToList[side] = Named(new QAction(this), QStringLiteral("AddToList_%1").arg(side));
         AddToList[side]->setShortcut(side ? Qt::CTRL | Qt::SHIFT | Qt::Key_D : Qt::CTRL | Qt::Key_D);
+        window_->addAction(AddToList[side]);
         connect(AddToList[side], &QAction::triggered, this, [this, side] { emit addToListRequested(side); });
     }
     showPortTips();

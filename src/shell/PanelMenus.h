@@ -49,7 +49,7 @@ public:
     QAction* ImportPresets = nullptr;     // "Import presets…"
     QAction* NetworkControl = nullptr;    // "Network control (rigctl, port 4532)"
     QAction* FrequencyList = nullptr;     // "Frequency list…" (Ctrl+L)
-    std::array<QAction*, 2> AddToList{};  // "Add MAIN to the list" (Ctrl+D), SUB (Ctrl+Shift+D)
+    std::array<QAction*, 2> AddToList{};  // keys only: MAIN's frequency into the list (Ctrl+D), SUB's (Ctrl+Shift+D)
     QMenu* Help = nullptr;
     QAction* Version = nullptr;
     QAction* LineLog = nullptr;  // "Line log"

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The frequency list beside each panel window in turn, the receiver model on a pseudo-
 // terminal: Ctrl+L opens it, typing finds a row, Enter tunes MAIN and Shift+Enter SUB,
-// with the row's mode and tone; a window switch keeps the list on the new window's link.
+// with the row's mode and tone; Ctrl+D adds MAIN's frequency; a window switch keeps the
+// list on the new window's link.
 #include "AppSettings.h"
 #include "FrequencyListWindow.h"
 #include "LinkMessages.h"
@@ -107,7 +108,14 @@ TEST_F(FrequencyListEndToEnd, TunesBothSidesByKeyboardFromEitherPanelWindow)
         [&] { return list->model().headerData(0, Qt::Vertical, Qt::DisplayRole).toString() == QLatin1String("MAIN"); },
         kDeadlineMs));
 
+    // Ctrl+D in the panel window: MAIN's frequency and mode as a new row.
     QPointer<PanelWindow> tables = switcher->current();
+    tables->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tables));
+    QTest::keyClick(tables, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(list->model().list().rows.size(), 4u);
+    EXPECT_EQ(list->model().list().rows.back().frequency, "156.800000");
+
     switcher->SwitchWindow(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tables.isNull() && switcher->current(); }, kDeadlineMs));
     EXPECT_EQ(switcher->current()->objectName(), QStringLiteral("FrontPanelWindow"));
@@ -118,7 +126,8 @@ TEST_F(FrequencyListEndToEnd, TunesBothSidesByKeyboardFromEitherPanelWindow)
             return sub.frequencyHz == 439'500'000 && sub.squelchType == "TSQ" && sub.tone == 9;
         },
         kDeadlineMs))
-        << model.side(1).frequencyHz << " " << model.side(1).squelchType << " " << model.side(1).tone;
+        << model.side(1).frequencyHz << " " << model.side(1).squelchType << " " << model.side(1).tone << " "
+        << list->statusText().toStdString() << " / " << list->searchBox()->text().toStdString();
     EXPECT_TRUE(notes.empty());
 }
 
