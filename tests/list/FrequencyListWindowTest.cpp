@@ -253,4 +253,26 @@ TEST_F(FrequencyListWindowTest, AFileThatCouldNotBeReadIsNeverOverwritten)
     EXPECT_TRUE(written.empty());
 }
 
+TEST_F(FrequencyListWindowTest, AnImportAppendsTellsTheCountsAndIsUndoneAsAWhole)
+{
+    const QString other = dir.filePath(QStringLiteral("other.csv"));
+    {
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(kHeader)
+                   + "0,Tokyo Approach,119.100000,,0.000000,,88.5,88.5,023,NN,AM,25.00,,,,,,\r\n"
+                     "1,Osaka Tower,118.100000,,0.000000,,88.5,88.5,023,NN,AM,25.00,,,,,,\r\n");
+    }
+    open();
+    window->chooseFile = [&](ListFileKind, bool) { return other; };
+    window->chooseImportMode = [] { return std::optional<ListImportMode>(ListImportMode::Append); };
+    QString told;
+    window->tell = [&](const QString&, const QString& text) { told = text; };
+    window->importFile(ListFileKind::Chirp);
+    EXPECT_EQ(window->model().rowCount(), 6);
+    EXPECT_NE(told.indexOf(QStringLiteral("1 rows imported, 1 already in the list")), -1) << told.toStdString();
+    window->undoStack()->undo();
+    EXPECT_EQ(window->model().rowCount(), 5);
+}
+
 }  // namespace
