@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowSwitcher.h"
 
+#include "FrequencyListWindow.h"
 #include "FrontPanelWindow.h"
 #include "NetworkControl.h"
 #include "SettingsStore.h"
@@ -15,10 +16,10 @@
 
 namespace {
 
-bool AnyWindowOpen()
+bool AnyWindowOpen(const QWidget* besides)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowHandle())
+        if (w != besides && w->isVisible() && w->windowHandle())
             return true;
     return false;
 }
@@ -61,7 +62,7 @@ void WindowSwitcher::switchTo(int mode)
 
 void WindowSwitcher::openWhenClear()
 {
-    if (!next_ || currentRaw_ || AnyWindowOpen()) {
+    if (!next_ || currentRaw_ || AnyWindowOpen(list_)) {
         if (next_)
             qApp->installEventFilter(this);
         return;
@@ -91,6 +92,7 @@ void WindowSwitcher::open(const Next& next)
         window, &PanelWindow::switchRequested, this, [this, window](int m) { requestSwitch(window, m); },
         Qt::QueuedConnection);
     attachNetwork(*window);
+    attachList(*window);
     connect(window, &QObject::destroyed, this, &WindowSwitcher::windowGone);
     current_ = window;
     currentRaw_ = window;
@@ -110,6 +112,26 @@ void WindowSwitcher::attachNetwork(PanelWindow& window)
     connect(menus, &PanelMenus::networkControlToggled, network_, &NetworkControl::setEnabled);
     connect(network_, &NetworkControl::enabledChanged, menus,
             [this, menus](bool on) { menus->showNetworkControl(on, network_->config().port); });
+}
+
+void WindowSwitcher::setFrequencyList(FrequencyListWindow* list)
+{
+    list_ = list;
+    if (current_)
+        attachList(*current_);
+}
+
+void WindowSwitcher::attachList(PanelWindow& window)
+{
+    if (!list_)
+        return;
+    list_->attach(&window.driver());
+    PanelMenus* menus = window.menus();
+    connect(menus, &PanelMenus::frequencyListRequested, list_, [this, &window] { list_->showBeside(&window); });
+    connect(menus, &PanelMenus::addToListRequested, list_, [this, &window](int side) {
+        list_->showBeside(&window);
+        list_->addCurrent(SideAt(side));
+    });
 }
 
 void WindowSwitcher::requestSwitch(const QObject* from, int mode)

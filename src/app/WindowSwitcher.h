@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+class FrequencyListWindow;
 class NetworkControl;
 class SettingsStore;
 
@@ -40,6 +41,10 @@ public:
     // box it shows, if any, on top of it. Nothing while a switch has no window yet.
     void raiseCurrent();
 
+    // The program's frequency list: it follows the open panel window's receiver and opens
+    // from its menu. It is no panel window: a switch does not wait for it to close.
+    void setFrequencyList(FrequencyListWindow* list);
+
     // The panel window opened last, while it exists.
     PanelWindow* current() const { return current_; }
 
@@ -63,10 +68,12 @@ private:
     void openWhenClear();
     void open(const Next& next);
     void attachNetwork(PanelWindow& window);
+    void attachList(PanelWindow& window);
 
     SettingsStore& store_;
     LinkServices services_;
     NetworkControl* network_ = nullptr;
+    QPointer<FrequencyListWindow> list_;
     QPointer<PanelWindow> current_;
     QObject* currentRaw_ = nullptr;  // compared with destroyed(), when QPointer is already null
     std::optional<Next> next_;       // the window a switch opens once the others are gone

@@ -2,6 +2,7 @@
 // VARIMO VQ-R30 Control Panel: loads the settings from the settings folder and opens the
 // panel window they name.
 #include "CommandLine.h"
+#include "FrequencyListWindow.h"
 #include "InstanceLock.h"
 #include "LineLog.h"
 #include "ModalWindows.h"
@@ -54,7 +55,10 @@ int main(int argc, char** argv)
     NetworkControl network(folder);
     network.recordRequestsIn(services.lineLog);
     network.startFromConfig();
+    // frequencies.csv, beside whichever panel window is open, for the whole run.
+    FrequencyListWindow frequencyList(folder);
     WindowSwitcher switcher(store, services, &network);
+    switcher.setFrequencyList(&frequencyList);
     // A second start with this settings folder asks for the window instead of a box.
     RaiseServer raiseServer(folder);
     raiseServer.onRaise = [&switcher] {

@@ -85,6 +85,18 @@ PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, SettingsStore& s
     showNetworkControl(false, 4532);
     networkControlEntry->setEnabled(false);
     connect(networkControlEntry, &QAction::triggered, this, &PanelMenus::networkControlToggled);
+    settingsMenu->addSeparator();
+    frequencyListEntry =
+        Named(settingsMenu->addAction(QStringLiteral("Frequency &list…")), QStringLiteral("FrequencyList"));
+    frequencyListEntry->setShortcut(Qt::CTRL | Qt::Key_L);
+    connect(frequencyListEntry, &QAction::triggered, this, &PanelMenus::frequencyListRequested);
+    // Keys only, kept out of the menu: the list window's Edit menu names them.
+    for (int side = 0; side < 2; ++side) {
+        addToListKeys[side] = Named(new QAction(this), QStringLiteral("AddToList_%1").arg(side));
+        addToListKeys[side]->setShortcut(side ? Qt::CTRL | Qt::SHIFT | Qt::Key_D : Qt::CTRL | Qt::Key_D);
+        window_->addAction(addToListKeys[side]);
+        connect(addToListKeys[side], &QAction::triggered, this, [this, side] { emit addToListRequested(side); });
+    }
     showPortTips();
     // The device a port maps to can change under the program; the tips are read afresh
     // each time the port menu opens.

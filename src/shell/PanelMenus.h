@@ -49,6 +49,9 @@ public:
     QAction* exportPresetsEntry = nullptr;   // "Export presets…"
     QAction* importPresetsEntry = nullptr;   // "Import presets…"
     QAction* networkControlEntry = nullptr;  // "Network control (rigctl, port 4532)"
+    QAction* frequencyListEntry = nullptr;   // "Frequency list…" (Ctrl+L)
+    // Keys only: MAIN's frequency into the list (Ctrl+D), SUB's (Ctrl+Shift+D).
+    std::array<QAction*, 2> addToListKeys{};
     QMenu* helpMenu = nullptr;
     QAction* versionEntry = nullptr;
     QAction* lineLogEntry = nullptr;  // "Line log"
@@ -66,6 +69,9 @@ signals:
     void presetsImported();
     // The user turned the network control server on or off.
     void networkControlToggled(bool on);
+    // The frequency list was asked for; a side's frequency is to go into it (0 MAIN, 1 SUB).
+    void frequencyListRequested();
+    void addToListRequested(int side);
 
 private:
     void onPortPicked(int index);
