@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FrequencyListWindow.h"
 
+#include "AtomicSave.h"
+
 #include "FileDialogFolder.h"
 #include "FrequencyText.h"
 #include "LinkDriver.h"
@@ -20,7 +22,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
 #include <QTableView>
@@ -34,21 +35,6 @@ namespace {
 // Changes coalesce: a burst of edits is one write, within a second of the first.
 constexpr int kSaveDelayMs = 400;
 
-bool WriteWhole(const std::string& path, const std::string& bytes, std::string& why)
-{
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        why = file.errorString().toStdString();
-        return false;
-    }
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    if (!file.commit()) {
-        why = file.errorString().toStdString();
-        return false;
-    }
-    return true;
-}
-
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 const char* SideWord(Side side) { return side == Side::Sub ? "SUB" : "MAIN"; }
@@ -61,7 +47,8 @@ FrequencyListWindow::FrequencyListWindow(const QString& settingsFolder, QWidget*
 {
     setObjectName(QStringLiteral("FrequencyList"));
     setWindowTitle(QStringLiteral("Frequency list"));
-    writeFile = WriteWhole;
+    // As the settings file: a crash leaves the old list whole, a link stays a link.
+    writeFile = ReplaceFile;
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);

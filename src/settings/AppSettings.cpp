@@ -190,14 +190,9 @@ bool SaveSettings(const std::string& path, const Settings& s)
 
     // A crash or a full disk while writing must not cost the presets: write a
     // temporary file beside the old one and rename it over only when complete.
-    const std::string target = LinkTarget(path);
-    const std::string tmp = target + ".tmp";
     std::string why;
-    const bool ok = WriteAndReplace(tmp, target, text, why);
-    if (!ok) {
-        std::cerr << "vqr30: could not save settings to " << path << ": " << (why.empty() ? std::strerror(errno) : why)
-                  << "\n";
-        std::remove(tmp.c_str());
-    }
+    const bool ok = ReplaceFile(path, text, why);
+    if (!ok)
+        std::cerr << "vqr30: could not save settings to " << path << ": " << why << "\n";
     return ok;
 }

@@ -12,3 +12,7 @@ std::string LinkTarget(const std::string& path);
 // Writes text to tmp, flushed to the disk, then renames tmp over target. On failure why
 // says what went wrong, or stays empty and errno tells.
 bool WriteAndReplace(const std::string& tmp, const std::string& target, const std::string& text, std::string& why);
+
+// LinkTarget and WriteAndReplace through "<target>.tmp", which a failure removes. On
+// failure why says what went wrong.
+bool ReplaceFile(const std::string& path, const std::string& text, std::string& why);

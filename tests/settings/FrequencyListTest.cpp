@@ -2,6 +2,7 @@
 // The frequency list's own file: what comes back unchanged, what a change touches, what
 // is refused and left on disk.
 #include "FrequencyList.h"
+#include "AtomicSave.h"
 
 #include "ChirpCsv.h"
 #include "CodePage.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -207,6 +209,29 @@ TEST(FrequencyListFile, MissingOrEmptyFileIsAnEmptyListThatSaves)
         EXPECT_EQ(again.list.rows[0].name, "Tower");
         std::remove(path.c_str());
     }
+}
+
+TEST(FrequencyListFile, SavedThroughALinkTheLinkStaysAndTheFileKeepsItsMode)
+{
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const std::string target = dir.file("kept-elsewhere.csv");
+    const std::string path = FrequencyListPath(dir.str());
+    WriteBytes(target, "Location,Name,Frequency\r\n0,Tower,118.100000\r\n");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(target, path);
+
+    FrequencyListRead loaded = LoadFrequencyList(path);
+    ASSERT_TRUE(loaded.ok) << loaded.error;
+    loaded.list.rows[0].name = "Ground";
+    std::string why;
+    ASSERT_TRUE(SaveFrequencyList(path, loaded, ReplaceFile, why)) << why;
+
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(LoadFrequencyList(path).list.rows.at(0).name, "Ground");
+    EXPECT_FALSE(fs::exists(target + ".tmp"));
 }
 
 TEST(FrequencyListFile, FolderInItsPlaceIsRefused)
