@@ -47,7 +47,8 @@ elseif(CASE STREQUAL "readme-sections")
   # the tree and the figures, which neither --help nor the manual page describes.
   set(about_the_tree "Two commands" "Install" "Uninstall" "Layout" "How the pieces talk" "Running" "User guide"
       "Screenshots" "Quality figures" "Windows" "The plain C++ core under Wine" "The serial control on Windows"
-      "The Windows program under Wine" "Install and uninstall on Windows" "Licence")
+      "The Windows program under Wine" "Install and uninstall on Windows" "Licence"
+      "Finding a control's handler")
   file(STRINGS "${README}" headings REGEX "^###? ")
   file(READ "${MAN}" man)
   run(${PANEL} --help)
