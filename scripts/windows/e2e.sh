@@ -3,9 +3,11 @@
 # The Windows program end to end, under Wine on a private virtual screen: the portable zip
 # unzipped into a scratch folder, a settings file with Shift-JIS titles beside it, Wine's
 # COM1 leading to the simulator's pseudo-terminal. It checks that both sides are polled, a
-# preset click sends its exact line, the titles show, and closing the window writes the
-# 23-line file byte for byte; COM1 with a [ports] entry polls the simulator's RFC 2217
-# server instead; then the installer installs silently and the installed program starts.
+# preset click sends its exact line, the titles show, a row of frequencies.csv found in the
+# frequency list (Ctrl+L, a search, Enter) sends its tuning line, and closing the window
+# writes the 23-line file byte for byte; COM1 with a [ports] entry polls the simulator's
+# RFC 2217 server instead; then the installer installs silently and the installed program
+# starts.
 # The zip's programs and DLLs are stripped, and both packages carry the licence.
 # Screenshots of both windows go to docs/screenshots/windows-*.png.
 #   scripts/windows/e2e.sh        (after scripts/windows/build.sh)
@@ -112,6 +114,14 @@ settings() {  # WinMode
     cp "$app/r30rmtpad.ini" "$work/expected.ini"
 }
 
+# The frequency list beside the program, in CHIRP's columns.
+{
+    printf 'Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,Mode,TStep,Skip,Comment\r\n'
+    printf '0,Tokyo Approach,119.100000,,0.000000,,88.5,88.5,023,NN,AM,25.00,,ATIS\r\n'
+    printf '1,Marine 16,156.800000,,0.000000,,88.5,88.5,023,NN,FM,25.00,,\r\n'
+} >"$app/frequencies.csv"
+cp "$app/frequencies.csv" "$work/frequencies.csv"
+
 # shellcheck source=scripts/xvfb.sh
 . "$root/scripts/xvfb.sh"
 start_xvfb windows-e2e "$work/xvfb.log" 1280x900x24
@@ -171,6 +181,24 @@ mark=$(wc -l <"$simlog")
 click_at "$tables" 508 $((tbar + 180))  # MAIN P1, titled 受信
 wait_for 50 received_since "$mark" "VA~FW00145000000" || fail "the preset click did not send its line"
 echo "e2e.sh: MAIN P1 -> VA~FW00145000000"
+mark=$(wc -l <"$simlog")
+xdotool windowfocus "$tables" 2>/dev/null || true
+sleep 0.3
+xdotool key ctrl+l
+wait_for 100 window_of '^Frequency list$' || fail "Ctrl+L opened no frequency list"
+list=$(window_of '^Frequency list$')
+xdotool windowfocus "$list" 2>/dev/null || true
+sleep 0.5
+# The second row: the search, not the first row, picks what is tuned.
+xdotool type --delay 50 marine
+xdotool key Return
+wait_for 50 received_since "$mark" "VA~FW00156800000" || fail "Enter in the frequency list did not tune MAIN"
+cmp -s "$work/frequencies.csv" "$app/frequencies.csv" || fail "tuning from the list changed frequencies.csv"
+echo "e2e.sh: frequency list, marine + Enter -> VA~FW00156800000"
+# The list closes first: Alt+F4 goes to the active window.
+xdotool key alt+F4
+# Wine unmaps or destroys the window it hid.
+wait_for 50 sh -c "! xwininfo -id $list 2>/dev/null | grep -q IsViewable" || fail "the frequency list did not close"
 close_and_check "$tables"
 
 # ---- Front panel window ----

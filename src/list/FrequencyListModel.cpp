@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FrequencyListModel.h"
 
+#include "FrequencyRowDrag.h"
 #include "FrequencyText.h"
 #include "ListSearch.h"
 
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QMimeData>
 
 #include <algorithm>
 #include <numeric>
@@ -207,11 +209,24 @@ Qt::ItemFlags FrequencyListModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
     const int column = index.column();
     if (column == Name || column == Frequency || column == Tags || column == Comment)
         flags |= Qt::ItemIsEditable;
     return flags;
+}
+
+QStringList FrequencyListModel::mimeTypes() const
+{
+    return {QString::fromLatin1(kFrequencyRowMimeType), QStringLiteral("text/plain")};
+}
+
+QMimeData* FrequencyListModel::mimeData(const QModelIndexList& indexes) const
+{
+    if (indexes.isEmpty() || !indexes.first().isValid())
+        return nullptr;
+    const FrequencyRow& row = list_.rows[listRow(indexes.first().row())];
+    return FrequencyRowMimeData({field(row, Name), field(row, Frequency)});
 }
 
 bool FrequencyListModel::setData(const QModelIndex& index, const QVariant& value, int role)

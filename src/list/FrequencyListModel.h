@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -33,6 +34,10 @@ public:
     // Asks for the edit through editRequested (the window makes it undoable); a frequency
     // the frequency box would refuse is refused with the reason.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // A row dragged out carries its name and frequency (FrequencyRowDrag.h): the first
+    // row of the indexes, onto one preset.
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
     void sort(int column, Qt::SortOrder order) override;
 
     // The row of the list a shown row is, and back (-1: not shown).

@@ -75,6 +75,9 @@ FrequencyListWindow::FrequencyListWindow(const QString& settingsFolder, QWidget*
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     view_->setWordWrap(false);
+    // A row dragged onto a preset button of the tables window becomes that preset.
+    view_->setDragEnabled(true);
+    view_->setDragDropMode(QAbstractItemView::DragOnly);
     // Fixed row heights: the view never measures 100 000 rows.
     const int rowHeight = view_->fontMetrics().height() + 6;
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -3,8 +3,12 @@
 
 #include "ControlPlacing.h"
 #include "ElidingButton.h"
+#include "FrequencyRowDrag.h"
 
 #include <QCheckBox>
+#include <QDropEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,12 +38,34 @@ PresetGrid::PresetGrid(Side side, QWidget* lowerPanel) : QWidget(lowerPanel), si
                                    left, top, 1815, 375);
         buttons_[k]->setFont(SizedFont(9));
         connect(buttons_[k], &QPushButton::clicked, this, [this, k] { onPresetClicked(k); });
+        buttons_[k]->setAcceptDrops(true);
+        buttons_[k]->installEventFilter(this);
     }
     memoryBox_ = PlaceInPanel(new QCheckBox(QStringLiteral("Memory"), this), sideName + QStringLiteral("MemoryBox"),
                               9360, 2520, 975, 255);
 }
 
 void PresetGrid::setTitle(int preset, const QString& title) { button(preset)->setText(title); }
+
+bool PresetGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return QWidget::eventFilter(watched, event);
+    const auto at = std::find(buttons_.begin(), buttons_.end(), watched);
+    if (at == buttons_.end())
+        return QWidget::eventFilter(watched, event);
+    auto* drop = static_cast<QDropEvent*>(event);
+    const std::optional<DraggedFrequencyRow> row = DraggedFrequencyRowOf(drop->mimeData());
+    if (!row) {
+        drop->ignore();
+        return true;
+    }
+    drop->acceptProposedAction();
+    if (type == QEvent::Drop)
+        emit rowDropped(side_, static_cast<int>(at - buttons_.begin()), row->name, row->frequency);
+    return true;
+}
 
 void PresetGrid::onPresetClicked(int preset)
 {

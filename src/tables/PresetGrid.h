@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One side's ten preset buttons, P1 to P10 in two columns, and its Memory box: a click
-// recalls the preset, or, with the box ticked, asks to edit it.
+// recalls the preset, or, with the box ticked, asks to edit it. A frequency list row dropped
+// on a button asks to become that preset.
 #include "ReceiverTerms.h"
 
 #include <QWidget>
 
 #include <array>
+#include <string>
 
 class QCheckBox;
 class QPushButton;
@@ -27,6 +29,11 @@ public:
 signals:
     void recallRequested(Side side, int preset);
     void editRequested(Side side, int preset);
+    void rowDropped(Side side, int preset, const std::string& name, const std::string& frequency);
+
+protected:
+    // The buttons' drags and drops.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onPresetClicked(int preset);

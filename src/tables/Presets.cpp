@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Ten preset buttons per side: a click recalls the preset's frequency, or, with the side's
-// Memory box ticked, opens the memory setting dialog for it.
+// Memory box ticked, opens the memory setting dialog for it; a frequency list row dropped on
+// one becomes that preset.
 #include "AppSettings.h"
+#include "ChirpCsv.h"
+#include "FrequencyBox.h"
 #include "MemoryDialog.h"
 #include "PresetGrid.h"
+#include "RefusalNote.h"
 #include "SettingsStore.h"
 #include "SidePanel.h"
 #include "TablesWindow.h"
@@ -36,6 +40,27 @@ void TablesWindow::editPreset(Side side, int preset)
     }
     for (SidePanel* panel : sidePanels_)
         panel->presetGrid()->memoryBox()->setChecked(false);
+}
+
+void TablesWindow::takeDroppedRow(Side side, int preset, const std::string& name, const std::string& frequency)
+{
+    const int index = SlotOf(side, preset);
+    // The import's rule and words: a row is a preset as the settings file can keep it.
+    ChirpRow row;
+    row.name = name;
+    row.frequency = frequency;
+    if (const std::string refusal = ChirpRowRefusal(row); !refusal.empty()) {
+        if (!refusalNote_)
+            refusalNote_ = new RefusalNote(this);
+        refusalNote_->showAt(presetButton(side, preset),
+                             QString::fromStdString(PresetName(index) + " \"" + name + "\": " + refusal),
+                             FrequencyBox::MarkMs);
+        return;
+    }
+    settings_.slot(index)->set(name, frequency);
+    sidePanel(side)->presetGrid()->setTitle(preset, QString::fromStdString(name));
+    // As the memory dialog's OK: on disk at once.
+    store_.save();
 }
 
 void TablesWindow::onPresetRecalled(Side side, int preset)

@@ -78,6 +78,7 @@ void TablesWindow::connectSidePanel(SidePanel* panel)
     connect(panel, &SidePanel::squelchTypeChosen, this, &TablesWindow::onSquelchTypeChosen);
     connect(panel->presetGrid(), &PresetGrid::recallRequested, this, &TablesWindow::onPresetRecalled);
     connect(panel->presetGrid(), &PresetGrid::editRequested, this, &TablesWindow::editPreset);
+    connect(panel->presetGrid(), &PresetGrid::rowDropped, this, &TablesWindow::takeDroppedRow);
 }
 
 // The selected side's tab stands taller, and the lower panel shows its controls in its colour.

@@ -72,6 +72,7 @@ private:
     void showPresetTitles();
     void onPresetRecalled(Side side, int preset);
     void editPreset(Side side, int preset);
+    void takeDroppedRow(Side side, int preset, const std::string& name, const std::string& frequency);
 
     std::optional<Side> editingSide_;
     std::array<int, 2> volumesBeforeMute_{};

@@ -4,11 +4,13 @@
 #include "FrequencyListWindow.h"
 
 #include "FakePortServices.h"
+#include "FrequencyRowDrag.h"
 #include "ListSearch.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -178,6 +180,42 @@ TEST_F(FrequencyListWindowTest, TheTableTunesTheRowItsCursorIsOnAndMarksTheSides
     driver.receiver().takeReply("VA~FR0", "119.100000");
     EXPECT_EQ(window->model().headerData(0, Qt::Vertical, Qt::DisplayRole).toString(), QStringLiteral("MAIN"));
     EXPECT_EQ(window->model().headerData(2, Qt::Vertical, Qt::DisplayRole).toString(), QString());
+}
+
+// The shown row in the order chosen, not the list's row of that number; one row even when
+// more are selected.
+TEST_F(FrequencyListWindowTest, ADraggedRowCarriesItsNameAndFrequency)
+{
+    open();
+    EXPECT_TRUE(window->view()->dragEnabled());
+    window->searchBox()->insert(QStringLiteral("ham"));
+    FrequencyListModel& model = window->model();
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_TRUE(model.flags(model.index(0, FrequencyListModel::Tone)) & Qt::ItemIsDragEnabled);
+    window->searchBox()->clear();
+    model.sort(FrequencyListModel::Frequency, Qt::AscendingOrder);
+    ASSERT_NE(model.listRow(1), 1u);
+    const std::unique_ptr<QMimeData> data(
+        model.mimeData({model.index(1, FrequencyListModel::Comment), model.index(0, FrequencyListModel::Name)}));
+    ASSERT_NE(data, nullptr);
+    const std::optional<DraggedFrequencyRow> row = DraggedFrequencyRowOf(data.get());
+    ASSERT_TRUE(row);
+    const FrequencyRow& second = model.list().rows[model.listRow(1)];
+    EXPECT_EQ(row->name, second.name);
+    EXPECT_EQ(row->frequency, second.frequency);
+    EXPECT_EQ(data->text(), QString::fromStdString(second.name + "\t" + second.frequency));
+}
+
+TEST(FrequencyRowDrag, ANameWithLineBreaksAndDigitsComesThroughWhole)
+{
+    const std::unique_ptr<QMimeData> data(FrequencyRowMimeData({"12\nAir\tport", "118.1"}));
+    const std::optional<DraggedFrequencyRow> row = DraggedFrequencyRowOf(data.get());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->name, "12\nAir\tport");
+    EXPECT_EQ(row->frequency, "118.1");
+    QMimeData text;
+    text.setText(QStringLiteral("Air\t118.1"));
+    EXPECT_FALSE(DraggedFrequencyRowOf(&text));
 }
 
 TEST_F(FrequencyListWindowTest, InsertAddsTheSidesFrequencyAndModeWithTheNameToType)

@@ -190,7 +190,8 @@ TEST(FrequencyListFile, MissingOrEmptyFileIsAnEmptyListThatSaves)
 {
     TempDir dir;
     const std::string path = FrequencyListPath(dir.str() + "/");
-    EXPECT_EQ(path, dir.file("frequencies.csv"));
+    // One slash, not two (dir.file would join with Windows' own separator).
+    EXPECT_EQ(path, dir.str() + "/frequencies.csv");
     for (const bool present : {false, true}) {
         if (present)
             WriteBytes(path, "");
@@ -211,6 +212,8 @@ TEST(FrequencyListFile, MissingOrEmptyFileIsAnEmptyListThatSaves)
     }
 }
 
+// Links and permission bits are POSIX matters, as for the settings file.
+#ifndef _WIN32
 TEST(FrequencyListFile, SavedThroughALinkTheLinkStaysAndTheFileKeepsItsMode)
 {
     namespace fs = std::filesystem;
@@ -233,6 +236,7 @@ TEST(FrequencyListFile, SavedThroughALinkTheLinkStaysAndTheFileKeepsItsMode)
     EXPECT_EQ(LoadFrequencyList(path).list.rows.at(0).name, "Ground");
     EXPECT_FALSE(fs::exists(target + ".tmp"));
 }
+#endif
 
 TEST(FrequencyListFile, FolderInItsPlaceIsRefused)
 {

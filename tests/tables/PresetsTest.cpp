@@ -2,21 +2,26 @@
 // Preset buttons: recall, and editing through the memory setting dialog.
 #include "AppSettings.h"
 #include "ElidingButton.h"
+#include "FrequencyRowDrag.h"
 #include "MemoryDialog.h"
 #include "TablesFixture.h"
 
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
 
+#include <fstream>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -298,5 +303,90 @@ TEST_F(Presets, LongTitleShowsItsBeginningAndWholeAsTheTip)
     EXPECT_EQ(drawn.copy(inside).convertToFormat(QImage::Format_RGB32),
               plain.grab().toImage().copy(inside).convertToFormat(QImage::Format_RGB32));
 }
+
+// A frequency list row dropped on a preset button, as the list's drag would bring it.
+class RowDrops : public Presets {
+protected:
+    void drop(int index, const std::string& name, const std::string& frequency)
+    {
+        const std::unique_ptr<QMimeData> data(FrequencyRowMimeData({name, frequency}));
+        QPushButton* button = preset(index);
+        const QPoint at = button->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent dropped(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &dropped);
+    }
+
+    Lines fileLines() const
+    {
+        std::ifstream in(settingsPath(), std::ios::binary);
+        Lines lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    QString shownNote() const
+    {
+        for (QLabel* note : window->findChildren<QLabel*>(QStringLiteral("refusalNote")))
+            if (note->isVisible())
+                return note->text();
+        return {};
+    }
+};
+
+TEST_F(RowDrops, TakesNameAndFrequencyShowsTheTitleAndWritesTheFileAtOnce)
+{
+    openShown();
+    ASSERT_TRUE(store.save());
+    const Lines before = fileLines();
+    ASSERT_EQ(before.size(), 23u);
+    drop(12, "Tower", "118.700");
+    EXPECT_EQ(AppSettings.subPresets[2].title(), "Tower");
+    EXPECT_EQ(AppSettings.subPresets[2].frequency(), "118.700");
+    EXPECT_EQ(preset(12)->text(), QStringLiteral("Tower"));
+    const Lines after = fileLines();
+    ASSERT_EQ(after.size(), 23u);
+    int changed = 0;
+    for (std::size_t i = 0; i < after.size(); ++i)
+        if (after[i] != before[i]) {
+            ++changed;
+            EXPECT_NE(after[i].find("Tower"), std::string::npos) << after[i];
+        }
+    EXPECT_EQ(changed, 1);
+    EXPECT_TRUE(shownNote().isEmpty());
+    EXPECT_TRUE(queued().empty());
+}
+
+struct RefusedDropCase {
+    const char* name;
+    const char* title;
+    const char* frequency;
+    const char* note;
+};
+
+class RefusedDrops : public RowDrops, public ::testing::WithParamInterface<RefusedDropCase> {};
+
+TEST_P(RefusedDrops, StoreNothingAndSayWhyAtTheButton)
+{
+    const RefusedDropCase& c = GetParam();
+    openShown();
+    ASSERT_TRUE(store.save());
+    const Lines before = fileLines();
+    drop(12, c.title, c.frequency);
+    EXPECT_EQ(shownNote(), QString::fromUtf8(c.note));
+    EXPECT_EQ(AppSettings.subPresets[2].title(), "P3");
+    EXPECT_EQ(preset(12)->text(), QStringLiteral("P3"));
+    EXPECT_EQ(fileLines(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedDrops,
+                         ::testing::Values(RefusedDropCase{"SeparatorInName", "Air|port", "118.1",
+                                                           "SUB P3 \"Air|port\": the title cannot contain \"|\""},
+                                           RefusedDropCase{"FrequencyNoNumber", "Tower", "abc",
+                                                           "SUB P3 \"Tower\": the frequency \"abc\" is no number"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
