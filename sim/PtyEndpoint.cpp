@@ -24,6 +24,13 @@ std::string readLinkTarget(const std::string& path)
     return std::string(buf, static_cast<size_t>(n));
 }
 
+// A pseudo-terminal's slave, as this simulator links: never a real serial device. Once the
+// simulator that made such a link is killed, its number is soon another process's.
+bool IsPseudoTerminal(const std::string& target, const struct stat& device)
+{
+    return target.rfind("/dev/pts/", 0) == 0 && S_ISCHR(device.st_mode);
+}
+
 }  // namespace
 
 PtyEndpoint::PtyEndpoint()
@@ -90,7 +97,7 @@ bool PtyEndpoint::makeLink(const std::string& folder, int n)
         struct stat ts {};
         bool dangling = ::stat(path.c_str(), &ts) != 0;
         std::string target = readLinkTarget(path);
-        if (!dangling && target != slavePath_) {
+        if (!dangling && target != slavePath_ && !IsPseudoTerminal(target, ts)) {
             error_ = path + " is a link to " + target + ", which exists; not replaced (remove it first)";
             return false;
         }

@@ -4,6 +4,7 @@
 // for, ended with SIGTERM (SIGKILL if it lingers), or killed outright.
 #include "TestProcess.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
@@ -21,7 +22,8 @@ public:
     SimProcess& operator=(const SimProcess&) = delete;
 
     // Starts it (after ending a running one) and waits until its COMn link points at its
-    // pseudo-terminal.
+    // pseudo-terminal. A link that merely leads somewhere is not enough: the one a killed
+    // simulator left behind may lead to its old number, by now another process's.
     bool start(const QStringList& options = {}, int deadlineMs = 8000)
     {
         stop();
@@ -34,7 +36,7 @@ public:
         if (!process_->waitForStarted(5000))
             return false;
         const QString link = folder_ + QStringLiteral("/COM%1").arg(port_);
-        return QTest::qWaitFor([&] { return QFileInfo(link).isSymLink() && QFileInfo(link).exists(); }, deadlineMs);
+        return QTest::qWaitFor([&] { return LinkLeadsToItsTerminal(link); }, deadlineMs);
     }
 
     void stop()
@@ -58,6 +60,19 @@ public:
     bool running() const { return process_ && process_->state() != QProcess::NotRunning; }
 
 private:
+    bool LinkLeadsToItsTerminal(const QString& link) const
+    {
+        const QFileInfo info(link);
+        if (!info.isSymLink() || !info.exists() || process_->state() != QProcess::Running)
+            return false;
+        const QString target = info.symLinkTarget();
+        const QDir held(QStringLiteral("/proc/%1/fd").arg(process_->processId()));
+        for (const QFileInfo& fd : held.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (fd.symLinkTarget() == target)
+                return true;
+        return false;
+    }
+
     QString folder_;
     int port_;
     std::unique_ptr<QProcess> process_;

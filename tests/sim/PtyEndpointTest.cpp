@@ -157,6 +157,27 @@ TEST(PtyEndpoint, ReplacesAStaleLink)
     EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
 }
 
+// A killed simulator leaves its link behind, and its pseudo-terminal's number soon belongs
+// to another process: that link is replaced, a link to another character device is not.
+TEST(PtyEndpoint, ReplacesALinkToAPseudoTerminalNumberNowSomeoneElses)
+{
+    TempDir dir;
+    PtyEndpoint other;  // the process that got the killed simulator's number
+    ASSERT_TRUE(other.isOpen()) << other.error();
+    fs::path link = dir.path / "COM3";
+    fs::create_symlink(other.slavePath(), link);
+    fs::path device = dir.path / "COM4";
+    fs::create_symlink("/dev/null", device);
+
+    PtyEndpoint pty;
+    ASSERT_TRUE(pty.isOpen()) << pty.error();
+    ASSERT_TRUE(pty.makeLink(dir.path.string(), 3)) << pty.error();
+    EXPECT_EQ(fs::read_symlink(link).string(), pty.slavePath());
+    EXPECT_FALSE(pty.makeLink(dir.path.string(), 4));
+    EXPECT_EQ(pty.error(), device.string() + " is a link to /dev/null, which exists; not replaced (remove it first)");
+    EXPECT_EQ(fs::read_symlink(device).string(), "/dev/null");
+}
+
 TEST(PtyEndpoint, RefusesToOverwriteAFileOrALiveLink)
 {
     TempDir dir;

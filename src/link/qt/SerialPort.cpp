@@ -4,6 +4,7 @@
 #include "PortFailure.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include <sys/file.h>
+#include <sys/stat.h>
 
 QString PortDevicePath(int n, const QString& programFolder)
 {
@@ -23,6 +25,24 @@ QString PortDevicePath(int n, const QString& programFolder)
         return link;
     return QStringLiteral("/dev/ttyUSB%1").arg(n - 1);
 }
+
+namespace {
+
+// A pseudo-terminal that came to be after the link to it was made: the link was made for an
+// earlier terminal of that number, one that has vanished and never comes back.
+bool LinkPredatesItsTerminal(const QString& name)
+{
+    const QByteArray path = QFile::encodeName(name);
+    struct stat link {};
+    struct stat device {};
+    if (::lstat(path.constData(), &link) != 0 || !S_ISLNK(link.st_mode) || ::stat(path.constData(), &device) != 0
+        || !S_ISCHR(device.st_mode) || !QFileInfo(name).canonicalFilePath().startsWith(QLatin1String("/dev/pts/")))
+        return false;
+    const auto made = [](const struct stat& st) { return std::pair(st.st_ctim.tv_sec, st.st_ctim.tv_nsec); };
+    return made(link) < made(device);
+}
+
+}  // namespace
 
 QSerialPort::Parity ToQt(LineSettings::Parity parity)
 {
@@ -171,7 +191,14 @@ bool SerialPort::openDevice()
 
 bool SerialPort::reopenSameDevice()
 {
-    const QString device = QFileInfo(PortDevicePath(address_.number, folder_)).canonicalFilePath();
+    const QString name = PortDevicePath(address_.number, folder_);
+    // The vanished terminal is gone for good, as behind a dangling link; its number is
+    // someone else's now.
+    if (LinkPredatesItsTerminal(name)) {
+        failure_ = PortFailureLine(address_.number, LookAtPortDevice(name), PortProblem::NotFound, {}).toStdString();
+        return false;
+    }
+    const QString device = QFileInfo(name).canonicalFilePath();
     // Nothing at the name: the open fails as it would. Something there that is not the
     // adapter that vanished is left alone, not even opened: its modem lines may reset it.
     if (identity_ && !device.isEmpty()) {

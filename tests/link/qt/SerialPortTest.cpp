@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+#include <cstdio>
+#include <sys/stat.h>
+
 namespace {
 
 #ifndef Q_OS_WIN
@@ -217,6 +220,57 @@ TEST_F(SerialPortPty, HangUpClosesThePortOnceAndReportsIt)
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(vanished, 1);
+}
+
+// A pseudo-terminal that vanished never comes back, and its number soon belongs to another
+// program. A COMn link older than the terminal it leads to names the gone one; once a link
+// is made again, it leads to a receiver again. (A link of the test's own between them
+// stands for the number's new holder.)
+TEST_F(SerialPortPty, AVanishedTerminalsNumberInAnotherProgramsHandsIsNotOpened)
+{
+    const QString link = QDir(dir.path()).filePath(QStringLiteral("COM3"));
+    const QString number = QDir(dir.path()).filePath(QStringLiteral("number"));
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(pty.slavePath()), number));
+    ASSERT_TRUE(QFile::link(number, link));
+    ASSERT_TRUE(open(3));
+    port.close();  // as a pull leaves it
+    pty.hangUp();
+
+    // The file system's clock moves in steps of a few ms: the terminal comes a step later.
+    const auto madeAt = [](const QString& file) {
+        struct stat st {};
+        ::lstat(QFile::encodeName(file).constData(), &st);
+        return std::pair(st.st_ctim.tv_sec, st.st_ctim.tv_nsec);
+    };
+    const QString probe = QDir(dir.path()).filePath(QStringLiteral("probe"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile::remove(probe);
+            return QFile::link(link, probe) && madeAt(probe) > madeAt(link);
+        },
+        5000));
+    PtyEndpoint another;  // another program's terminal, on the number
+    ASSERT_TRUE(another.isOpen()) << another.error();
+    ASSERT_TRUE(QFile::remove(number));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(another.slavePath()), number));
+    EXPECT_FALSE(open(3, OpenKind::AfterVanish));
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_NE(port.openFailure().find("not found"), std::string::npos) << port.openFailure();
+
+    // The link made again, in one step as a simulator would.
+    const QString renewed = QDir(dir.path()).filePath(QStringLiteral("renewed"));
+    ASSERT_TRUE(QFile::link(number, renewed));
+    ASSERT_EQ(::rename(QFile::encodeName(renewed).constData(), QFile::encodeName(link).constData()), 0);
+    EXPECT_TRUE(open(3, OpenKind::AfterVanish)) << port.openFailure();
+    EXPECT_TRUE(port.isOpen());
+
+    // A pick of the port by the user takes whatever is there.
+    port.close();
+    PtyEndpoint third;
+    ASSERT_TRUE(QFile::remove(number));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(third.slavePath()), number));
+    EXPECT_TRUE(open(3));
 }
 
 #ifdef Q_OS_LINUX
