@@ -60,6 +60,7 @@ private:
 };
 
 struct FrequencyListRead;
+class CsvFieldViewReader;
 
 class FrequencyList {
 public:
@@ -91,10 +92,12 @@ private:
     static std::string& field(FrequencyRow& row, int known);
     static const std::string& field(const FrequencyRow& row, int known);
     void setColumns(std::vector<std::string> columns);
-    FrequencyRow rowOf(std::vector<std::string>& fields) const;
+    // A new row's fields from a record's, by the header's places.
+    void fillRow(FrequencyRow& row, const std::vector<std::string_view>& fields) const;
     std::vector<std::string> fieldsOf(const FrequencyRow& row, std::size_t place, std::size_t columnCount,
                                       bool renumber) const;
-    bool unchanged(const FrequencyRow& row) const;
+    // The row's fields are those of its bytes as read; reader is the caller's, reused.
+    bool unchanged(const FrequencyRow& row, CsvFieldViewReader& reader) const;
     // The header's columns and ours that a row uses and the header lacks.
     FrequencyList columnsForRows() const;
     std::string_view location(const FrequencyRow& row) const;
