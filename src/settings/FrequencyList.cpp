@@ -418,9 +418,15 @@ FrequencyListRead ReadFrequencyList(std::string_view bytes, unsigned eightBitCod
         return read;
     }
     ListText text = ListTextOf(bytes, eightBitCodePage);
-    read.codePage = text.codePage;
+    return FrequencyList::readText(std::move(text.utf8), text.codePage);
+}
+
+FrequencyListRead FrequencyList::readText(std::string text, unsigned codePage)
+{
+    FrequencyListRead read;
+    read.codePage = codePage;
     FrequencyList& list = read.list;
-    list.source_ = std::move(text.utf8);
+    list.source_ = std::move(text);
     const std::string_view source = list.source_;
     const std::size_t bom = source.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
 
@@ -530,6 +536,9 @@ FrequencyListRead LoadFrequencyList(const std::string& path, unsigned eightBitCo
         read.codePage = codepage::kUtf8;
         return read;
     }
+    // A UTF-8 file, as most are, becomes the list's text without a copy.
+    if (bytes.size() <= kChirpCsvMaxBytes && bytes.find('\0') == std::string::npos && codepage::IsUtf8(bytes))
+        return FrequencyList::readText(std::move(bytes), codepage::kUtf8);
     return ReadFrequencyList(bytes, eightBitCodePage);
 }
 

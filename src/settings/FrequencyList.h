@@ -88,6 +88,9 @@ public:
 
 private:
     friend FrequencyListRead ReadFrequencyList(std::string_view bytes, unsigned eightBitCodePage);
+    friend FrequencyListRead LoadFrequencyList(const std::string& path, unsigned eightBitCodePage);
+    // The list of a text already checked and made UTF-8.
+    static FrequencyListRead readText(std::string text, unsigned codePage);
     enum Known { Name, Frequency, Mode, Tone, CToneFreq, DtcsCode, Comment, Tags, Side, KnownCount };
     static std::string& field(FrequencyRow& row, int known);
     static const std::string& field(const FrequencyRow& row, int known);
