@@ -18,6 +18,8 @@
 #   tables-server  as tables, with the network control server listening, no client
 #   tables-client  as tables-server, with one client asking "f" ten times a second
 #   tables-log     as tables, with the line log window open
+#   tables-list    as tables, with the frequency list window open (Ctrl+L) on a list of
+#                  3000 rows
 #   installed      vqr30-panel installed into a prefix (cmake --install), front panel
 #                  window, settings under a scratch HOME's ~/.config
 #   rigctld        Hamlib's rigctld with its dummy radio (-m 1), the same client as
@@ -55,7 +57,7 @@ BIN=$BUILD/bin
 RUNS=${RUNS:-5}
 MEM_SECONDS=${MEM_SECONDS:-10}
 CPU_SECONDS=${CPU_SECONDS:-30}
-CONFIGS="floor floor-port floor-poll floor-dot front tables tables-server tables-client tables-log installed rigctld"
+CONFIGS="floor floor-port floor-poll floor-dot front tables tables-server tables-client tables-log tables-list installed rigctld"
 START_CONFIGS="floor front tables installed"
 
 if ! command -v rigctld >/dev/null; then
@@ -114,6 +116,13 @@ set_up() {
             printf '[rigctl]\nenabled=true\naddress=127.0.0.1\nport=%s\n' "$(server_port "$config")" \
                 >"$dir/vqr30-panel.conf"
             ;;
+        tables-list)
+            awk 'BEGIN {
+                printf "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,Mode,TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL,Tags,Side\r\n"
+                for (i = 0; i < 3000; i++)
+                    printf "%d,Tower %d,1%d.525000,,0.000000,TSQL,88.5,88.5,023,NN,AM,12.50,,Field %d,,,,\"air,north\",\r\n", i, i, 18 + i % 20, i % 97
+            }' >"$dir/frequencies.csv"
+            ;;
     esac
     case $config in floor | rigctld) return ;; esac
     "$BIN/vqr30-sim" --dir "$dir" --port 1 >"$dir/sim.log" 2>&1 &
@@ -147,7 +156,7 @@ command_of() {
 }
 
 # What runs beside a configuration once its window is up: the network client, or the
-# line log window opened from the Help menu.
+# line log window opened from the Help menu, or the frequency list opened with its key.
 start_extras() {
     local config=$1
     case $config in
@@ -167,6 +176,15 @@ start_extras() {
                 sleep 0.1
             done
             echo "whole-program: the line log window did not open" >&2
+            exit 1
+            ;;
+        tables-list)
+            xdotool windowfocus --sync "$MAP_WINDOW" key ctrl+l 2>>"$WORK/programs.log"
+            for _ in $(seq 50); do
+                xdotool search --name '^Frequency list$' >/dev/null 2>&1 && return
+                sleep 0.1
+            done
+            echo "whole-program: the frequency list window did not open" >&2
             exit 1
             ;;
     esac
@@ -349,6 +367,8 @@ dc=$(minus "${CPU[tables-client]}" "${CPU[tables]}")
 note "tables-client: cpu $dc % of one core, wake-ups $(minus "${WAKE[tables-client]}" "${WAKE[tables]}")/s, memory $((HWM[tables-client] - HWM[tables])) kB against tables ($(verdict "$dc" 0.1), target <= 0.1 %)"
 note "rigctld: cpu ${CPU[rigctld]} % of one core with the same client, the whole of Hamlib's own server (reference)"
 note "tables-log: cpu $(minus "${CPU[tables-log]}" "${CPU[tables]}") % of one core, wake-ups $(minus "${WAKE[tables-log]}" "${WAKE[tables]}")/s, memory $((HWM[tables-log] - HWM[tables])) kB against tables (line log window open)"
+dl=$(minus "${CPU[tables-list]}" "${CPU[tables]}")
+note "tables-list: cpu $dl % of one core, wake-ups $(minus "${WAKE[tables-list]}" "${WAKE[tables]}")/s, memory $((HWM[tables-list] - HWM[tables])) kB against tables ($(verdict "$dl" 0.05), target <= 0.05 %, frequency list window open on 3000 rows)"
 
 if [ "$missed" = 1 ] && [ "${STRICT:-0}" = 1 ]; then
     exit 1

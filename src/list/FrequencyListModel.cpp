@@ -66,12 +66,14 @@ std::string FrequencyListModel::shownFrequency(const std::string& text)
     return text;
 }
 
-FrequencyListModel::RowCache FrequencyListModel::cacheOf(const FrequencyRow& row) const
+FrequencyListModel::RowCache FrequencyListModel::cacheOf(const FrequencyRow& row)
 {
     RowCache cache;
     const auto hz = FrequencyHz(row.frequency);
     cache.hz = hz ? *hz : -1;
-    cache.searchText = SearchTextOf(row, hz ? MhzOf(*hz) : std::string());
+    cache.textBegin = searchTexts_.size();
+    AppendSearchText(searchTexts_, row, hz ? MhzOf(*hz) : std::string());
+    cache.textSize = searchTexts_.size() - cache.textBegin;
     return cache;
 }
 
@@ -79,6 +81,11 @@ void FrequencyListModel::rebuildCaches()
 {
     caches_.clear();
     caches_.reserve(list_.rows.size());
+    searchTexts_.clear();
+    std::size_t size = 0;
+    for (const FrequencyRow& row : list_.rows)  // the shown frequency and the line ends as well
+        size += row.name.size() + 2 * row.frequency.size() + row.tags.size() + row.comment.size() + 16;
+    searchTexts_.reserve(size);
     for (const FrequencyRow& row : list_.rows)
         caches_.push_back(cacheOf(row));
 }
@@ -384,7 +391,7 @@ void FrequencyListModel::refilter()
         return;
     }
     for (std::size_t i : order_)
-        if (SearchFinds(caches_[i].searchText, words))
+        if (SearchFinds(searchText(i), words))
             shown_.push_back(i);
 }
 

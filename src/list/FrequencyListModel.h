@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class FrequencyListModel : public QAbstractTableModel {
@@ -70,11 +71,17 @@ signals:
 
 private:
     struct RowCache {
-        std::string searchText;
+        std::size_t textBegin = 0;  // the row's search text in searchTexts_
+        std::size_t textSize = 0;
         std::int64_t hz = -1;
         QString note;
     };
-    RowCache cacheOf(const FrequencyRow& row) const;
+    // The row's cache, its search text appended to searchTexts_.
+    RowCache cacheOf(const FrequencyRow& row);
+    std::string_view searchText(std::size_t listRow) const
+    {
+        return std::string_view(searchTexts_).substr(caches_[listRow].textBegin, caches_[listRow].textSize);
+    }
     void rebuildCaches();
     // The order anew from the sort key, then the search over it.
     void reorder();
@@ -82,7 +89,10 @@ private:
     bool marked(std::size_t listRow, Side side) const;
 
     FrequencyList list_;
-    std::vector<RowCache> caches_;    // beside list_.rows
+    std::vector<RowCache> caches_;  // beside list_.rows
+    // Every row's search text in one string, so that opening a large list does not make a
+    // string for each row; an edited row's text is added at the end, the old left unused.
+    std::string searchTexts_;
     std::vector<std::size_t> order_;  // every list row, in the order shown
     std::vector<std::size_t> shown_;  // the ones the search finds
     QString search_;

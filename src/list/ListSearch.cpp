@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -40,20 +41,32 @@ std::string FoldedForSearch(std::string_view utf8)
 std::string SearchTextOf(const FrequencyRow& row, const std::string& shownFrequency)
 {
     std::string text;
-    text.reserve(row.name.size() + row.frequency.size() + shownFrequency.size() + row.tags.size() + row.comment.size()
-                 + 5);
+    AppendSearchText(text, row, shownFrequency);
+    return text;
+}
+
+void AppendSearchText(std::string& out, const FrequencyRow& row, std::string_view shownFrequency)
+{
+    const std::size_t begin = out.size();
     // The shown frequency only where it says more than the file's text.
     const bool same = shownFrequency == row.frequency;
-    for (const std::string* part : {&row.name, &row.frequency, &shownFrequency, &row.tags, &row.comment}) {
-        if (part == &shownFrequency && same)
+    const std::string_view parts[] = {row.name, row.frequency, shownFrequency, row.tags, row.comment};
+    for (std::size_t i = 0; i < std::size(parts); ++i) {
+        if (i == 2 && same)
             continue;
-        text += *part;
-        text += '\n';
+        out += parts[i];
+        out += '\n';
     }
-    if (!Ascii(text))
-        return FoldedByQt(text);
-    FoldAscii(text);
-    return text;
+    const std::string_view text = std::string_view(out).substr(begin);
+    if (!Ascii(text)) {
+        const std::string folded = FoldedByQt(text);
+        out.resize(begin);
+        out += folded;
+        return;
+    }
+    for (std::size_t i = begin; i < out.size(); ++i)
+        if (out[i] >= 'A' && out[i] <= 'Z')
+            out[i] = static_cast<char>(out[i] - 'A' + 'a');
 }
 
 std::vector<std::string> SearchWords(std::string_view typed)

@@ -14,6 +14,8 @@ std::string FoldedForSearch(std::string_view utf8);
 // What a row is found by, folded: name, the frequency as in the file and as the receiver
 // shows it, tags, comment; one per line, so no search spans two of them.
 std::string SearchTextOf(const FrequencyRow& row, const std::string& shownFrequency);
+// The same text appended to out: all rows' texts in one string.
+void AppendSearchText(std::string& out, const FrequencyRow& row, std::string_view shownFrequency);
 
 // The words a search box holds, folded; blanks separate them.
 std::vector<std::string> SearchWords(std::string_view typed);

@@ -112,91 +112,84 @@ std::string PresetTextRefusal(std::string_view title, std::string_view frequency
 
 namespace {
 
-// RFC 4180 records one at a time, so that a file of many rows is never held as fields.
-class CsvReader {
-public:
-    explicit CsvReader(std::string_view text) : text_(text) {}
-
-    // False at the end, or on a quoted field left open (error set).
-    bool next(CsvRecord& record, std::string& error)
-    {
-        if (i_ >= text_.size())
-            return false;
-        record.line = line_;
-        std::size_t count = 0;
-        auto field = [&]() -> std::string& {
-            if (count == record.fields.size())
-                record.fields.emplace_back();
-            std::string& f = record.fields[count++];
-            f.clear();
-            return f;
-        };
-        std::string* current = &field();
-        bool inQuotes = false, quotedField = false;
-        int quoteLine = line_;
-        for (;;) {
-            if (i_ == text_.size()) {
-                if (inQuotes) {
-                    error = "line " + std::to_string(quoteLine) + ": a quoted field is not closed";
-                    return false;
-                }
-                break;
-            }
-            if (!inQuotes) {
-                // The plain run up to the next byte that means something, in one append.
-                const std::size_t stop = text_.find_first_of(",\"\r\n", i_);
-                const std::size_t end = stop == std::string_view::npos ? text_.size() : stop;
-                if (end > i_) {
-                    current->append(text_.substr(i_, end - i_));
-                    i_ = end;
-                    continue;
-                }
-            }
-            const char c = text_[i_++];
-            if (inQuotes) {
-                if (c == '"') {
-                    if (i_ < text_.size() && text_[i_] == '"') {
-                        *current += '"';
-                        ++i_;
-                    } else {
-                        inQuotes = false;
-                    }
-                } else {
-                    if (c == '\n')
-                        ++line_;
-                    *current += c;
-                }
-            } else if (c == '"' && current->empty() && !quotedField) {
-                inQuotes = quotedField = true;
-                quoteLine = line_;
-            } else if (c == ',') {
-                current = &field();
-                quotedField = false;
-            } else if (c == '\n' || (c == '\r' && i_ < text_.size() && text_[i_] == '\n')) {
-                if (c == '\r')
-                    ++i_;
-                ++line_;
-                break;
-            } else {
-                *current += c;
-            }
-        }
-        record.fields.resize(count);
-        return true;
-    }
-
-private:
-    std::string_view text_;
-    std::size_t i_ = 0;
-    int line_ = 1;
-};
+bool csvSyntax(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
 
 }  // namespace
+
+bool CsvRecordReader::next(CsvRecord& record, std::string& error)
+{
+    if (i_ >= text_.size())
+        return false;
+    record.line = line_;
+    std::size_t count = 0;
+    auto field = [&]() -> std::string& {
+        if (count == record.fields.size())
+            record.fields.emplace_back();
+        std::string& f = record.fields[count++];
+        f.clear();
+        return f;
+    };
+    std::string* current = &field();
+    bool inQuotes = false, quotedField = false;
+    int quoteLine = line_;
+    for (;;) {
+        if (i_ == text_.size()) {
+            if (inQuotes) {
+                error = "line " + std::to_string(quoteLine) + ": a quoted field is not closed";
+                return false;
+            }
+            break;
+        }
+        // The plain run up to the next byte that means something, in one append; by hand,
+        // as find_first_of searches its set once for every byte.
+        std::size_t end = i_;
+        if (!inQuotes) {
+            while (end < text_.size() && !csvSyntax(text_[end]))
+                ++end;
+        } else {
+            const std::size_t quote = text_.find('"', i_);
+            end = quote == std::string_view::npos ? text_.size() : quote;
+            line_ += static_cast<int>(std::count(text_.begin() + static_cast<std::ptrdiff_t>(i_),
+                                                 text_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+        }
+        if (end > i_) {
+            current->append(text_.substr(i_, end - i_));
+            i_ = end;
+            continue;
+        }
+        const char c = text_[i_++];
+        if (inQuotes) {
+            if (c == '"') {
+                if (i_ < text_.size() && text_[i_] == '"') {
+                    *current += '"';
+                    ++i_;
+                } else {
+                    inQuotes = false;
+                }
+            }
+        } else if (c == '"' && current->empty() && !quotedField) {
+            inQuotes = quotedField = true;
+            quoteLine = line_;
+        } else if (c == ',') {
+            current = &field();
+            quotedField = false;
+        } else if (c == '\n' || (c == '\r' && i_ < text_.size() && text_[i_] == '\n')) {
+            if (c == '\r')
+                ++i_;
+            ++line_;
+            break;
+        } else {
+            *current += c;
+        }
+    }
+    record.fields.resize(count);
+    return true;
+}
 
 bool ParseCsv(std::string_view text, std::vector<CsvRecord>& records, std::string& error)
 {
     records.clear();
-    CsvReader reader(text);
+    CsvRecordReader reader(text);
     CsvRecord record;
     error.clear();
     while (reader.next(record, error))
@@ -279,7 +272,7 @@ ChirpFile ReadChirpCsv(std::string_view csv)
     if (csv.substr(0, 3) == "\xEF\xBB\xBF")
         csv.remove_prefix(3);
 
-    CsvReader reader(csv);
+    CsvRecordReader reader(csv);
     CsvRecord rec;
     std::string error;
     int location = -1, name = -1, frequency = -1, comment = -1;

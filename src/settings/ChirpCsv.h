@@ -115,6 +115,26 @@ struct CsvRecord {
     std::vector<std::string> fields;
 };
 
+// RFC 4180 records one at a time, so that a file of many rows is never held as fields, by
+// ParseCsv's rules. position() is where the next record starts: a record's bytes are from
+// the position before next() to the one after it.
+class CsvRecordReader {
+public:
+    explicit CsvRecordReader(std::string_view text) : text_(text) {}
+    // From a record's start inside text, which is on the given line.
+    CsvRecordReader(std::string_view text, std::size_t position, int line) : text_(text), i_(position), line_(line) {}
+    // False at the end, or on a quoted field left open (error set). The record's strings
+    // are reused.
+    bool next(CsvRecord& record, std::string& error);
+    std::size_t position() const { return i_; }
+    int line() const { return line_; }
+
+private:
+    std::string_view text_;
+    std::size_t i_ = 0;
+    int line_ = 1;
+};
+
 // RFC 4180 records, CR LF or LF. A quote inside an unquoted field, or after a closing
 // quote, is kept as a character (as CHIRP's own reader does). Fails (false, error set)
 // only on a quoted field left open at the end.

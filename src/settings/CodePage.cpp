@@ -3,6 +3,8 @@
 #include "CodePageConversion.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace codepage {
@@ -49,6 +51,16 @@ std::size_t Utf8SequenceAt(std::string_view text, std::size_t i)
 bool IsUtf8(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size();) {
+        // Eight ASCII bytes at a time: a list file is mostly ASCII.
+        std::uint64_t eight;
+        while (text.size() - i >= sizeof eight) {
+            std::memcpy(&eight, text.data() + i, sizeof eight);
+            if (eight & 0x8080808080808080ULL)
+                break;
+            i += sizeof eight;
+        }
+        if (i == text.size())
+            break;
         const std::size_t n = Utf8SequenceAt(text, i);
         if (n == 0)
             return false;

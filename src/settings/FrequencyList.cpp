@@ -3,6 +3,7 @@
 
 #include "ChirpCsv.h"
 #include "CodePage.h"
+#include "CsvFieldViews.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -77,9 +78,6 @@ std::string chirpDefault(std::string_view column, const FrequencyRow& row, std::
         return "5.00";
     return {};
 }
-
-bool blank(const CsvRecord& r) { return r.fields.size() == 1 && trimmed(r.fields[0]).empty(); }
-bool commentLine(const CsvRecord& r) { return !r.fields.empty() && !r.fields[0].empty() && r.fields[0][0] == '#'; }
 
 void endLine(std::string& out, const std::string& lineEnd)
 {
@@ -244,12 +242,11 @@ int FrequencyList::otherColumn(std::string_view name)
     return static_cast<int>(others_.size()) - 1;
 }
 
-FrequencyRow FrequencyList::rowOf(std::vector<std::string>& fields) const
+void FrequencyList::fillRow(FrequencyRow& row, const std::vector<std::string_view>& fields) const
 {
-    FrequencyRow row;
     for (int k = 0; k < KnownCount; ++k)
         if (known_[k] >= 0 && static_cast<std::size_t>(known_[k]) < fields.size())
-            field(row, k) = std::move(fields[known_[k]]);
+            field(row, k) = fields[known_[k]];
     std::size_t count = 0;
     for (std::size_t o = 0; o < others_.size(); ++o)
         if (static_cast<std::size_t>(others_[o]) < fields.size())
@@ -261,9 +258,8 @@ FrequencyRow FrequencyList::rowOf(std::vector<std::string>& fields) const
     for (std::size_t o = 0; o < count; ++o) {
         const std::size_t place =
             o < others_.size() ? static_cast<std::size_t>(others_[o]) : columns_.size() + (o - others_.size());
-        row.others.push_back(place < fields.size() ? std::move(fields[place]) : std::string());
+        row.others.emplace_back(place < fields.size() ? fields[place] : std::string_view());
     }
-    return row;
 }
 
 std::vector<std::string> FrequencyList::fieldsOf(const FrequencyRow& row, std::size_t place, std::size_t columnCount,
@@ -287,16 +283,35 @@ std::vector<std::string> FrequencyList::fieldsOf(const FrequencyRow& row, std::s
     return fields;
 }
 
-bool FrequencyList::unchanged(const FrequencyRow& row) const
+bool FrequencyList::unchanged(const FrequencyRow& row, CsvFieldViewReader& reader) const
 {
     if (row.sourceEnd_ <= row.sourceBegin_ || row.sourceEnd_ > source_.size() || columns_.size() != columnsRead_)
         return false;
-    std::vector<CsvRecord> records;
+    const std::string_view bytes =
+        std::string_view(source_).substr(row.sourceBegin_, row.sourceEnd_ - row.sourceBegin_);
+    reader.restart(bytes);
     std::string error;
-    if (!ParseCsv(std::string_view(source_).substr(row.sourceBegin_, row.sourceEnd_ - row.sourceBegin_), records, error)
-        || records.size() != 1)
+    if (!reader.next(error) || reader.position() != bytes.size())
         return false;
-    return rowOf(records.front().fields).sameFields(row);
+    // The row as read against the row now, field by field in place; a missing field and
+    // an empty one are the same field.
+    const std::vector<std::string_view>& fields = reader.fields();
+    auto readAt = [&](std::size_t place) { return place < fields.size() ? fields[place] : std::string_view(); };
+    auto otherAt = [&](std::size_t o) {
+        return o < row.others.size() ? std::string_view(row.others[o]) : std::string_view();
+    };
+    for (int k = 0; k < KnownCount; ++k)
+        if (field(row, k) != (known_[k] < 0 ? std::string_view() : readAt(static_cast<std::size_t>(known_[k]))))
+            return false;
+    for (std::size_t o = 0; o < others_.size(); ++o)
+        if (otherAt(o) != readAt(static_cast<std::size_t>(others_[o])))
+            return false;
+    const std::size_t beyondRead = fields.size() > columns_.size() ? fields.size() - columns_.size() : 0;
+    const std::size_t beyondRow = row.others.size() > others_.size() ? row.others.size() - others_.size() : 0;
+    for (std::size_t j = 0; j < std::max(beyondRead, beyondRow); ++j)
+        if (otherAt(others_.size() + j) != readAt(columns_.size() + j))
+            return false;
+    return true;
 }
 
 FrequencyList FrequencyList::columnsForRows() const
@@ -347,11 +362,12 @@ std::string FrequencyList::text() const
         endLine(out, lineEnd_);
         appendRecord(out, layout.columns_, lineEnd_);
     }
+    CsvFieldViewReader read;  // one for all rows: its storage is reused
     for (const FrequencyRow& row : rows) {
         endLine(out, lineEnd_);
         out += row.linesAbove;
         endLine(out, lineEnd_);
-        if (headerAsRead && unchanged(row)) {
+        if (headerAsRead && unchanged(row, read)) {
             out.append(source_, row.sourceBegin_, row.sourceEnd_ - row.sourceBegin_);
             continue;
         }
@@ -402,59 +418,80 @@ FrequencyListRead ReadFrequencyList(std::string_view bytes, unsigned eightBitCod
         return read;
     }
     ListText text = ListTextOf(bytes, eightBitCodePage);
-    read.codePage = text.codePage;
+    return FrequencyList::readText(std::move(text.utf8), text.codePage);
+}
+
+FrequencyListRead FrequencyList::readText(std::string text, unsigned codePage)
+{
+    FrequencyListRead read;
+    read.codePage = codePage;
     FrequencyList& list = read.list;
-    list.source_ = std::move(text.utf8);
+    list.source_ = std::move(text);
     const std::string_view source = list.source_;
     const std::size_t bom = source.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
 
-    std::vector<CsvRecord> records;
+    // Record by record, the fields viewed in the text: a large list is never held as
+    // fields twice. Where the reader stands gives each record's bytes.
+    CsvFieldViewReader reader(source.substr(bom));
     std::string error;
-    if (!ParseCsv(source.substr(bom), records, error)) {
-        read.error = "The file is no valid CSV: " + error + ".";
-        return read;
-    }
-    // Records start at lines; where each line starts gives each record's bytes.
-    std::vector<std::size_t> lineStarts{bom};
-    for (std::size_t at = source.find('\n', bom); at != std::string_view::npos; at = source.find('\n', at + 1))
-        lineStarts.push_back(at + 1);
-    auto startOf = [&](std::size_t r) {
-        return r < records.size() ? lineStarts[static_cast<std::size_t>(records[r].line - 1)] : source.size();
+    std::size_t recordBegin = bom;
+    auto next = [&] {
+        recordBegin = bom + reader.position();
+        return reader.next(error);
     };
+    auto refuse = [&](std::string why) {
+        // As a refused read always was: our columns, no rows, the text kept.
+        std::string kept = std::move(list.source_);
+        list = FrequencyList();
+        list.source_ = std::move(kept);
+        read.error = std::move(why);
+        return std::move(read);
+    };
+    auto csvError = [&] { return "The file is no valid CSV: " + error + "."; };
 
-    std::size_t r = 0;
-    while (r < records.size() && (blank(records[r]) || commentLine(records[r])))
-        ++r;
+    bool header = false;
+    while (next())
+        if (!reader.blank() && !reader.comment()) {
+            header = true;
+            break;
+        }
     auto names = [&](std::string_view column) {
-        return std::any_of(records[r].fields.begin(), records[r].fields.end(),
-                           [&](const std::string& f) { return trimmed(f) == column; });
+        return std::any_of(reader.fields().begin(), reader.fields().end(),
+                           [&](std::string_view f) { return trimmed(f) == column; });
     };
-    if (r == records.size() || !names("Location") || !names("Name") || !names("Frequency")) {
-        read.error = "The file has no CHIRP header line (with the columns Location, Name and Frequency).";
-        return read;
+    if (!header || !names("Location") || !names("Name") || !names("Frequency")) {
+        // A field left open anywhere in the file is what the file is refused for.
+        while (reader.next(error)) {
+        }
+        return refuse(error.empty()
+                          ? "The file has no CHIRP header line (with the columns Location, Name and Frequency)."
+                          : csvError());
     }
-    list.headerBegin_ = startOf(r);
-    list.headerEnd_ = startOf(r + 1);
+    list.headerBegin_ = recordBegin;
+    list.headerEnd_ = bom + reader.position();
     const std::string_view headerLine = source.substr(list.headerBegin_, list.headerEnd_ - list.headerBegin_);
     list.lineEnd_ = headerLine.size() >= 2 && headerLine.substr(headerLine.size() - 2) == "\r\n" ? "\r\n" : "\n";
-    list.setColumns(std::move(records[r].fields));
+    list.setColumns(std::vector<std::string>(reader.fields().begin(), reader.fields().end()));
     list.columnsRead_ = list.columns_.size();
-    ++r;
 
     list.rows.clear();
-    list.rows.reserve(records.size() - r);
-    std::size_t aboveBegin = startOf(r);
-    for (; r < records.size(); ++r) {
-        if (blank(records[r]) || commentLine(records[r]))
+    list.rows.reserve(static_cast<std::size_t>(
+                          std::count(source.begin() + static_cast<std::ptrdiff_t>(list.headerEnd_), source.end(), '\n'))
+                      + 1);
+    std::size_t aboveBegin = list.headerEnd_;
+    while (next()) {
+        if (reader.blank() || reader.comment())
             continue;
-        const std::size_t begin = startOf(r);
-        FrequencyRow row = list.rowOf(records[r].fields);
-        row.linesAbove.assign(source, aboveBegin, begin - aboveBegin);
-        row.line = records[r].line;
-        aboveBegin = startOf(r + 1);
-        FrequencyList::setSource(row, begin, aboveBegin);
-        list.rows.push_back(std::move(row));
+        const std::size_t end = bom + reader.position();
+        FrequencyRow& row = list.rows.emplace_back();
+        list.fillRow(row, reader.fields());
+        row.linesAbove.assign(source, aboveBegin, recordBegin - aboveBegin);
+        row.line = reader.line();
+        FrequencyList::setSource(row, recordBegin, end);
+        aboveBegin = end;
     }
+    if (!error.empty())
+        return refuse(csvError());
     list.trailer_.assign(source, aboveBegin, source.size() - aboveBegin);
     read.ok = true;
     return read;
@@ -499,6 +536,9 @@ FrequencyListRead LoadFrequencyList(const std::string& path, unsigned eightBitCo
         read.codePage = codepage::kUtf8;
         return read;
     }
+    // A UTF-8 file, as most are, becomes the list's text without a copy.
+    if (bytes.size() <= kChirpCsvMaxBytes && bytes.find('\0') == std::string::npos && codepage::IsUtf8(bytes))
+        return FrequencyList::readText(std::move(bytes), codepage::kUtf8);
     return ReadFrequencyList(bytes, eightBitCodePage);
 }
 

@@ -60,6 +60,7 @@ private:
 };
 
 struct FrequencyListRead;
+class CsvFieldViewReader;
 
 class FrequencyList {
 public:
@@ -87,14 +88,19 @@ public:
 
 private:
     friend FrequencyListRead ReadFrequencyList(std::string_view bytes, unsigned eightBitCodePage);
+    friend FrequencyListRead LoadFrequencyList(const std::string& path, unsigned eightBitCodePage);
+    // The list of a text already checked and made UTF-8.
+    static FrequencyListRead readText(std::string text, unsigned codePage);
     enum Known { Name, Frequency, Mode, Tone, CToneFreq, DtcsCode, Comment, Tags, Side, KnownCount };
     static std::string& field(FrequencyRow& row, int known);
     static const std::string& field(const FrequencyRow& row, int known);
     void setColumns(std::vector<std::string> columns);
-    FrequencyRow rowOf(std::vector<std::string>& fields) const;
+    // A new row's fields from a record's, by the header's places.
+    void fillRow(FrequencyRow& row, const std::vector<std::string_view>& fields) const;
     std::vector<std::string> fieldsOf(const FrequencyRow& row, std::size_t place, std::size_t columnCount,
                                       bool renumber) const;
-    bool unchanged(const FrequencyRow& row) const;
+    // The row's fields are those of its bytes as read; reader is the caller's, reused.
+    bool unchanged(const FrequencyRow& row, CsvFieldViewReader& reader) const;
     // The header's columns and ours that a row uses and the header lacks.
     FrequencyList columnsForRows() const;
     std::string_view location(const FrequencyRow& row) const;

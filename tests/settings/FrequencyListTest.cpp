@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -113,6 +115,105 @@ TEST(FrequencyList, RowsMovedAndDeletedKeepTheirBytes)
     EXPECT_EQ(read.list.text(), "Location,Name,Frequency\r\n2,C,3.0\r\n# b\r\n1,B,\"2.0\"\r\n");
 }
 
+// Records the fast reader views in place and those it hands to the CSV reader: each row
+// reads as the CSV reader reads it, and comes back as its bytes.
+struct FieldCase {
+    const char* name;
+    std::string record;  // after the header Location,Name,Frequency,Comment
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+const FieldCase kFieldCases[] = {
+    {"Plain", "0,Tower,118.1,north\r\n"},
+    {"QuotedWhole", "\"0\",\"Tower, north\",\"118.1\",\"\"\r\n"},
+    {"DoubledQuote", "0,\"say \"\"hi\"\"\",118.1,\"\"\"\"\r\n"},
+    {"CrLfInsideQuotes", "0,Tower,118.1,\"two\r\nlines\"\r\n"},
+    {"LoneCrInAField", "0,Tow\rer,118.1,x\r\n"},
+    {"TextAfterClosingQuote", "0,\"Tow\"er,118.1,\"a\" b\r\n"},
+    {"QuoteInsideAField", "0,Tow\"er,118.1, \"x\"\r\n"},
+    {"EmptyLastFieldAtTheEnd", "0,Tower,118.1,"},
+    {"ShortAndLong", "0,Tower\r\n1,Ops,130.0,c,x,\"y,z\"\r\n"},
+};
+
+class FrequencyListFields : public testing::TestWithParam<FieldCase> {};
+
+const std::string kFieldsHeader = "Location,Name,Frequency,Comment\r\n";
+const std::string kFieldsFirst = "\"2\",First,1.0,before\r\n";
+
+TEST_P(FrequencyListFields, RowsReadAsTheCsvReaderReadsThemAndComeBackAsTheirBytes)
+{
+    const std::string file = kFieldsHeader + kFieldsFirst + GetParam().record;
+    const FrequencyListRead read = ReadFrequencyList(file);
+    ASSERT_TRUE(read.ok) << read.error;
+    std::vector<CsvRecord> records;
+    std::string error;
+    ASSERT_TRUE(ParseCsv(file, records, error));
+    ASSERT_EQ(read.list.rows.size(), records.size() - 1);
+    for (std::size_t r = 0; r < read.list.rows.size(); ++r) {
+        const FrequencyRow& row = read.list.rows[r];
+        std::vector<std::string> fields = records[r + 1].fields;
+        fields.resize(std::max<std::size_t>(fields.size(), 4));
+        EXPECT_EQ(row.line, records[r + 1].line);
+        EXPECT_EQ(row.name, fields[1]);
+        EXPECT_EQ(row.frequency, fields[2]);
+        EXPECT_EQ(row.comment, fields[3]);
+        ASSERT_FALSE(row.others.empty());
+        EXPECT_EQ(row.others[0], fields[0]);
+        EXPECT_EQ(std::vector<std::string>(row.others.begin() + 1, row.others.end()),
+                  std::vector<std::string>(fields.begin() + 4, fields.end()));
+    }
+    EXPECT_EQ(read.list.text(), file);
+}
+
+TEST_P(FrequencyListFields, EditedRowIsWrittenAnewTheOthersAsTheirBytes)
+{
+    FrequencyListRead read = ReadFrequencyList(kFieldsHeader + kFieldsFirst + GetParam().record);
+    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_GE(read.list.rows.size(), 2u);
+    FrequencyRow& row = read.list.rows[1];
+    row.comment += "!";
+    const std::string text = read.list.text();
+    EXPECT_EQ(text.substr(0, kFieldsHeader.size() + kFieldsFirst.size()), kFieldsHeader + kFieldsFirst);
+    EXPECT_NE(text.substr(kFieldsHeader.size() + kFieldsFirst.size()), GetParam().record) << text;
+    std::vector<CsvRecord> records;
+    std::string error;
+    ASSERT_TRUE(ParseCsv(text, records, error));
+    ASSERT_GE(records.size(), 3u);
+    ASSERT_GE(records[2].fields.size(), 4u);
+    EXPECT_EQ(records[2].fields[1], row.name);
+    EXPECT_EQ(records[2].fields[3], row.comment);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, FrequencyListFields, testing::ValuesIn(kFieldCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Any field a row holds, changed, makes the row one to write anew: the header's known
+// columns, the unknown ones and those beyond the header.
+TEST(FrequencyList, ChangeInAnyFieldIsSeen)
+{
+    const std::string file = "Location,Name,Frequency,Power\n0,A,1.0,5W,x\n1,B,2.0\n";
+    const std::vector<std::function<void(FrequencyRow&)>> edits = {
+        [](FrequencyRow& r) { r.frequency = "1.5"; },
+        [](FrequencyRow& r) { r.others[1] = "1W"; },  // Power
+        [](FrequencyRow& r) { r.others[2] = "y"; },   // beyond the header
+        [](FrequencyRow& r) { r.others.push_back("z"); },
+        [](FrequencyRow& r) { r.others.resize(2); },  // the field beyond the header emptied
+    };
+    for (std::size_t e = 0; e < edits.size(); ++e) {
+        FrequencyListRead read = ReadFrequencyList(file);
+        ASSERT_TRUE(read.ok);
+        edits[e](read.list.rows[0]);
+        const std::string text = read.list.text();
+        EXPECT_EQ(text.find("0,A,1.0,5W,x\n"), std::string::npos) << "edit " << e << ":\n" << text;
+        EXPECT_NE(text.find("1,B,2.0"), std::string::npos) << "edit " << e;
+    }
+    // A field the row lacks, set empty, is no change.
+    FrequencyListRead read = ReadFrequencyList(file);
+    read.list.rows[1].others.resize(5);
+    EXPECT_EQ(read.list.text(), file);
+}
+
 TEST(FrequencyList, NewListHasThePresetExportsColumnsThenOurs)
 {
     const std::string exported = ExportChirpCsv(PresetSlots{}).csv;
@@ -148,6 +249,7 @@ const RefusedCase kRefused[] = {
     {"QuotedFieldLeftOpen", "Location,Name,Frequency\n0,\"Tower,118.1\n", "line 2: a quoted field is not closed"},
     {"NulBytes", std::string("Location,Name,Frequency\n0,A\0,1.0\n", 33), "NUL bytes"},
     {"NoHeader", "0,Tower,118.1\n", "no CHIRP header"},
+    {"NoHeaderAndAFieldLeftOpen", "0,Tower,118.1\n1,\"x\n", "line 2: a quoted field is not closed"},
     {"HeaderWithoutFrequency", "Location,Name,Mode\n0,Tower,AM\n", "no CHIRP header"},
     {"NoText", "\n\n# nothing\n", "no CHIRP header"},
 };
