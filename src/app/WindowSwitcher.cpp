@@ -37,6 +37,8 @@ WindowSwitcher::WindowSwitcher(SettingsStore& store, LinkServices services, Netw
         network_->backend().frequencyPolling = services_.frequencyPolling;
 }
 
+WindowSwitcher::~WindowSwitcher() = default;
+
 int WindowSwitcher::startMode(WindowKind window) { return window == WindowKind::FrontPanel ? 1 : 2; }
 
 void WindowSwitcher::switchTo(int mode)
@@ -121,16 +123,40 @@ void WindowSwitcher::setFrequencyList(FrequencyListWindow* list)
         attachList(*current_);
 }
 
+void WindowSwitcher::makeFrequencyListOnDemand(std::function<std::unique_ptr<FrequencyListWindow>()> make)
+{
+    makeList_ = std::move(make);
+    if (current_)
+        attachList(*current_);
+}
+
+FrequencyListWindow* WindowSwitcher::frequencyList()
+{
+    if (!list_ && makeList_ && !ownList_) {
+        ownList_ = makeList_();
+        list_ = ownList_.get();
+        if (current_)
+            list_->attach(&current_->driver());
+    }
+    return list_;
+}
+
 void WindowSwitcher::attachList(PanelWindow& window)
 {
-    if (!list_)
+    if (!list_ && !makeList_)
         return;
-    list_->attach(&window.driver());
+    if (list_)
+        list_->attach(&window.driver());
     PanelMenus* menus = window.menus();
-    connect(menus, &PanelMenus::frequencyListRequested, list_, [this, &window] { list_->showBeside(&window); });
-    connect(menus, &PanelMenus::addToListRequested, list_, [this, &window](int side) {
-        list_->showBeside(&window);
-        list_->addCurrent(SideAt(side));
+    connect(menus, &PanelMenus::frequencyListRequested, this, [this, &window] {
+        if (FrequencyListWindow* list = frequencyList())
+            list->showBeside(&window);
+    });
+    connect(menus, &PanelMenus::addToListRequested, this, [this, &window](int side) {
+        if (FrequencyListWindow* list = frequencyList()) {
+            list->showBeside(&window);
+            list->addCurrent(SideAt(side));
+        }
     });
 }
 

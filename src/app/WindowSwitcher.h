@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,6 +26,7 @@ public:
     // tests that do not need it).
     WindowSwitcher(SettingsStore& store, LinkServices services = {}, NetworkControl* network = nullptr,
                    QObject* parent = nullptr);
+    ~WindowSwitcher() override;
 
     // The mode that opens the saved window: 1 front panel, 2 tables window.
     static int startMode(WindowKind window);
@@ -44,6 +47,9 @@ public:
     // The program's frequency list: it follows the open panel window's receiver and opens
     // from its menu. It is no panel window: a switch does not wait for it to close.
     void setFrequencyList(FrequencyListWindow* list);
+    // The same, made by make when a panel window first asks for it: a list never opened
+    // costs the start nothing.
+    void makeFrequencyListOnDemand(std::function<std::unique_ptr<FrequencyListWindow>()> make);
 
     // The panel window opened last, while it exists.
     PanelWindow* current() const { return current_; }
@@ -69,11 +75,15 @@ private:
     void open(const Next& next);
     void attachNetwork(PanelWindow& window);
     void attachList(PanelWindow& window);
+    // The list, made now if it is made on demand; null when there is none.
+    FrequencyListWindow* frequencyList();
 
     SettingsStore& store_;
     LinkServices services_;
     NetworkControl* network_ = nullptr;
     QPointer<FrequencyListWindow> list_;
+    std::function<std::unique_ptr<FrequencyListWindow>()> makeList_;
+    std::unique_ptr<FrequencyListWindow> ownList_;
     QPointer<PanelWindow> current_;
     QObject* currentRaw_ = nullptr;  // compared with destroyed(), when QPointer is already null
     std::optional<Next> next_;       // the window a switch opens once the others are gone

@@ -55,10 +55,9 @@ int main(int argc, char** argv)
     NetworkControl network(folder);
     network.recordRequestsIn(services.lineLog);
     network.startFromConfig();
-    // frequencies.csv, beside whichever panel window is open, for the whole run.
-    FrequencyListWindow frequencyList(folder);
     WindowSwitcher switcher(store, services, &network);
-    switcher.setFrequencyList(&frequencyList);
+    // frequencies.csv, beside whichever panel window is open, from its first Ctrl+L on.
+    switcher.makeFrequencyListOnDemand([folder] { return std::make_unique<FrequencyListWindow>(folder); });
     // A second start with this settings folder asks for the window instead of a box.
     RaiseServer raiseServer(folder);
     raiseServer.onRaise = [&switcher] {

@@ -5,6 +5,7 @@
 
 #include "AppSettings.h"
 #include "FakePortServices.h"
+#include "FrequencyListWindow.h"
 #include "FrontPanelWindow.h"
 #include "TablesWindow.h"
 
@@ -239,6 +240,39 @@ TEST_F(WindowSwitcherTest, RaiseKeepsAMaximizedWindowMaximized)
     window->showMaximized();
     switcher->raiseCurrent();
     EXPECT_TRUE(window->isMaximized());
+}
+
+}  // namespace
+
+namespace {
+
+// The list costs the start nothing: it is made at the first Ctrl+L, once, and it follows
+// the windows opened after it.
+TEST_F(WindowSwitcherTest, TheFrequencyListIsMadeAtTheFirstAskAndKeptAcrossASwitch)
+{
+    int made = 0;
+    QPointer<FrequencyListWindow> list;
+    switcher->makeFrequencyListOnDemand([&] {
+        ++made;
+        auto window = std::make_unique<FrequencyListWindow>(dir.path());
+        list = window.get();
+        return window;
+    });
+    switcher->switchTo(2);
+    ASSERT_TRUE(switcher->current());
+    EXPECT_EQ(made, 0);
+
+    choose("FrequencyList");
+    EXPECT_EQ(made, 1);
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->isVisible());
+
+    list->hide();
+    choose("FrontPanel");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentName() == QLatin1String("FrontPanelWindow"); }, 5000));
+    choose("FrequencyList");
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(list->isVisible());
 }
 
 }  // namespace
