@@ -4,6 +4,7 @@
 // search box, beside whichever panel window is open. It lives as long as the program and
 // works on the receiver of the panel window it was last attached to. Enter tunes MAIN to
 // the row, Shift+Enter SUB; Insert adds the side's frequency; edits save within a second.
+#include "ChirpFileEncoding.h"
 #include "FrequencyList.h"
 #include "FrequencyListImport.h"
 #include "FrequencyListModel.h"
@@ -59,10 +60,13 @@ public:
     void saveNow();
 
     // Tests replace these: writing a file whole, choosing a file, asking append or
-    // replace, and telling the user an import's counts or an export's result.
+    // replace (and the names' encoding), and telling the user an import's counts or an export's result.
     WholeFileWriter writeFile;
     std::function<QString(ListFileKind kind, bool forSaving)> chooseFile;
     std::function<std::optional<ListImportMode>()> chooseImportMode;
+    // With chooseImportMode: the encoding of a CHIRP file whose names are not all UTF-8,
+    // proposed as the preset import proposes it. Unset: the proposal.
+    std::function<ChirpFileEncoding(const ChirpFileEncoding& proposed)> chooseImportEncoding;
     std::function<void(const QString& title, const QString& text)> tell;
 
     void importFile(ListFileKind kind);

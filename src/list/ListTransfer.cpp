@@ -1,16 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The list window's import and export entries: the file layer does the reading and the
 // writing, the window asks where and how and tells the counts.
+#include "ChirpCsv.h"
+#include "CodePage.h"
 #include "FileDialogFolder.h"
 #include "FrequencyListWindow.h"
 #include "ListEdits.h"
 #include "NetworkPortConfig.h"
 
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QUndoStack>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -20,6 +29,68 @@ QString FilterOf(ListFileKind kind)
 {
     return kind == ListFileKind::Chirp ? QStringLiteral("CHIRP CSV (*.csv);;All files (*)")
                                        : QStringLiteral("gqrx bookmarks (bookmarks.csv *.csv);;All files (*)");
+}
+
+const QString kImportQuestion = QStringLiteral("Add the file's rows to the list, or replace the list with them?");
+
+// The import's question with the preset import's "Names in:" box below it; encoding is
+// the proposal in and the choice out.
+std::optional<ListImportMode> AskModeAndEncoding(QWidget* parent, ChirpFileEncoding& encoding)
+{
+    QDialog ask(parent);
+    ask.setWindowTitle(QStringLiteral("Import"));
+    auto* icon = new QLabel(&ask);
+    const int side = ask.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &ask);
+    icon->setPixmap(ask.style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, &ask).pixmap(side, side));
+    auto* question = new QLabel(kImportQuestion, &ask);
+    question->setWordWrap(true);
+    auto* box = new QComboBox(&ask);
+    box->setObjectName(QStringLiteral("encoding"));
+    for (const ChirpFileEncoding::Choice choice : ChirpFileEncoding::kChoices)
+        box->addItem(ChirpFileEncoding(choice).name(), static_cast<int>(choice));
+    box->setCurrentIndex(box->findData(static_cast<int>(encoding.choice())));
+    auto* boxLabel = new QLabel(QStringLiteral("&Names in:"), &ask);
+    boxLabel->setBuddy(box);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, &ask);
+    QPushButton* append = buttons->addButton(QStringLiteral("&Add to the list"), QDialogButtonBox::AcceptRole);
+    QPushButton* replace = buttons->addButton(QStringLiteral("&Replace the list"), QDialogButtonBox::DestructiveRole);
+    append->setDefault(true);
+    QPushButton* clicked = nullptr;
+    QObject::connect(buttons, &QDialogButtonBox::clicked, &ask, [&](QAbstractButton* button) {
+        clicked = qobject_cast<QPushButton*>(button);
+        ask.done(0);
+    });
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(icon, 0, Qt::AlignTop);
+    top->addWidget(question, 1);
+    auto* names = new QHBoxLayout;
+    names->addStretch(1);
+    names->addWidget(boxLabel);
+    names->addWidget(box);
+    auto* layout = new QVBoxLayout(&ask);
+    layout->addLayout(top);
+    layout->addLayout(names);
+    layout->addWidget(buttons);
+    ask.exec();
+    if (clicked != append && clicked != replace)
+        return std::nullopt;
+    encoding = ChirpFileEncoding(static_cast<ChirpFileEncoding::Choice>(box->currentData().toInt()));
+    return clicked == append ? ListImportMode::Append : ListImportMode::Replace;
+}
+
+// ImportChirpIntoList reads a file that is no UTF-8 in the code page given where that
+// reads all of it, else in Latin-1. UTF-8, an unknown system code page, or one that fails
+// on some byte would so read as Latin-1; such files come to it already read, U+FFFD for
+// what is no text, as the preset import reads their names.
+ListImportCounts ImportChirpReadIn(FrequencyList& list, std::string_view csv, ListImportMode mode,
+                                   const ChirpFileEncoding& encoding)
+{
+    const unsigned codePage = encoding.codePage();
+    if (codePage != 0 && codePage != codepage::kUtf8 && codepage::ToUtf8(codePage, csv))
+        return ImportChirpIntoList(list, csv, mode, codePage);
+    const std::string read = codepage::ToUtf8BestEffort(codePage != 0 ? codePage : codepage::kUtf8, csv);
+    return ImportChirpIntoList(list, read, mode, codepage::kUtf8);
 }
 
 }  // namespace
@@ -34,13 +105,27 @@ void FrequencyListWindow::importFile(ListFileKind kind)
     if (path.isEmpty())
         return;
     folder.remember(path);
+    // Read before asking, so the question can offer the names' encoding; a file that
+    // cannot be read is told of after it, as ever.
+    QFile file(path);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = opened ? file.readAll() : QByteArray();
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    std::optional<ChirpFileEncoding> encoding;  // asked only where some name is no UTF-8
+    if (opened && kind == ListFileKind::Chirp) {
+        const ChirpFile names = ReadChirpCsv(text);
+        if (names.ok && names.notUtf8 > 0)
+            encoding = ChirpFileEncoding::forFile(names);
+    }
     std::optional<ListImportMode> mode;
     if (chooseImportMode) {
+        if (encoding && chooseImportEncoding)
+            encoding = chooseImportEncoding(*encoding);
         mode = chooseImportMode();
+    } else if (encoding) {
+        mode = AskModeAndEncoding(this, *encoding);
     } else {
-        QMessageBox ask(QMessageBox::Question, QStringLiteral("Import"),
-                        QStringLiteral("Add the file's rows to the list, or replace the list with them?"),
-                        QMessageBox::Cancel, this);
+        QMessageBox ask(QMessageBox::Question, QStringLiteral("Import"), kImportQuestion, QMessageBox::Cancel, this);
         QPushButton* append = ask.addButton(QStringLiteral("&Add to the list"), QMessageBox::AcceptRole);
         QPushButton* replace = ask.addButton(QStringLiteral("&Replace the list"), QMessageBox::DestructiveRole);
         ask.setDefaultButton(append);
@@ -52,16 +137,14 @@ void FrequencyListWindow::importFile(ListFileKind kind)
     }
     if (!mode)
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!opened) {
         say(QStringLiteral("%1 could not be read: %2").arg(path, file.errorString()));
         return;
     }
-    const QByteArray bytes = file.readAll();
-    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     FrequencyList list = model_.list();
-    const ListImportCounts counts =
-        kind == ListFileKind::Chirp ? ImportChirpIntoList(list, text, *mode) : ImportGqrxIntoList(list, text, *mode);
+    const ListImportCounts counts = kind == ListFileKind::Gqrx ? ImportGqrxIntoList(list, text, *mode)
+        : encoding                                             ? ImportChirpReadIn(list, text, *mode, *encoding)
+                                                               : ImportChirpIntoList(list, text, *mode);
     QString summary;
     if (!counts.ok) {
         summary = QStringLiteral("Nothing imported from %1: %2").arg(path, Q(counts.error));

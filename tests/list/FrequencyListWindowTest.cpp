@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -311,6 +312,42 @@ TEST_F(FrequencyListWindowTest, AnImportAppendsTellsTheCountsAndIsUndoneAsAWhole
     EXPECT_NE(told.indexOf(QStringLiteral("1 rows imported, 1 already in the list")), -1) << told.toStdString();
     window->undoStack()->undo();
     EXPECT_EQ(window->model().rowCount(), 5);
+}
+
+// The names of a CHIRP file that is no UTF-8 are read as the user picks, proposed as the
+// preset import proposes; a UTF-8 file asks nothing of it.
+TEST_F(FrequencyListWindowTest, AChirpImportReadsNamesInTheEncodingChosen)
+{
+    const QString other = dir.filePath(QStringLiteral("other.csv"));
+    auto importRow = [&](const std::string& name, std::optional<ChirpFileEncoding::Choice> choice,
+                         std::vector<QString>& proposed) {
+        {
+            QFile file(other);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(kHeader)
+                       + QByteArray::fromStdString("0," + name
+                                                   + ",433.500000,,0.000000,,88.5,88.5,023,NN,FM,25.00,,,,,,\r\n"));
+        }
+        open();
+        window->chooseFile = [&](ListFileKind, bool) { return other; };
+        window->chooseImportMode = [] { return std::optional<ListImportMode>(ListImportMode::Append); };
+        window->chooseImportEncoding = [&](const ChirpFileEncoding& offered) {
+            proposed.push_back(offered.name());
+            return choice ? ChirpFileEncoding(*choice) : offered;
+        };
+        window->tell = [](const QString&, const QString&) {};
+        window->importFile(ListFileKind::Chirp);
+        return window->model().list().rows.back().name;
+    };
+    const std::string shiftJis = "\x93\x8C\x8B\x9E";  // 東京
+    std::vector<QString> proposed;
+    EXPECT_EQ(importRow(shiftJis, std::nullopt, proposed), "東京");
+    EXPECT_EQ(importRow(shiftJis, ChirpFileEncoding::Choice::Latin1, proposed),
+              QString::fromLatin1(shiftJis.data(), 4).toStdString());
+    EXPECT_EQ(proposed, (std::vector<QString>{QStringLiteral("Shift-JIS"), QStringLiteral("Shift-JIS")}));
+    proposed.clear();
+    EXPECT_EQ(importRow("東京", ChirpFileEncoding::Choice::Latin1, proposed), "東京");
+    EXPECT_TRUE(proposed.empty());
 }
 
 }  // namespace
