@@ -53,19 +53,6 @@ std::string sixDecimals(std::string_view number)
     return out + "." + decimals;
 }
 
-std::string quoted(const std::string& field)
-{
-    if (field.find_first_of(",\"\r\n") == std::string::npos)
-        return field;
-    std::string out = "\"";
-    for (char c : field) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 std::string shown(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 int columnOf(const std::vector<std::string>& header, std::string_view name)
@@ -79,6 +66,19 @@ int columnOf(const std::vector<std::string>& header, std::string_view name)
 bool blank(const CsvRecord& r) { return r.fields.size() == 1 && trimmed(r.fields[0]).empty(); }
 
 }  // namespace
+
+std::string CsvQuoted(const std::string& field)
+{
+    if (field.find_first_of(",\"\r\n") == std::string::npos)
+        return field;
+    std::string out = "\"";
+    for (char c : field) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
 
 PresetSlots PresetSlotsOf(const Settings& s)
 {
@@ -250,8 +250,8 @@ ChirpExport ExportChirpCsv(const PresetSlots& presets, const ChirpNameText& titl
                                 + " is no number; written as 0.000000 MHz, the text in Comment");
             comment = typed;
         }
-        out.csv += std::to_string(i) + "," + quoted(title) + "," + frequency + ",,0.000000,,88.5,88.5,023,NN,"
-            + ChirpModeFor(typed) + ",5.00,," + quoted(comment) + ",,,\r\n";
+        out.csv += std::to_string(i) + "," + CsvQuoted(title) + "," + frequency + ",,0.000000,,88.5,88.5,023,NN,"
+            + ChirpModeFor(typed) + ",5.00,," + CsvQuoted(comment) + ",,,\r\n";
     }
     return out;
 }

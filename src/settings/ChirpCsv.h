@@ -139,3 +139,7 @@ private:
 // quote, is kept as a character (as CHIRP's own reader does). Fails (false, error set)
 // only on a quoted field left open at the end.
 bool ParseCsv(std::string_view text, std::vector<CsvRecord>& records, std::string& error);
+
+// A field as a CSV record holds it: quoted, its quotes doubled, where it holds a comma, a
+// quote or a line end.
+std::string CsvQuoted(const std::string& field);

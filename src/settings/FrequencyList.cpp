@@ -35,25 +35,12 @@ std::vector<std::string> ChirpColumns()
     return records.empty() ? std::vector<std::string>{} : records.front().fields;
 }
 
-std::string quoted(const std::string& field)
-{
-    if (field.find_first_of(",\"\r\n") == std::string::npos)
-        return field;
-    std::string out = "\"";
-    for (char c : field) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 void appendRecord(std::string& out, const std::vector<std::string>& fields, const std::string& lineEnd)
 {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             out += ',';
-        out += quoted(fields[i]);
+        out += CsvQuoted(fields[i]);
     }
     out += lineEnd;
 }
