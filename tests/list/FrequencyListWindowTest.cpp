@@ -3,6 +3,8 @@
 // tuning by keyboard, adding the side's frequency, edits, the coalesced save and undo.
 #include "FrequencyListWindow.h"
 
+#include "ChirpCsv.h"
+#include "ChirpFileEncoding.h"
 #include "FakePortServices.h"
 #include "FrequencyRowDrag.h"
 #include "ListSearch.h"
@@ -340,11 +342,19 @@ TEST_F(FrequencyListWindowTest, AChirpImportReadsNamesInTheEncodingChosen)
         return window->model().list().rows.back().name;
     };
     const std::string shiftJis = "\x93\x8C\x8B\x9E";  // 東京
+    // What the preset import proposes for the same rows: Shift-JIS on Linux, the ANSI code
+    // page on Windows.
+    const QString presetImports =
+        ChirpFileEncoding::forFile(ReadChirpCsv(kHeader + ("0," + shiftJis + ",433.500000\r\n"))).name();
     std::vector<QString> proposed;
-    EXPECT_EQ(importRow(shiftJis, std::nullopt, proposed), "東京");
+    const std::string taken = importRow(shiftJis, std::nullopt, proposed);
+    if (presetImports == QLatin1String("Shift-JIS")) {
+        EXPECT_EQ(taken, "東京");
+    }
+    EXPECT_EQ(importRow(shiftJis, ChirpFileEncoding::Choice::ShiftJis, proposed), "東京");
     EXPECT_EQ(importRow(shiftJis, ChirpFileEncoding::Choice::Latin1, proposed),
               QString::fromLatin1(shiftJis.data(), 4).toStdString());
-    EXPECT_EQ(proposed, (std::vector<QString>{QStringLiteral("Shift-JIS"), QStringLiteral("Shift-JIS")}));
+    EXPECT_EQ(proposed, (std::vector<QString>(3, presetImports)));
     proposed.clear();
     EXPECT_EQ(importRow("東京", ChirpFileEncoding::Choice::Latin1, proposed), "東京");
     EXPECT_TRUE(proposed.empty());
