@@ -367,8 +367,20 @@ void FrequencyListWindow::showBeside(const QWidget* panel)
         QPoint at(frame.right() + 8, frame.top());
         if (const QScreen* screen = panel->screen()) {
             const QRect area = screen->availableGeometry();
-            if (at.x() + width() > area.right())
-                at.setX(std::max(area.left(), frame.left() - width() - 8));
+            const int right = area.right() - at.x();
+            const int left = frame.left() - 8 - area.left();
+            // Beside the panel where it fits, narrowed to the room there if need be; only a
+            // screen too small for both puts it over the panel, at the screen's edge.
+            constexpr int kNarrowest = 480;
+            if (width() > right && width() <= left)
+                at.setX(frame.left() - 8 - width());
+            else if (width() > right && right >= kNarrowest && right >= left)
+                resize(right, height());
+            else if (width() > right && left >= kNarrowest) {
+                resize(left, height());
+                at.setX(area.left());
+            } else if (width() > right)
+                at.setX(std::max(area.left(), area.right() - width()));
             at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - height())));
         }
         move(at);
