@@ -197,11 +197,7 @@ bool ParseCsv(std::string_view text, std::vector<CsvRecord>& records, std::strin
     return error.empty();
 }
 
-namespace {
-
-// The number a text of digits and one point stands for, in a form where equal numbers are
-// equal texts: no leading zeros before the point, no trailing zeros after it.
-std::string canonical(std::string_view number)
+std::string CanonicalNumber(std::string_view number)
 {
     const auto point = number.find('.');
     std::string_view whole = number.substr(0, point);
@@ -212,8 +208,6 @@ std::string canonical(std::string_view number)
         fraction.remove_suffix(1);
     return std::string(whole) + "." + std::string(fraction);
 }
-
-}  // namespace
 
 std::string ChirpModeFor(std::string_view frequency)
 {
@@ -243,7 +237,7 @@ ChirpExport ExportChirpCsv(const PresetSlots& presets, const ChirpNameText& titl
         std::string comment;
         if (isNumber(typed)) {
             frequency = sixDecimals(typed);
-            if (canonical(typed) != canonical(frequency))
+            if (CanonicalNumber(typed) != CanonicalNumber(frequency))
                 comment = typed;
         } else {
             out.notes.push_back(PresetName(i) + ": frequency " + shown(typed)

@@ -140,6 +140,10 @@ private:
 // only on a quoted field left open at the end.
 bool ParseCsv(std::string_view text, std::vector<CsvRecord>& records, std::string& error);
 
+// The number a text of digits and one point stands for, in a form where equal numbers are
+// equal texts: no leading zeros before the point, no trailing zeros after it.
+std::string CanonicalNumber(std::string_view number);
+
 // A field as a CSV record holds it: quoted, its quotes doubled, where it holds a comma, a
 // quote or a line end.
 std::string CsvQuoted(const std::string& field);

@@ -116,14 +116,7 @@ std::string CanonicalMhz(std::string_view text)
     }
     if (!digit)
         return {};
-    const auto dot = text.find('.');
-    std::string_view whole = text.substr(0, dot);
-    std::string_view fraction = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
-    while (!whole.empty() && whole.front() == '0')
-        whole.remove_prefix(1);
-    while (!fraction.empty() && fraction.back() == '0')
-        fraction.remove_suffix(1);
-    return std::string(whole) + "." + std::string(fraction);
+    return CanonicalNumber(text);
 }
 
 bool FrequencyRow::sameFields(const FrequencyRow& o) const

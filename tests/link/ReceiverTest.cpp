@@ -5,6 +5,7 @@
 #include "FakePort.h"
 #include "PacedRequest.h"
 #include "PanelLink.h"
+#include "QueuedLines.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +22,7 @@ using Lines = std::vector<std::string>;
 class ReceiverTest : public ::testing::Test {
 protected:
     // What waits to be sent, in order.
-    Lines queued() const
-    {
-        Lines out;
-        const PanelLink& link = engine.link();
-        if (!link.nextCommand.empty())
-            out.push_back(link.nextCommand);
-        for (int i = link.queueRead; i != link.queueWrite; i = (i + 1) % PanelLink::QueueSize)
-            out.push_back(link.commandQueue[i]);
-        return out;
-    }
+    Lines queued() const { return QueuedLines(engine.link()); }
 
     FakeSerialPort port;
     FakeClock clock;

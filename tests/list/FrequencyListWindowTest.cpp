@@ -8,6 +8,7 @@
 #include "FakePortServices.h"
 #include "FrequencyRowDrag.h"
 #include "ListSearch.h"
+#include "QueuedLines.h"
 
 #include <QApplication>
 #include <QFile>
@@ -70,16 +71,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
-    Lines queued()
-    {
-        Lines out;
-        const PanelLink& link = driver.engine().link();
-        if (!link.nextCommand.empty())
-            out.push_back(link.nextCommand);
-        for (int i = link.queueRead; i != link.queueWrite; i = (i + 1) % PanelLink::QueueSize)
-            out.push_back(link.commandQueue[i]);
-        return out;
-    }
+    Lines queued() { return QueuedLines(driver.engine().link()); }
 
     std::vector<std::string> shownNames() const
     {

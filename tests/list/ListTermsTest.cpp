@@ -6,6 +6,7 @@
 #include "FakePort.h"
 #include "FrequencyText.h"
 #include "PanelLink.h"
+#include "QueuedLines.h"
 
 #include <gtest/gtest.h>
 
@@ -30,16 +31,7 @@ struct RecallCase {
 
 class ListRecallLines : public ::testing::TestWithParam<RecallCase> {
 protected:
-    Lines queued() const
-    {
-        Lines out;
-        const PanelLink& link = engine.link();
-        if (!link.nextCommand.empty())
-            out.push_back(link.nextCommand);
-        for (int i = link.queueRead; i != link.queueWrite; i = (i + 1) % PanelLink::QueueSize)
-            out.push_back(link.commandQueue[i]);
-        return out;
-    }
+    Lines queued() const { return QueuedLines(engine.link()); }
 
     FakeSerialPort port;
     FakeClock clock;

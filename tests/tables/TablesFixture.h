@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "FakePortServices.h"
 #include "LinkMessages.h"
+#include "QueuedLines.h"
 #include "SettingsStore.h"
 #include "SidePanel.h"
 #include "TablesWindow.h"
@@ -78,16 +79,7 @@ protected:
     PanelLink& link() { return engine().link(); }
 
     // Everything waiting to be sent, in order: the send slot, then the ring.
-    std::vector<std::string> queued()
-    {
-        std::vector<std::string> out;
-        const PanelLink& l = link();
-        if (!l.nextCommand.empty())
-            out.push_back(l.nextCommand);
-        for (int i = l.queueRead; i != l.queueWrite; i = (i + 1) % PanelLink::QueueSize)
-            out.push_back(l.commandQueue[i]);
-        return out;
-    }
+    std::vector<std::string> queued() { return QueuedLines(link()); }
 
     void clearQueue()
     {
