@@ -109,7 +109,8 @@ void FrequencyListWindow::importFile(ListFileKind kind)
     // cannot be read is told of after it, as ever.
     QFile file(path);
     const bool opened = file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = opened ? file.readAll() : QByteArray();
+    // One byte past the bound is enough for the import to refuse the file as too large.
+    const QByteArray bytes = opened ? file.read(static_cast<qint64>(kChirpCsvMaxBytes) + 1) : QByteArray();
     const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     std::optional<ChirpFileEncoding> encoding;  // asked only where some name is no UTF-8
     if (opened && kind == ListFileKind::Chirp) {

@@ -498,7 +498,9 @@ FrequencyListRead LoadFrequencyList(const std::string& path, unsigned eightBitCo
         std::ifstream in(path, std::ios::binary | std::ios::ate);
         // Read whole at its size: byte by byte, a large list took longer to read than to parse.
         if (in) {
-            const std::streamoff size = in.tellg();
+            // One byte past the bound is enough for the read to refuse the file as too large.
+            const std::streamoff size =
+                std::min<std::streamoff>(in.tellg(), static_cast<std::streamoff>(kChirpCsvMaxBytes) + 1);
             if (size > 0) {
                 bytes.resize(static_cast<std::size_t>(size));
                 in.seekg(0);

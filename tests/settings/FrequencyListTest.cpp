@@ -340,6 +340,22 @@ TEST(FrequencyListFile, SavedThroughALinkTheLinkStaysAndTheFileKeepsItsMode)
 }
 #endif
 
+// A file far past the bound (sparse here: a gigabyte on paper) is refused and stays as it
+// is; the read takes only one byte past the bound of it.
+TEST(FrequencyListFile, AFileFarPastTheBoundIsRefusedAndKept)
+{
+    TempDir dir;
+    const std::string path = FrequencyListPath(dir.str());
+    WriteBytes(path, "Location,Name,Frequency\r\n");
+    std::filesystem::resize_file(path, 1024ull * 1024 * 1024);
+    const FrequencyListRead loaded = LoadFrequencyList(path);
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_NE(loaded.error.find("larger than 64 MB"), std::string::npos) << loaded.error;
+    std::string why;
+    EXPECT_FALSE(SaveFrequencyList(path, loaded, WriteWhole, why));
+    EXPECT_EQ(std::filesystem::file_size(path), 1024ull * 1024 * 1024);
+}
+
 TEST(FrequencyListFile, FolderInItsPlaceIsRefused)
 {
     TempDir dir;
