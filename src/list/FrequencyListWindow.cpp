@@ -108,6 +108,8 @@ FrequencyListWindow::FrequencyListWindow(const QString& settingsFolder, QWidget*
     connect(&saveTimer_, &QTimer::timeout, this, &FrequencyListWindow::saveNow);
     connect(undo_, &QUndoStack::indexChanged, this, &FrequencyListWindow::changed);
     connect(search_, &QLineEdit::textChanged, &model_, &FrequencyListModel::setSearch);
+    // After the filter, so the count is of the rows it shows.
+    connect(search_, &QLineEdit::textChanged, this, &FrequencyListWindow::sayRowCount);
     connect(&model_, &FrequencyListModel::editRequested, this,
             [this](std::size_t row, FrequencyListModel::Column column, const std::string& value) {
                 undo_->push(new EditFieldStep(model_, row, column, value));
@@ -138,8 +140,15 @@ FrequencyListWindow::FrequencyListWindow(const QString& settingsFolder, QWidget*
     }
     model_.setList(std::move(loaded_.list));
     loaded_.list = FrequencyList();
-    say(QStringLiteral("%1 rows").arg(model_.list().rows.size()));
+    sayRowCount();
     resize(1000, 420);
+}
+
+void FrequencyListWindow::sayRowCount()
+{
+    const auto all = static_cast<int>(model_.list().rows.size());
+    const int shown = model_.rowCount();
+    say(shown == all ? QStringLiteral("%1 rows").arg(all) : QStringLiteral("%1 of %2 rows").arg(shown).arg(all));
 }
 
 FrequencyListWindow::~FrequencyListWindow()

@@ -82,6 +82,8 @@ private:
     void focusSearch();
     void changed();
     void say(const QString& text);
+    // "N rows", or "n of N rows" while a search hides some.
+    void sayRowCount();
     void followNews(const ReplyNews& news);
     void showTuned();
     void storePlace() const;

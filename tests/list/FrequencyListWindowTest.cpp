@@ -145,6 +145,17 @@ TEST_F(FrequencyListWindowTest, EnterTunesMainToTheFirstRowFoundAndShiftEnterSub
         << window->statusText().toStdString();
 }
 
+TEST_F(FrequencyListWindowTest, TheLineUnderTheSearchCountsTheRowsItShows)
+{
+    open();
+    const int all = window->model().rowCount();
+    EXPECT_EQ(window->statusText(), QStringLiteral("%1 rows").arg(all));
+    QTest::keyClicks(window->searchBox(), QStringLiteral("no such channel"));
+    EXPECT_EQ(window->statusText(), QStringLiteral("0 of %1 rows").arg(all));
+    window->searchBox()->clear();
+    EXPECT_EQ(window->statusText(), QStringLiteral("%1 rows").arg(all));
+}
+
 TEST_F(FrequencyListWindowTest, ARefusedRowIsNotSentAndSaysWhyOnTheRow)
 {
     open();
