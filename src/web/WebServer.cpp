@@ -291,6 +291,10 @@ private:
             refuse(ec);
             return;
         }
+        if (const auto status = web::headRefusal(*parser_)) {
+            write(web::refusalResponse(*status, parser_->get().version()));
+            return;
+        }
         stream_.expires_after(core_.limits.headerReadTimeout);
         http::async_read(stream_, buffer_, *parser_,
                          [self = shared_from_this()](error_code ec, std::size_t) { self->onRequest(ec); });

@@ -135,15 +135,13 @@ TEST_P(WebServerRefusal, IsAnsweredByTheServerAloneAndTheConnectionEnds)
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, WebServerRefusal,
-    ::testing::Values(RefusedRequest{"HeadOver8kB",
-                                     "GET / HTTP/1.1\r\nHost: a\r\nX-Pad: " + std::string(8200, 'a') + "\r\n\r\n", 431},
-                      RefusedRequest{"ChunkedBodyOver16kB",
-                                     "POST / HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n4100\r\n"
-                                         + std::string(0x4100, 'b') + "\r\n0\r\n\r\n",
-                                     413},
-                      RefusedRequest{"NotHttp", "HELLO THERE\r\n\r\n", 400},
-                      RefusedRequest{"BadContentLength", "POST / HTTP/1.1\r\nHost: a\r\nContent-Length: x\r\n\r\n",
-                                     400}),
+    ::testing::Values(
+        RefusedRequest{"HeadOver8kB", "GET / HTTP/1.1\r\nHost: a\r\nX-Pad: " + std::string(8200, 'a') + "\r\n\r\n",
+                       431},
+        // A page always sends its body's length.
+        RefusedRequest{"ChunkedBody", "POST / HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n", 411},
+        RefusedRequest{"NotHttp", "HELLO THERE\r\n\r\n", 400},
+        RefusedRequest{"BadContentLength", "POST / HTTP/1.1\r\nHost: a\r\nContent-Length: x\r\n\r\n", 400}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SilentClient {
