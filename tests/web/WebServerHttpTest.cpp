@@ -68,6 +68,25 @@ TEST_F(WebServerHttp, KeptAliveConnectionServesTwoRequests)
     EXPECT_EQ(server->connectionCount(), 1u);
 }
 
+TEST_F(WebServerHttp, RequestsSentTogetherAreAnsweredInTurnAndCloseEndsTheConnection)
+{
+    startServer();
+    HttpClient client(port);
+    client.sendRaw("GET /a HTTP/1.1\r\nHost: a\r\n\r\nGET /b HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
+    const auto [first, second] = program.runWhile([&] {
+        auto a = client.read();
+        auto b = client.read();
+        return std::pair(a, b);
+    });
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->keep_alive());
+    EXPECT_FALSE(second->keep_alive());
+    EXPECT_TRUE(client.closedByServer());
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].target, "/a");
+    EXPECT_EQ(requests[1].target, "/b");
+}
+
 TEST_F(WebServerHttp, OneConnectionOverTheBoundIsClosedWhileTheOthersAreServed)
 {
     startServer();
