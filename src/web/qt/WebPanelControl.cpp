@@ -19,7 +19,7 @@ namespace {
 // The settings' slots: MAIN's ten, then SUB's.
 std::array<SidePresets, 2> PresetsOf(Settings& settings)
 {
-    std::array<SidePresets, 2> presets{};
+    std::array<SidePresets, 2> presets;
     for (int i = 0; i < 2 * kWebPresetSlots; ++i)
         if (const PresetSlot* slot = settings.slot(i))
             presets[static_cast<std::size_t>(i / kWebPresetSlots)][static_cast<std::size_t>(i % kWebPresetSlots)] = {
