@@ -189,6 +189,24 @@ TEST_F(WebPanelControlTest, TheEntryShowsWhereItIsServedAndOpensTheDialog)
     EXPECT_EQ(entry()->toolTip(), QStringLiteral("Served at http://127.0.0.1:%1/").arg(port));
 }
 
+TEST_F(WebPanelControlTest, ANewPasswordClosesThePagesLetInBeforeIt)
+{
+    const quint16 port = FreePort();
+    start(QStringLiteral("127.0.0.1"), port);
+    webtest::SocketClient client(port, "http://127.0.0.1:" + std::to_string(port));
+    ASSERT_TRUE(WhileServing([&client] {
+        client.handshake();
+        return client.read();
+    }));
+    ASSERT_EQ(web->server().connectionCount(), 1u);
+    web->apply({true, QStringLiteral("127.0.0.1"), port, WebPanelDialog::PasswordChange::Set, QStringLiteral("new")});
+    EXPECT_TRUE(web->isServing());
+    EXPECT_EQ(web->server().connectionCount(), 0u);
+    // Without a login the page is not let in again.
+    webtest::SocketClient again(port, "http://127.0.0.1:" + std::to_string(port));
+    EXPECT_TRUE(WhileServing([&again] { return bool(again.handshake()); }));
+}
+
 TEST_F(WebPanelControlTest, APortInUseUnticksTheEntryAndSaysWhy)
 {
     QTcpServer taken;
