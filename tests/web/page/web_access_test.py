@@ -42,7 +42,7 @@ class PasswordTest(unittest.TestCase):
 
     def test_a_wrong_password_gets_the_login_page_again_and_the_right_one_the_panel(self):
         self.log_in("wrong " + PASSWORD)
-        web_rig.wait_until(lambda: "Wrong password." in self.browser.find_element(self.By.TAG_NAME, "body").text, 10,
+        web_rig.wait_until(lambda: "Wrong password." in web_rig.page_text(self.browser), 10,
                            "the login page to say the password was wrong")
         self.assertTrue(self.browser.find_elements(self.By.CSS_SELECTOR, 'input[type="password"]'))
         self.assertFalse(self.browser.find_elements(self.By.ID, "main-readout"))

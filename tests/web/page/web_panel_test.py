@@ -81,11 +81,13 @@ class WebPanelTest(unittest.TestCase):
         self.on_page(self.first)
         since = time.monotonic()
         self.labelled("MAIN frequency").send_keys("145.625\n")
-        tuned = self.program.simulator.wait_for_line("VA~FW00145625000", since)
-        self.on_page(self.second)
-        self.wait_for_readout("MAIN", "145.625000", max(0.1, tuned + 1.0 - time.monotonic()))
-        self.on_page(self.first)
-        self.wait_for_readout("MAIN", "145.625000", 1)
+        self.program.simulator.wait_for_line("VA~FW00145625000", since)
+        # The page shows what the receiver reports: the time runs from its answer to the
+        # window's next reading of MAIN.
+        reported = self.program.simulator.reported("VA~FR0", "145.625000", since)
+        for page in (self.second, self.first):
+            self.on_page(page)
+            self.wait_for_readout("MAIN", "145.625000", max(0.05, reported + 1.0 - time.monotonic()))
 
     def test_a_frequency_the_box_refuses_shows_its_words_beside_the_input(self):
         self.on_page(self.first)

@@ -88,6 +88,16 @@ class Simulator:
         written = [text for _, way, text in lines if way == ">"]
         return [written[i + 1] for i in range(len(written) - 1) if written[i] == command]
 
+    def reported(self, command, reply, since=0.0, timeout=15):
+        """The moment the simulator, at or after `since`, answered `command` with `reply`."""
+        def moment():
+            with self._changed:
+                written = [(at, text) for at, way, text in self._lines if way == ">" and at >= since]
+            return next((written[i + 1][0] for i in range(len(written) - 1)
+                         if written[i][1] == command and written[i + 1][1] == reply), None)
+
+        return wait_until(moment, timeout, f"the simulator to answer {command} with {reply}")
+
     def received(self, since=0.0):
         """The command lines received at or after `since`, as (moment, text)."""
         with self._changed:
@@ -219,6 +229,16 @@ def start_browser(width=1000, height=900):
                      "--lang=en-US"):
         options.add_argument(argument)
     return webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+
+
+def page_text(browser):
+    """The text of the page shown, "" while one page gives way to the next."""
+    from selenium.common.exceptions import WebDriverException
+
+    try:
+        return browser.execute_script("return document.body ? document.body.innerText : '';") or ""
+    except WebDriverException:
+        return ""
 
 
 def raw_http(port, request, read_limit=65536, timeout=5):
