@@ -228,6 +228,8 @@ def start_browser(width=1000, height=900):
                      "--hide-scrollbars", f"--window-size={width},{height}", "--force-device-scale-factor=1",
                      "--lang=en-US"):
         options.add_argument(argument)
+    # The console's messages, for what the page's Content-Security-Policy refused.
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     return webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
 
 
