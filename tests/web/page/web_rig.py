@@ -130,17 +130,24 @@ class Program:
         self.folder = tempfile.mkdtemp(prefix="vq-web-page-")
         self.port = web.get("port") or free_port()
         self.rigctl_port = free_port() if rigctl else None
-        exe = os.path.join(self.folder, "vqr30-panel")
+        self._exe = os.path.join(self.folder, "vqr30-panel")
+        self._simulator_exe = os.path.join(build_bin, "vqr30-sim")
         try:
-            os.link(os.path.join(build_bin, "vqr30-panel"), exe)
+            os.link(os.path.join(build_bin, "vqr30-panel"), self._exe)
         except OSError:
-            shutil.copy2(os.path.join(build_bin, "vqr30-panel"), exe)
+            shutil.copy2(os.path.join(build_bin, "vqr30-panel"), self._exe)
         self._write_settings(presets or {})
         self._write_conf(web)
-        self.simulator = Simulator(os.path.join(build_bin, "vqr30-sim"), self.folder)
+        self._process = None
+        self.simulator = None
+        self.start()
+
+    def start(self):
+        """Starts the simulator, then the program (after start() or end())."""
+        self.simulator = Simulator(self._simulator_exe, self.folder)
         self._stderr = []
         environment = dict(os.environ, QT_QPA_PLATFORM="offscreen", LC_ALL="C.UTF-8")
-        self._process = subprocess.Popen([exe], cwd=self.folder, env=environment, stdin=subprocess.DEVNULL,
+        self._process = subprocess.Popen([self._exe], cwd=self.folder, env=environment, stdin=subprocess.DEVNULL,
                                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         self._stderr_reader = threading.Thread(target=self._read_stderr, daemon=True)
         self._stderr_reader.start()
@@ -203,7 +210,8 @@ class Program:
     def running(self):
         return self._process.poll() is None
 
-    def stop(self):
+    def end(self):
+        """Ends the program as a logout would, then the simulator; the folder stays."""
         if self._process.poll() is None:
             self._process.send_signal(signal.SIGTERM)
             try:
@@ -214,6 +222,9 @@ class Program:
         self._stderr_reader.join(5)
         self._process.stderr.close()
         self.simulator.stop()
+
+    def stop(self):
+        self.end()
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
