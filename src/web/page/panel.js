@@ -98,6 +98,8 @@
     function loadKeys(waitMs) {
         fetch("/keys.json", {cache: "no-store", credentials: "same-origin"})
             .then((answer) => {
+                if (answer.status === 401)
+                    location.assign("/");
                 if (!answer.ok)
                     throw new Error(`keys.json: ${answer.status}`);
                 return answer.json();
@@ -289,9 +291,22 @@
             showConnection(everConnected
                                ? `Connection to the program lost; trying again in ${seconds} s…`
                                : `No connection to the program yet; trying again in ${seconds} s…`);
-            setTimeout(connect, reconnectWaitMs);
+            setTimeout(reconnect, reconnectWaitMs);
             reconnectWaitMs = Math.min(2 * reconnectWaitMs, RECONNECT_LAST_MS);
         });
+    }
+
+    // A login that ended (the program restarted, the password changed) refuses the socket
+    // for good: then the page goes to the login instead of trying again.
+    function reconnect() {
+        fetch("/keys.json", {cache: "no-store", credentials: "same-origin"})
+            .then((answer) => {
+                if (answer.status === 401)
+                    location.assign("/");
+                else
+                    connect();
+            })
+            .catch(connect);
     }
 
     function start() {
