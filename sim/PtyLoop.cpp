@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PtyLoop.h"
+#include "DialInput.h"
 #include "SimLog.h"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ int SignalPipeFd() { return gSignalPipe[0]; }
 bool SignalCaught() { return gSignal != 0; }
 
 PtyLoop::PtyLoop(const SimOptions& opt, PtyEndpoint& pty, unsigned long seed)
-    : opt_(opt), pty_(pty), model_(opt.faults), noise_(opt.noiseRate, seed)
+    : opt_(opt), pty_(pty), model_(opt.faults), noise_(opt.noiseRate, seed), dialOpen_(opt.dialStdin)
 {
     if (noise_.on())
         noise_.schedule(SimClock::now());
@@ -82,9 +83,14 @@ int PtyLoop::run()
         if (hangUpWhenRead(now) && !opt_.stay)
             break;
 
-        pollfd fds[2];
+        pollfd fds[3];
         int nfds = 0;
         fds[nfds++] = {gSignalPipe[0], POLLIN, 0};
+        int dialIndex = -1;
+        if (dialOpen_) {
+            dialIndex = nfds;
+            fds[nfds++] = {STDIN_FILENO, POLLIN, 0};
+        }
         int ptyIndex = -1;
         if (!hungUp_) {
             ptyIndex = nfds;
@@ -102,6 +108,8 @@ int PtyLoop::run()
             while (::read(gSignalPipe[0], buf, sizeof buf) > 0) {
             }
         }
+        if (dialIndex >= 0 && (fds[dialIndex].revents & (POLLIN | POLLHUP | POLLERR)))
+            readDialInput();
         if (ptyIndex >= 0 && (fds[ptyIndex].revents & (POLLIN | POLLHUP | POLLERR)) && !readCommands(panelActive)) {
             status = 1;
             break;
@@ -113,6 +121,29 @@ int PtyLoop::run()
         std::fflush(stdout);
     }
     return status;
+}
+
+// A line at a time; a line longer than any turn of the dial is dropped to its end.
+void PtyLoop::readDialInput()
+{
+    char buf[256];
+    const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (n <= 0) {
+        if (n == 0 || (errno != EINTR && errno != EAGAIN))
+            dialOpen_ = false;
+        return;
+    }
+    for (ssize_t i = 0; i < n; ++i) {
+        if (buf[i] != '\n') {
+            if (dialLine_.size() < 256)
+                dialLine_ += buf[i];
+            continue;
+        }
+        const DialResult result = ApplyDialLine(model_, dialLine_);
+        dialLine_.clear();
+        std::printf("%s ! dial %s\n", stamp(SimClock::now()).c_str(), result.words.c_str());
+        std::fflush(stdout);
+    }
 }
 
 StampClock PtyLoop::stampClock() const { return opt_.monoStamps ? StampClock::Monotonic : StampClock::Wall; }

@@ -38,6 +38,7 @@ private:
     bool hangUpWhenRead(SimClock::time_point now);
     int pollTimeout(SimClock::time_point now, bool panelActive) const;
     bool readCommands(bool panelActive);
+    void readDialInput();
     void queueOut(const std::string& bytes);
     StampClock stampClock() const;
     std::string stamp(SimClock::time_point at) const;
@@ -53,4 +54,6 @@ private:
     bool hangupPending_ = false;
     std::optional<SimClock::time_point> hangupSince_;
     bool hungUp_ = false;
+    bool dialOpen_ = false;  // standard input still gives turns of the dial
+    std::string dialLine_;   // the part of a dial line read so far
 };

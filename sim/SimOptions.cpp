@@ -27,6 +27,9 @@ Options:
                     (81234.567890) instead of the wall clock; a received line gets
                     the moment it was read from the pseudo-terminal, so that other
                     programs' clock_gettime() readings line up with it
+  --dial-stdin      read lines "MAIN <Hz>" or "SUB <Hz>" from standard input as turns
+                    of the receiver's own dial: the side goes to that frequency,
+                    and the panel learns it only when it reads the frequency
   --no-echo         leave out the echo of each command line
   --no-reply        leave out the reply line (the echo still comes)
   --delay MS        write echo and reply MS milliseconds after the command arrived
@@ -112,6 +115,7 @@ std::optional<int> ParseSimOptions(int argc, char** argv, SimOptions& opt)
         kTcp,
         kRfc2217,
         kBind,
+        kDialStdin,
     };
     static const option kOptions[] = {
         {"help", no_argument, nullptr, 'h'},
@@ -132,6 +136,7 @@ std::optional<int> ParseSimOptions(int argc, char** argv, SimOptions& opt)
         {"tcp", required_argument, nullptr, kTcp},
         {"rfc2217", no_argument, nullptr, kRfc2217},
         {"bind", required_argument, nullptr, kBind},
+        {"dial-stdin", no_argument, nullptr, kDialStdin},
         {nullptr, 0, nullptr, 0},
     };
     // Our own messages, in the form the simulator always used.
@@ -220,6 +225,9 @@ std::optional<int> ParseSimOptions(int argc, char** argv, SimOptions& opt)
         case kRfc2217:
             opt.rfc2217 = true;
             break;
+        case kDialStdin:
+            opt.dialStdin = true;
+            break;
         case ':':
             return fail(std::string(argv[previous]) + " needs a value");
         default: {
@@ -247,5 +255,7 @@ std::optional<int> ParseSimOptions(int argc, char** argv, SimOptions& opt)
         return fail("--bind only goes with --tcp");
     if (opt.tcpPort != 0 && (opt.hangupAfter != 0 || opt.noiseRate > 0))
         return fail("--hangup-after and --noise go with the pseudo-terminal, not with --tcp");
+    if (opt.tcpPort != 0 && opt.dialStdin)
+        return fail("--dial-stdin goes with the pseudo-terminal, not with --tcp");
     return std::nullopt;
 }

@@ -20,6 +20,7 @@ struct SimOptions {
     int tcpPort = 0;  // 0: a pseudo-terminal
     bool rfc2217 = false;
     std::string bindAddress;  // empty: loopback
+    bool dialStdin = false;   // standard input's lines turn the receiver's own dial
 };
 
 // Reads argv into opt. Returns nothing to go on, otherwise the exit status: 0 after

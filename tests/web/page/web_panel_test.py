@@ -156,13 +156,20 @@ class WebPanelTest(unittest.TestCase):
         self.assertFalse([text for _, text in self.program.simulator.received(since) if text.startswith("VA~FW")])
         field.clear()
 
-    def test_a_change_made_elsewhere_reaches_both_pages(self):
-        # Another client tunes the receiver; the pages learn it only from the program's
-        # reading of the receiver.
+    def test_a_change_at_the_receiver_reaches_both_pages(self):
+        # The listener turns the receiver's own dial; the pages learn it only from the
+        # program's reading of the receiver.
+        self.program.simulator.turn_dial("SUB", 446006250)
+        for page in (self.first, self.second):
+            self.on_page(page)
+            # The tables window's poll cycle comes back to each frequency every few seconds.
+            self.wait_for_readout("SUB", "446.006250", 15)
+        self.on_page(self.first)
+
+    def test_a_change_made_by_a_network_client_reaches_both_pages(self):
         self.assertEqual(self.program.rigctl("F 1240000000"), "RPRT 0")
         for page in (self.first, self.second):
             self.on_page(page)
-            # The tables window's poll cycle comes back to MAIN's frequency every few seconds.
             self.wait_for_readout("MAIN", "1240.000000", 15)
         self.on_page(self.first)
 

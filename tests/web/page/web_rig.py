@@ -65,8 +65,9 @@ class Simulator:
     def __init__(self, exe, folder):
         self._lines = []
         self._changed = threading.Condition()
-        self._process = subprocess.Popen([exe, "--dir", folder, "--port", "1", "--mono-stamps"],
-                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self._process = subprocess.Popen([exe, "--dir", folder, "--port", "1", "--mono-stamps", "--dial-stdin"],
+                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                         text=True)
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
         link = os.path.join(folder, "COM1")
@@ -80,6 +81,12 @@ class Simulator:
             if match:
                 with self._changed:
                     self._lines.append((float(match.group(1)), match.group(2), match.group(3)))
+
+    def turn_dial(self, side, hz):
+        """A listener at the receiver turns `side`'s dial to `hz`: the panel learns it only by
+        reading the frequency."""
+        self._process.stdin.write(f"{side} {hz}\n")
+        self._process.stdin.flush()
 
     def replies_to(self, command):
         """What the simulator answered to each `command` line: the line after its echo."""
@@ -119,6 +126,7 @@ class Simulator:
                 self._process.wait()
         self._reader.join(5)
         self._process.stdout.close()
+        self._process.stdin.close()
 
 
 class Program:
