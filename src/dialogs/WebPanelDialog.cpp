@@ -47,7 +47,7 @@ QString WebPanelDialog::addressToOpen(const QString& address, int port)
 }
 
 WebPanelDialog::WebPanelDialog(const Values& values, QWidget* parent)
-    : QDialog(parent), hadPassword_(values.hasPassword)
+    : QDialog(parent), hadPassword_(values.hasPassword), given_(values)
 {
     setWindowTitle(QStringLiteral("Web panel"));
     enabled_ = new QCheckBox(QStringLiteral("&Serve the web panel"), this);
@@ -67,6 +67,10 @@ WebPanelDialog::WebPanelDialog(const Values& values, QWidget* parent)
     clearPassword_->setObjectName(QStringLiteral("clearWebPanelPassword"));
     passwordState_ = new QLabel(this);
     passwordState_->setObjectName(QStringLiteral("webPanelPasswordState"));
+    passwordState_->setWordWrap(true);
+    servingState_ = new QLabel(this);
+    servingState_->setObjectName(QStringLiteral("webPanelServingState"));
+    servingState_->setWordWrap(true);
     openAddress_ = new QLabel(this);
     openAddress_->setObjectName(QStringLiteral("webPanelOpenAddress"));
     openAddress_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -79,9 +83,14 @@ WebPanelDialog::WebPanelDialog(const Values& values, QWidget* parent)
     passwordRow->addWidget(clearPassword_);
     auto* form = new QFormLayout;
     form->addRow(enabled_);
+    form->addRow(servingState_);
     form->addRow(QStringLiteral("&Address:"), address_);
     form->addRow(QStringLiteral("&Port:"), port_);
-    form->addRow(QStringLiteral("Pass&word:"), passwordRow);
+    // A label beside a layout gets no buddy of its own, and without one it would show its
+    // ampersand instead of the shortcut.
+    auto* passwordLabel = new QLabel(QStringLiteral("Pass&word:"), this);
+    passwordLabel->setBuddy(password_);
+    form->addRow(passwordLabel, passwordRow);
     form->addRow(QString(), passwordState_);
     form->addRow(QStringLiteral("Open:"), openAddress_);
     auto* layout = new QVBoxLayout(this);
@@ -89,21 +98,26 @@ WebPanelDialog::WebPanelDialog(const Values& values, QWidget* parent)
     layout->addWidget(qrCode_);
     layout->addWidget(buttons_);
 
+    connect(enabled_, &QCheckBox::toggled, this, &WebPanelDialog::showRefusal);
     connect(address_, &QLineEdit::textChanged, this, &WebPanelDialog::showAddress);
     connect(port_, &QSpinBox::valueChanged, this, &WebPanelDialog::showAddress);
     connect(password_, &QLineEdit::textEdited, this, [this] {
         clearing_ = false;
         showPasswordState();
+        showRefusal();
     });
     connect(clearPassword_, &QPushButton::clicked, this, [this] {
         password_->clear();
         clearing_ = true;
         showPasswordState();
+        showRefusal();
     });
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
     showAddress();
     showPasswordState();
+    // Wide enough that the wrapped lines stay one line in the usual fonts.
+    setMinimumWidth(fontMetrics().horizontalAdvance(passwordState_->text()) + 140);
 }
 
 void WebPanelDialog::showAddress()
@@ -111,8 +125,34 @@ void WebPanelDialog::showAddress()
     const QString open = addressToOpen(address_->text().trimmed(), port_->value());
     openAddress_->setText(open);
     qrCode_->showCode(open);
-    // An address that is none would leave the panel unserved.
-    buttons_->button(QDialogButtonBox::Ok)->setEnabled(!QHostAddress(address_->text().trimmed()).isNull());
+    showRefusal();
+}
+
+QPushButton* WebPanelDialog::okButton() const { return buttons_->button(QDialogButtonBox::Ok); }
+
+void WebPanelDialog::showRefusal()
+{
+    const QString address = address_->text().trimmed();
+    const QHostAddress host(address);
+    const Choice c = choice();
+    const bool passwordAfterOk =
+        c.password == PasswordChange::Set || (hadPassword_ && c.password == PasswordChange::Keep);
+    QString refusal;
+    if (host.isNull())
+        refusal = QStringLiteral("\"%1\" is not an IP address.").arg(address);
+    else if (c.enabled && !host.isLoopback() && !passwordAfterOk)
+        refusal = QStringLiteral("Not served: on %1 the web panel needs a password.").arg(address);
+    const bool unchanged = c.enabled == given_.enabled && address == given_.address && c.port == given_.port
+        && c.password == PasswordChange::Keep;
+    const QString shown = !refusal.isEmpty() ? refusal : unchanged ? given_.servingState : QString();
+    const bool problem = !refusal.isEmpty() || (unchanged && given_.servingProblem);
+    servingState_->setText(shown);
+    servingState_->setVisible(!shown.isEmpty());
+    // Red and bold, as a refusal of the desktop windows: seen at once, not on hover.
+    servingState_->setStyleSheet(problem ? QStringLiteral("color: #b00020; font-weight: bold;") : QString());
+    // An address that is none, or a network without a password, would leave the panel
+    // unserved.
+    okButton()->setEnabled(refusal.isEmpty());
 }
 
 void WebPanelDialog::showPasswordState()

@@ -22,6 +22,10 @@ public:
         QString address;
         int port = 0;
         bool hasPassword = false;
+        // Where the panel is served now, or why not ("Not served: …", "Off: port 8080 is
+        // already in use"); problem marks the latter.
+        QString servingState;
+        bool servingProblem = false;
     };
     enum class PasswordChange { Keep, Set, Clear };
     struct Choice {
@@ -46,13 +50,19 @@ public:
     QLineEdit* passwordEdit() const { return password_; }
     QPushButton* clearPasswordButton() const { return clearPassword_; }
     QLabel* openAddressLabel() const { return openAddress_; }
+    QLabel* servingStateLabel() const { return servingState_; }
+    QPushButton* okButton() const;
     QrCodePicture* qrCode() const { return qrCode_; }
 
 private:
     void showAddress();
     void showPasswordState();
+    // An address of the network without a password cannot be served: said here, and OK
+    // waits until either changes.
+    void showRefusal();
 
     bool hadPassword_ = false;
+    Values given_;
     bool clearing_ = false;
     QCheckBox* enabled_ = nullptr;
     QLineEdit* address_ = nullptr;
@@ -60,6 +70,7 @@ private:
     QLineEdit* password_ = nullptr;
     QPushButton* clearPassword_ = nullptr;
     QLabel* passwordState_ = nullptr;
+    QLabel* servingState_ = nullptr;
     QLabel* openAddress_ = nullptr;
     QrCodePicture* qrCode_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;

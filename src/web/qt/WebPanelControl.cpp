@@ -120,9 +120,17 @@ void WebPanelControl::openDialog(QWidget* over)
     values.address = config_.address;
     values.port = config_.port;
     values.hasPassword = config_.hasPassword();
+    values.servingState = tip_;
+    values.servingProblem = config_.enabled ? !isServing() : tip_.startsWith(QStringLiteral("Off:"));
     auto* dialog = new WebPanelDialog(values, over);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [this, dialog] { apply(dialog->choice()); });
+    connect(dialog, &QDialog::accepted, this, [this, dialog, over] {
+        const WebPanelDialog::Choice choice = dialog->choice();
+        apply(choice);
+        // A port that is taken is only found by trying: the dialog comes back to say so.
+        if (choice.enabled && !isServing())
+            openDialog(over);
+    });
     dialog->open();
 }
 

@@ -16,7 +16,17 @@ namespace {
 
 using Change = WebPanelDialog::PasswordChange;
 
-WebPanelDialog::Values Served(bool hasPassword) { return {true, QStringLiteral("127.0.0.1"), 8080, hasPassword}; }
+WebPanelDialog::Values Given(bool enabled, const char* address, bool hasPassword)
+{
+    WebPanelDialog::Values values;
+    values.enabled = enabled;
+    values.address = QString::fromLatin1(address);
+    values.port = 8080;
+    values.hasPassword = hasPassword;
+    return values;
+}
+
+WebPanelDialog::Values Served(bool hasPassword) { return Given(true, "127.0.0.1", hasPassword); }
 
 TEST(WebPanelDialog, ShowsTheSettingsButNeverThePassword)
 {
@@ -86,6 +96,50 @@ TEST(WebPanelDialog, EveryInterfaceOpensAtThisMachinesNetworkAddress)
     EXPECT_TRUE(open.endsWith(":8080/")) << qPrintable(open);
     EXPECT_FALSE(open.contains("0.0.0.0")) << qPrintable(open);
     EXPECT_EQ(WebPanelDialog::addressToOpen(QStringLiteral("192.168.1.5"), 80), "http://192.168.1.5:80/");
+}
+
+// A network address without a password is refused in words in the dialog, and OK waits;
+// a password typed, or one already set, lets it through.
+TEST(WebPanelDialog, ANetworkAddressWithoutAPasswordIsRefusedInTheDialog)
+{
+    struct Case {
+        const char* address;
+        bool hasPassword;
+        const char* typed;
+        bool refused;
+    };
+    for (const Case& c : {Case{"0.0.0.0", false, "", true}, Case{"192.168.1.5", false, "", true},
+                          Case{"0.0.0.0", false, "secret", false}, Case{"0.0.0.0", true, "", false},
+                          Case{"127.0.0.1", false, "", false}, Case{"::1", false, "", false}}) {
+        WebPanelDialog dialog(Given(true, "127.0.0.1", c.hasPassword));
+        dialog.addressEdit()->setText(QString::fromLatin1(c.address));
+        dialog.passwordEdit()->setText(QString::fromLatin1(c.typed));
+        dialog.passwordEdit()->textEdited(QString::fromLatin1(c.typed));
+        EXPECT_EQ(dialog.okButton()->isEnabled(), !c.refused) << c.address << " " << c.typed;
+        EXPECT_EQ(dialog.servingStateLabel()->isVisibleTo(&dialog), c.refused) << c.address;
+        if (c.refused) {
+            EXPECT_EQ(dialog.servingStateLabel()->text(),
+                      QStringLiteral("Not served: on %1 the web panel needs a password.").arg(c.address));
+        }
+    }
+    // Unticked, nothing is served and nothing is refused.
+    WebPanelDialog off(Given(true, "0.0.0.0", false));
+    EXPECT_FALSE(off.okButton()->isEnabled());
+    off.enabledBox()->setChecked(false);
+    EXPECT_TRUE(off.okButton()->isEnabled());
+}
+
+// Why the panel is not served now (a port taken) stands in the dialog until a setting changes.
+TEST(WebPanelDialog, ShowsWhyThePanelIsNotServed)
+{
+    WebPanelDialog::Values values = Given(false, "127.0.0.1", false);
+    values.servingState = QStringLiteral("Off: port 8080 is already in use");
+    values.servingProblem = true;
+    WebPanelDialog dialog(values);
+    EXPECT_TRUE(dialog.servingStateLabel()->isVisibleTo(&dialog));
+    EXPECT_EQ(dialog.servingStateLabel()->text(), "Off: port 8080 is already in use");
+    dialog.portBox()->setValue(8081);
+    EXPECT_FALSE(dialog.servingStateLabel()->isVisibleTo(&dialog));
 }
 
 }  // namespace
