@@ -25,25 +25,7 @@ bool RowFields::operator==(const RowFields& other) const
         && (!bytes_ || std::memcmp(bytes_.get(), other.bytes_.get(), storedSize()) == 0);
 }
 
-std::uint32_t RowFields::word(std::size_t at) const
-{
-    std::uint32_t value = 0;
-    std::memcpy(&value, bytes_.get() + at, kWord);
-    return value;
-}
-
-void RowFields::setWord(std::size_t at, std::uint32_t value) { std::memcpy(bytes_.get() + at, &value, kWord); }
-
-std::size_t RowFields::size() const { return bytes_ ? word(0) : 0; }
-
 std::size_t RowFields::storedSize() const { return bytes_ ? kWord * (1 + size()) + endOf(size() - 1) : 0; }
-
-std::string_view RowFields::operator[](std::size_t i) const
-{
-    const std::size_t header = kWord * (1 + size());
-    const std::size_t begin = i == 0 ? 0 : endOf(i - 1);
-    return std::string_view(bytes_.get() + header + begin, endOf(i) - begin);
-}
 
 RowFields::Field RowFields::operator[](std::size_t i) { return Field(*this, i); }
 

@@ -5,6 +5,7 @@
 // for them (none for a row without), not a string each.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -31,9 +32,13 @@ public:
         assign(fields.size(), [&](std::size_t i) { return fields.begin()[i]; });
     }
 
-    std::size_t size() const;
-    bool empty() const { return size() == 0; }
-    std::string_view operator[](std::size_t i) const;
+    std::size_t size() const { return bytes_ ? word(0) : 0; }
+    bool empty() const { return !bytes_; }
+    std::string_view operator[](std::size_t i) const
+    {
+        const std::size_t begin = i == 0 ? 0 : endOf(i - 1);
+        return std::string_view(bytes_.get() + kWord * (1 + size()) + begin, endOf(i) - begin);
+    }
     // A field to set: fields["Power"] = "5W".
     Field operator[](std::size_t i);
     std::string_view front() const { return (*this)[0]; }
@@ -55,8 +60,13 @@ public:
 
 private:
     static constexpr std::size_t kWord = sizeof(std::uint32_t);
-    std::uint32_t word(std::size_t at) const;
-    void setWord(std::size_t at, std::uint32_t value);
+    std::uint32_t word(std::size_t at) const
+    {
+        std::uint32_t value = 0;
+        std::memcpy(&value, bytes_.get() + at, kWord);
+        return value;
+    }
+    void setWord(std::size_t at, std::uint32_t value) { std::memcpy(bytes_.get() + at, &value, kWord); }
     std::size_t endOf(std::size_t i) const { return word(kWord * (1 + i)); }
     std::size_t storedSize() const;
     std::vector<std::string> strings() const;
