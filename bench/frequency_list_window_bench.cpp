@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The frequency list window at 100 000 rows, in CPU time: opening it (the file read, the
 // table shown and painted once) and one keystroke in its search box (the filter and the
-// repaint), against a floor: the CHIRP reader the preset import uses, into a plain table
-// model in a bare QTableView, read and painted once.
+// repaint; the first key in a window just opened also builds the search texts), against a
+// floor: the CHIRP reader the preset import uses, into a plain table model in a bare
+// QTableView, read and painted once.
 #include "ChirpCsv.h"
 #include "FrequencyListWindow.h"
 
@@ -133,6 +134,23 @@ void ListKeystroke(benchmark::State& state)
 }
 // 0: the first key, which every row's text is searched for; 1: a key that narrows a search.
 BENCHMARK(ListKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The first key typed in a window just opened, which builds the rows' search texts.
+void ListFirstKeystroke(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<FrequencyListWindow>(Folder().path());
+        window->grab();
+        state.ResumeTiming();
+        window->searchBox()->insert(QStringLiteral("t"));
+        benchmark::DoNotOptimize(window->grab());
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ListFirstKeystroke)->Unit(benchmark::kMillisecond);
 
 // The same keystroke through Qt's proxy model over the list's model, in the same view:
 // what the index vector is measured against.

@@ -66,35 +66,40 @@ std::string FrequencyListModel::shownFrequency(const std::string& text)
     return text;
 }
 
-FrequencyListModel::RowCache FrequencyListModel::cacheOf(const FrequencyRow& row)
+FrequencyListModel::TextSpan FrequencyListModel::appendSearchText(const FrequencyRow& row)
 {
-    RowCache cache;
+    TextSpan span;
+    span.begin = searchTexts_.size();
     const auto hz = FrequencyHz(row.frequency);
-    cache.hz = hz ? *hz : -1;
-    cache.textBegin = searchTexts_.size();
     AppendSearchText(searchTexts_, row, hz ? MhzOf(*hz) : std::string());
-    cache.textSize = searchTexts_.size() - cache.textBegin;
-    return cache;
+    span.size = searchTexts_.size() - span.begin;
+    return span;
 }
 
-void FrequencyListModel::rebuildCaches()
+void FrequencyListModel::buildSearchTexts()
 {
-    caches_.clear();
-    caches_.reserve(list_.rows.size());
+    if (searchTextsBuilt_)
+        return;
+    spans_.clear();
+    spans_.reserve(list_.rows.size());
     searchTexts_.clear();
     std::size_t size = 0;
     for (const FrequencyRow& row : list_.rows)  // the shown frequency and the line ends as well
         size += row.name.size() + 2 * row.frequency.size() + row.tags.size() + row.comment.size() + 16;
     searchTexts_.reserve(size);
     for (const FrequencyRow& row : list_.rows)
-        caches_.push_back(cacheOf(row));
+        spans_.push_back(appendSearchText(row));
+    searchTextsBuilt_ = true;
 }
 
 void FrequencyListModel::setList(FrequencyList list)
 {
     beginResetModel();
     list_ = std::move(list);
-    rebuildCaches();
+    spans_.clear();
+    searchTexts_.clear();
+    searchTextsBuilt_ = false;
+    notes_.clear();
     reorder();
     endResetModel();
 }
@@ -128,10 +133,16 @@ std::string FrequencyListModel::field(const FrequencyRow& row, Column column)
     return {};
 }
 
-bool FrequencyListModel::marked(std::size_t row, Side side) const
+FrequencyListModel::Marks FrequencyListModel::marksOf(std::size_t row) const
 {
-    const std::int64_t hz = caches_[row].hz;
-    return hz >= 0 && hz == tuned_[static_cast<std::size_t>(SideIndex(side))];
+    if (tuned_[0] < 0 && tuned_[1] < 0)
+        return {};
+    // Read for the rows painted only: no row keeps its number for it.
+    const auto hz = FrequencyHz(list_.rows[row].frequency);
+    if (!hz || *hz < 0)
+        return {};
+    return {*hz == tuned_[static_cast<std::size_t>(SideIndex(Side::Main))],
+            *hz == tuned_[static_cast<std::size_t>(SideIndex(Side::Sub))]};
 }
 
 QVariant FrequencyListModel::data(const QModelIndex& index, int role) const
@@ -140,7 +151,7 @@ QVariant FrequencyListModel::data(const QModelIndex& index, int role) const
         return {};
     const std::size_t at = listRow(index.row());
     const FrequencyRow& row = list_.rows[at];
-    const RowCache& cache = caches_[at];
+    const QString note = noteOf(at);
     const auto column = static_cast<Column>(index.column());
     switch (role) {
     case Qt::DisplayRole:
@@ -149,26 +160,26 @@ QVariant FrequencyListModel::data(const QModelIndex& index, int role) const
         if (column == Tone)
             return ToneText(row);
         // The last recall's refusal stays in view, not only in a tip.
-        if (column == Comment && !cache.note.isEmpty())
-            return QStringLiteral("⚠ ") + cache.note
+        if (column == Comment && !note.isEmpty())
+            return QStringLiteral("⚠ ") + note
                 + (row.comment.empty() ? QString() : QStringLiteral(" · ") + Q(row.comment));
         return Q(field(row, column));
     case Qt::EditRole:
         return Q(field(row, column));
     case Qt::ToolTipRole:
-        if (!cache.note.isEmpty())
-            return cache.note;
+        if (!note.isEmpty())
+            return note;
         return {};
     case Qt::TextAlignmentRole:
         if (column == Frequency)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     case Qt::ForegroundRole:
-        if (column == Comment && !cache.note.isEmpty())
+        if (column == Comment && !note.isEmpty())
             return QBrush(QColor(0xb0, 0x00, 0x00));
         return {};
     case Qt::BackgroundRole: {
-        const bool main = marked(at, Side::Main), sub = marked(at, Side::Sub);
+        const auto [main, sub] = marksOf(at);
         if (main && sub)
             return QBrush(QColor(0xff, 0xf0, 0xb0));
         if (main)
@@ -178,7 +189,7 @@ QVariant FrequencyListModel::data(const QModelIndex& index, int role) const
         return {};
     }
     case Qt::FontRole:
-        if (marked(at, Side::Main) || marked(at, Side::Sub)) {
+        if (const Marks marks = marksOf(at); marks.main || marks.sub) {
             QFont bold;
             bold.setBold(true);
             return bold;
@@ -202,7 +213,7 @@ QVariant FrequencyListModel::headerData(int section, Qt::Orientation orientation
         return {};
     // The sides' marks; a row number would tell nothing the order does not.
     const std::size_t at = listRow(section);
-    const bool main = marked(at, Side::Main), sub = marked(at, Side::Sub);
+    const auto [main, sub] = marksOf(at);
     if (main && sub)
         return QStringLiteral("MAIN SUB");
     if (main)
@@ -283,9 +294,8 @@ void FrequencyListModel::setField(std::size_t at, Column column, const std::stri
     case ColumnCount:
         return;
     }
-    QString note = std::move(caches_[at].note);
-    caches_[at] = cacheOf(row);
-    caches_[at].note = std::move(note);
+    if (searchTextsBuilt_)
+        spans_[at] = appendSearchText(row);
     const int shown = shownRow(at);
     if (shown >= 0) {
         emit dataChanged(index(shown, 0), index(shown, ColumnCount - 1));
@@ -308,7 +318,10 @@ void FrequencyListModel::insertListRow(std::size_t at, FrequencyRow row)
     for (std::size_t& i : shown_)
         if (i >= at)
             ++i;
-    caches_.insert(caches_.begin() + static_cast<std::ptrdiff_t>(at), cacheOf(row));
+    if (searchTextsBuilt_)
+        spans_.insert(spans_.begin() + static_cast<std::ptrdiff_t>(at), appendSearchText(row));
+    if (!notes_.empty())
+        notes_.insert(notes_.begin() + static_cast<std::ptrdiff_t>(at), QString());
     list_.rows.insert(list_.rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
     order_.push_back(at);
     const int place = static_cast<int>(shown_.size());
@@ -332,7 +345,10 @@ FrequencyRow FrequencyListModel::removeListRow(std::size_t at)
     drop(shown_);
     FrequencyRow row = std::move(list_.rows[at]);
     list_.rows.erase(list_.rows.begin() + static_cast<std::ptrdiff_t>(at));
-    caches_.erase(caches_.begin() + static_cast<std::ptrdiff_t>(at));
+    if (searchTextsBuilt_)
+        spans_.erase(spans_.begin() + static_cast<std::ptrdiff_t>(at));
+    if (!notes_.empty())
+        notes_.erase(notes_.begin() + static_cast<std::ptrdiff_t>(at));
     if (place >= 0)
         endRemoveRows();
     return row;
@@ -356,12 +372,13 @@ void FrequencyListModel::reorder()
         const auto& rows = list_.rows;
         if (column == Frequency) {
             // Rows with no frequency go last either way.
-            auto key = [this](std::size_t i) {
-                const std::int64_t hz = caches_[i].hz;
-                return hz < 0 ? INT64_MAX : hz;
-            };
+            std::vector<std::int64_t> keys(rows.size());
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const auto hz = FrequencyHz(rows[i].frequency);
+                keys[i] = hz && *hz >= 0 ? *hz : INT64_MAX;
+            }
             std::stable_sort(order_.begin(), order_.end(),
-                             [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+                             [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
         } else if (column == Tone) {
             std::vector<std::string> keys(rows.size());
             for (std::size_t i = 0; i < rows.size(); ++i)
@@ -390,6 +407,7 @@ void FrequencyListModel::refilter()
         shown_ = order_;
         return;
     }
+    buildSearchTexts();
     for (std::size_t i : order_)
         if (SearchFinds(searchText(i), words))
             shown_.push_back(i);
@@ -421,9 +439,11 @@ void FrequencyListModel::setTunedTo(Side side, std::optional<long long> hz)
 
 void FrequencyListModel::setNote(std::size_t at, const QString& note)
 {
-    if (at >= caches_.size() || caches_[at].note == note)
+    if (at >= list_.rows.size() || noteOf(at) == note)
         return;
-    caches_[at].note = note;
+    if (notes_.empty())
+        notes_.resize(list_.rows.size());
+    notes_[at] = note;
     const int shown = shownRow(at);
     if (shown >= 0)
         emit dataChanged(index(shown, 0), index(shown, ColumnCount - 1));

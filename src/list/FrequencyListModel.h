@@ -70,29 +70,38 @@ signals:
     void editRefused(const QString& why);
 
 private:
-    struct RowCache {
-        std::size_t textBegin = 0;  // the row's search text in searchTexts_
-        std::size_t textSize = 0;
-        std::int64_t hz = -1;
-        QString note;
+    struct TextSpan {
+        std::size_t begin = 0;  // in searchTexts_
+        std::size_t size = 0;
     };
-    // The row's cache, its search text appended to searchTexts_.
-    RowCache cacheOf(const FrequencyRow& row);
+    // The row's search text appended to searchTexts_.
+    TextSpan appendSearchText(const FrequencyRow& row);
     std::string_view searchText(std::size_t listRow) const
     {
-        return std::string_view(searchTexts_).substr(caches_[listRow].textBegin, caches_[listRow].textSize);
+        return std::string_view(searchTexts_).substr(spans_[listRow].begin, spans_[listRow].size);
     }
-    void rebuildCaches();
+    // Every row's search text, at the first search: a list opened and only looked at
+    // never pays for them.
+    void buildSearchTexts();
+    QString noteOf(std::size_t listRow) const { return listRow < notes_.size() ? notes_[listRow] : QString(); }
     // The order anew from the sort key, then the search over it.
     void reorder();
     void refilter();
-    bool marked(std::size_t listRow, Side side) const;
+    // Whether a side is tuned to the row's frequency.
+    struct Marks {
+        bool main = false, sub = false;
+    };
+    Marks marksOf(std::size_t listRow) const;
 
     FrequencyList list_;
-    std::vector<RowCache> caches_;  // beside list_.rows
-    // Every row's search text in one string, so that opening a large list does not make a
-    // string for each row; an edited row's text is added at the end, the old left unused.
+    // Beside list_.rows once built; empty before the first search.
+    std::vector<TextSpan> spans_;
+    // Every row's search text in one string, so that a large list does not make a string
+    // for each row; an edited row's text is added at the end, the old left unused.
     std::string searchTexts_;
+    bool searchTextsBuilt_ = false;
+    // Beside list_.rows once a row has a note; empty before.
+    std::vector<QString> notes_;
     std::vector<std::size_t> order_;  // every list row, in the order shown
     std::vector<std::size_t> shown_;  // the ones the search finds
     QString search_;

@@ -5,7 +5,11 @@
 // import reads it, then ours: Tags and Side. Columns nobody here knows, comment lines and
 // the bytes of rows nobody changed go back into the file as they came; the file is always
 // written in UTF-8.
+#include "RowFields.h"
+#include "SparseText.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -41,10 +45,10 @@ struct FrequencyRow {
     std::string side;
     // The fields of FrequencyList::otherColumns(), in that order, then those a row has
     // beyond the header. Shorter than that reads as empty fields.
-    std::vector<std::string> others;
+    RowFields others;
 
     // The comment and blank lines above the row in the file, line ends included.
-    std::string linesAbove;
+    SparseText linesAbove;
     int line = 0;  // where the row starts in the file it was read from, from 1; 0 for a new row
 
     ListMode listMode() const { return ListModeOfChirp(mode); }
@@ -55,8 +59,8 @@ struct FrequencyRow {
 private:
     friend class FrequencyList;
     // Where the row's bytes are in the text the list was read from: an unchanged row is
-    // written as those bytes.
-    std::size_t sourceBegin_ = 0, sourceEnd_ = 0;
+    // written as those bytes. 32 bits hold any text the list reads and keep the row small.
+    std::uint32_t sourceBegin_ = 0, sourceEnd_ = 0;
 };
 
 struct FrequencyListRead;
@@ -108,8 +112,8 @@ private:
     std::size_t firstFreeLocation() const;
     static void setSource(FrequencyRow& row, std::size_t begin, std::size_t end)
     {
-        row.sourceBegin_ = begin;
-        row.sourceEnd_ = end;
+        row.sourceBegin_ = static_cast<std::uint32_t>(begin);
+        row.sourceEnd_ = static_cast<std::uint32_t>(end);
     }
 
     std::vector<std::string> columns_;

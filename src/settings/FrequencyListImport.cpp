@@ -4,7 +4,10 @@
 #include "ChirpCsv.h"
 #include "GqrxBookmarks.h"
 
+#include <string_view>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -153,6 +156,7 @@ ListImportCounts ImportChirpIntoList(FrequencyList& list, std::string_view csv, 
         placeIn[c] = list.otherColumn(columns[c]);
     }
     Intake intake(list, mode);
+    std::vector<std::string_view> others;  // a row's, in the list's places
     for (FrequencyRow& from : read.list.rows) {
         if (const std::string why = Intake::refusal(from.frequency); !why.empty()) {
             intake.refuse(from.line, why);
@@ -168,12 +172,14 @@ ListImportCounts ImportChirpIntoList(FrequencyList& list, std::string_view csv, 
         row.comment = std::move(from.comment);
         row.tags = std::move(from.tags);
         row.side = std::move(from.side);
+        others.clear();
         for (std::size_t c = 0; c < columns.size() && c < from.others.size(); ++c)
-            if (placeIn[c] >= 0 && !from.others[c].empty()) {
-                if (row.others.size() <= static_cast<std::size_t>(placeIn[c]))
-                    row.others.resize(placeIn[c] + 1);
-                row.others[placeIn[c]] = std::move(from.others[c]);
+            if (const std::string_view field = std::as_const(from.others)[c]; placeIn[c] >= 0 && !field.empty()) {
+                if (others.size() <= static_cast<std::size_t>(placeIn[c]))
+                    others.resize(static_cast<std::size_t>(placeIn[c]) + 1);
+                others[static_cast<std::size_t>(placeIn[c])] = field;
             }
+        row.others.assign(others.size(), [&](std::size_t i) { return others[i]; });
         intake.take(std::move(row));
     }
     return intake.done();

@@ -167,6 +167,38 @@ TEST_F(FrequencyListWindowTest, ARefusedRowIsNotSentAndSaysWhyOnTheRow)
     EXPECT_NE(window->statusText().indexOf(QStringLiteral("above 1300 MHz")), -1);
 }
 
+// The search texts are made at the first search: edits, deletes and their undoing before
+// it and after it are all found, and a row's note stays on its row.
+TEST_F(FrequencyListWindowTest, TheSearchAndTheNotesFollowChangesBeforeAndAfterTheFirstSearch)
+{
+    open();
+    FrequencyListModel& model = window->model();
+    auto comment = [&](int shown) {
+        return model.index(shown, FrequencyListModel::Comment).data(Qt::DisplayRole).toString().toStdString();
+    };
+    window->recall(Side::Main, 3);  // Beyond: refused, the reason on the row
+    window->view()->selectRow(0);
+    window->deleteSelected();  // Tokyo Approach
+    ASSERT_EQ(shownNames(), (std::vector<std::string>{"東京タワー Repeater", "Marine 16", "Beyond", "École Radio"}));
+    EXPECT_NE(comment(2).find("above 1300 MHz"), std::string::npos) << comment(2);
+    EXPECT_EQ(comment(1), "Distress");
+    model.setData(model.index(1, FrequencyListModel::Name), QStringLiteral("Marine Channel 16"), Qt::EditRole);
+
+    window->searchBox()->setText(QStringLiteral("channel"));
+    EXPECT_EQ(shownNames(), std::vector<std::string>{"Marine Channel 16"});
+    window->searchBox()->clear();
+    window->undoStack()->undo();  // the name
+    window->searchBox()->setText(QStringLiteral("channel"));
+    EXPECT_EQ(shownNames(), std::vector<std::string>{});
+    window->searchBox()->clear();
+    window->undoStack()->undo();  // the delete
+    window->searchBox()->setText(QStringLiteral("tokyo"));
+    EXPECT_EQ(shownNames(), std::vector<std::string>{"Tokyo Approach"});
+    window->searchBox()->setText(QStringLiteral("1400"));
+    ASSERT_EQ(shownNames(), std::vector<std::string>{"Beyond"});
+    EXPECT_NE(comment(0).find("above 1300 MHz"), std::string::npos) << comment(0);
+}
+
 TEST_F(FrequencyListWindowTest, TheTableTunesTheRowItsCursorIsOnAndMarksTheSidesRows)
 {
     open();
