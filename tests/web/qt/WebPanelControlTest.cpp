@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,8 +30,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <future>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -70,7 +74,7 @@ protected:
             conf.setValue(QStringLiteral("web/address"), address);
             conf.setValue(QStringLiteral("web/port"), port);
         }
-        web = std::make_unique<WebPanelControl>(dir.path(), store, nullptr, page.path());
+        web = std::make_unique<WebPanelControl>(dir.path(), store, nullptr, page.path(), passwordCheck);
         web->startFromConfig();
         switcher = std::make_unique<WindowSwitcher>(store, FakePortServices(nullptr, std::make_shared<FakeClock>()));
         switcher->setWebPanel(web.get());
@@ -87,9 +91,42 @@ protected:
         return probe.serverPort();
     }
 
+    // The page's files the server answers from its folder.
+    void writePage(const QString& name, const QByteArray& text)
+    {
+        QFile file(QDir(page.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    PasswordCheckPool::Check passwordCheck = PasswordMatches;
     std::unique_ptr<WebPanelControl> web;
     std::unique_ptr<WindowSwitcher> switcher;
 };
+
+// A door the password checks wait at until the test opens it, and opens however the test
+// ends, so that nothing waits on it for ever.
+struct Gate {
+    std::promise<void> promise;
+    std::shared_future<void> opened = promise.get_future().share();
+    bool isOpen = false;
+    void open()
+    {
+        if (!std::exchange(isOpen, true))
+            promise.set_value();
+    }
+    ~Gate() { open(); }
+};
+
+webtest::Response PostLogin(webtest::HttpClient& client, const std::string& body)
+{
+    webtest::http::request<webtest::http::string_body> request(webtest::http::verb::post, "/login", 11);
+    request.set(webtest::http::field::host, "127.0.0.1");
+    request.set(webtest::http::field::content_type, "application/x-www-form-urlencoded");
+    request.body() = body;
+    client.send(std::move(request));
+    return client.read().value_or(webtest::Response{});
+}
 
 TEST_F(WebPanelControlTest, APagesOperationsFollowTheOpenWindow)
 {
@@ -242,6 +279,67 @@ TEST_F(WebPanelControlTest, EveryNetworkWithoutAPasswordIsNotServed)
     QFile conf(dir.filePath(QStringLiteral("vqr30-panel.conf")));
     ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
     EXPECT_FALSE(conf.readAll().contains("secret"));
+}
+
+TEST_F(WebPanelControlTest, LoginsArePasswordCheckedOffTheProgramThreadTwoAtOnce)
+{
+    // The first check (the page's own login) goes through; the next ones wait for the test,
+    // so they stay under way as long as it likes.
+    Gate gate;
+    auto checks = std::make_shared<std::atomic<int>>(0);
+    passwordCheck = [opened = gate.opened, checks](const QString& password, const QString& hash) {
+        if (++*checks > 1)
+            opened.wait();
+        return PasswordMatches(password, hash);
+    };
+    writePage(QStringLiteral("login.html"), "<form><!--message--></form>");
+    writePage(QStringLiteral("index.html"), "<title>panel</title>");
+    const quint16 port = FreePort();
+    start(QStringLiteral("127.0.0.1"), port, false);
+    web->apply(
+        {true, QStringLiteral("127.0.0.1"), port, WebPanelDialog::PasswordChange::Set, QStringLiteral("right one")});
+    ASSERT_TRUE(web->isServing());
+
+    webtest::HttpClient page(port);
+    const webtest::Response pageLogin = WhileServing([&page] { return PostLogin(page, "password=right+one"); });
+    ASSERT_EQ(pageLogin.result_int(), 303u);
+    const std::string cookie(pageLogin[webtest::http::field::set_cookie]);
+    webtest::SocketClient socket(port, "http://127.0.0.1:" + std::to_string(port));
+    socket.setCookie(cookie.substr(0, cookie.find(';')));
+    ASSERT_TRUE(WhileServing([&socket] { return !socket.handshake() && socket.read(); }));
+
+    webtest::HttpClient right(port);
+    webtest::HttpClient wrong(port);
+    auto rightAnswer = std::async(std::launch::async, [&right] { return PostLogin(right, "password=right+one"); });
+    auto wrongAnswer = std::async(std::launch::async, [&wrong] { return PostLogin(wrong, "password=guess"); });
+    ASSERT_TRUE(QTest::qWaitFor([&checks] { return checks->load() == 3; }, 10000));
+
+    // Both checks under way: a third login is turned away at once, and the program serves on.
+    webtest::HttpClient third(port);
+    const webtest::Response busy = WhileServing([&third] { return PostLogin(third, "password=right+one"); });
+    EXPECT_EQ(busy.result_int(), 429u);
+    EXPECT_NE(busy.body().find("try again shortly"), std::string::npos) << busy.body();
+    const auto index = WhileServing([&page] { return page.get("/"); });
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->result_int(), 200u);
+    EXPECT_EQ(index->body(), "<form></form>") << "no cookie on this client: the login page";
+    switcher->current()->driver().receiver().takeReply("VA~FR0", "0145.625000");
+    const auto state = WhileServing([&socket] {
+        std::optional<std::string> message;
+        while ((message = socket.read()) && message->find("0145.625000") == std::string::npos) {
+        }
+        return message;
+    });
+    EXPECT_TRUE(state) << "the receiver's reply reaches the page";
+    EXPECT_EQ(checks->load(), 3);
+
+    gate.open();
+    const webtest::Response rightDone = WhileServing([&rightAnswer] { return rightAnswer.get(); });
+    const webtest::Response wrongDone = WhileServing([&wrongAnswer] { return wrongAnswer.get(); });
+    EXPECT_EQ(rightDone.result_int(), 303u);
+    EXPECT_NE(rightDone[webtest::http::field::set_cookie].find("vqr30-session="), std::string::npos);
+    EXPECT_EQ(wrongDone.result_int(), 401u);
+    EXPECT_NE(wrongDone.body().find("Wrong password."), std::string::npos) << wrongDone.body();
 }
 
 }  // namespace
