@@ -8,6 +8,7 @@
 #include "MenuCaption.h"
 #include "PanelLink.h"
 #include "PortStatusCaption.h"
+#include "PresetGrid.h"
 #include "QueuedLines.h"
 #include "Receiver.h"
 #include "SettingsStore.h"
@@ -22,10 +23,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -340,6 +344,40 @@ TEST_F(WebPanelControlTest, LoginsArePasswordCheckedOffTheProgramThreadTwoAtOnce
     EXPECT_NE(rightDone[webtest::http::field::set_cookie].find("vqr30-session="), std::string::npos);
     EXPECT_EQ(wrongDone.result_int(), 401u);
     EXPECT_NE(wrongDone.body().find("Wrong password."), std::string::npos) << wrongDone.body();
+}
+
+TEST_F(WebPanelControlTest, APresetEditedInTheTablesWindowReachesThePagesAtOnce)
+{
+    const quint16 port = FreePort();
+    start(QStringLiteral("127.0.0.1"), port, true, 2);
+    webtest::SocketClient client(port, "http://127.0.0.1:" + std::to_string(port));
+    ASSERT_TRUE(WhileServing([&client] { return !client.handshake() && client.read(); }));
+    auto* tables = switcher->current();
+    auto stateWith = [&client](const std::string& words) {
+        return WhileServing([&client, words] {
+            std::optional<std::string> message;
+            while ((message = client.read()) && message->find(words) == std::string::npos) {
+            }
+            return message;
+        });
+    };
+
+    // The memory dialog's OK: the page is shown the new title and frequency.
+    tables->findChild<QCheckBox*>(QStringLiteral("mainMemoryBox"))->setChecked(true);
+    QTimer::singleShot(0, tables, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QLineEdit*>(QStringLiteral("titleEdit"))->setText(QStringLiteral("Tower"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("frequencyEdit"))->setText(QStringLiteral("118.1"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+    });
+    QTest::mouseClick(tables->findChild<QPushButton*>(QStringLiteral("mainPreset3")), Qt::LeftButton);
+    const auto edited = stateWith(R"({"frequency":"118.1","name":"Tower","slot":3})");
+    EXPECT_TRUE(edited) << "the edit reaches the page";
+
+    // A frequency list row dropped on a preset likewise.
+    emit tables->findChild<PresetGrid*>(QStringLiteral("subPresetGrid"))->rowDropped(Side::Sub, 0, "Ground", "121.9");
+    EXPECT_TRUE(stateWith(R"({"frequency":"121.9","name":"Ground","slot":1})")) << "the drop reaches the page";
 }
 
 }  // namespace
