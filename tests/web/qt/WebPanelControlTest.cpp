@@ -37,6 +37,7 @@
 #include <atomic>
 #include <future>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -122,14 +123,14 @@ struct Gate {
     ~Gate() { open(); }
 };
 
-webtest::Response PostLogin(webtest::HttpClient& client, const std::string& body)
+std::optional<webtest::Response> PostLogin(webtest::HttpClient& client, const std::string& body)
 {
     webtest::http::request<webtest::http::string_body> request(webtest::http::verb::post, "/login", 11);
     request.set(webtest::http::field::host, "127.0.0.1");
     request.set(webtest::http::field::content_type, "application/x-www-form-urlencoded");
     request.body() = body;
     client.send(std::move(request));
-    return client.read().value_or(webtest::Response{});
+    return client.read();
 }
 
 TEST_F(WebPanelControlTest, APagesOperationsFollowTheOpenWindow)
@@ -305,9 +306,10 @@ TEST_F(WebPanelControlTest, LoginsArePasswordCheckedOffTheProgramThreadTwoAtOnce
     ASSERT_TRUE(web->isServing());
 
     webtest::HttpClient page(port);
-    const webtest::Response pageLogin = WhileServing([&page] { return PostLogin(page, "password=right+one"); });
-    ASSERT_EQ(pageLogin.result_int(), 303u);
-    const std::string cookie(pageLogin[webtest::http::field::set_cookie]);
+    const auto pageLogin = WhileServing([&page] { return PostLogin(page, "password=right+one"); });
+    ASSERT_TRUE(pageLogin);
+    ASSERT_EQ(pageLogin->result_int(), 303u);
+    const std::string cookie((*pageLogin)[webtest::http::field::set_cookie]);
     webtest::SocketClient socket(port, "http://127.0.0.1:" + std::to_string(port));
     socket.setCookie(cookie.substr(0, cookie.find(';')));
     ASSERT_TRUE(WhileServing([&socket] { return !socket.handshake() && socket.read(); }));
@@ -320,9 +322,10 @@ TEST_F(WebPanelControlTest, LoginsArePasswordCheckedOffTheProgramThreadTwoAtOnce
 
     // Both checks under way: a third login is turned away at once, and the program serves on.
     webtest::HttpClient third(port);
-    const webtest::Response busy = WhileServing([&third] { return PostLogin(third, "password=right+one"); });
-    EXPECT_EQ(busy.result_int(), 429u);
-    EXPECT_NE(busy.body().find("try again shortly"), std::string::npos) << busy.body();
+    const auto busy = WhileServing([&third] { return PostLogin(third, "password=right+one"); });
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(busy->result_int(), 429u);
+    EXPECT_NE(busy->body().find("try again shortly"), std::string::npos) << busy->body();
     const auto index = WhileServing([&page] { return page.get("/"); });
     ASSERT_TRUE(index);
     EXPECT_EQ(index->result_int(), 200u);
@@ -338,12 +341,34 @@ TEST_F(WebPanelControlTest, LoginsArePasswordCheckedOffTheProgramThreadTwoAtOnce
     EXPECT_EQ(checks->load(), 3);
 
     gate.open();
-    const webtest::Response rightDone = WhileServing([&rightAnswer] { return rightAnswer.get(); });
-    const webtest::Response wrongDone = WhileServing([&wrongAnswer] { return wrongAnswer.get(); });
-    EXPECT_EQ(rightDone.result_int(), 303u);
-    EXPECT_NE(rightDone[webtest::http::field::set_cookie].find("vqr30-session="), std::string::npos);
-    EXPECT_EQ(wrongDone.result_int(), 401u);
-    EXPECT_NE(wrongDone.body().find("Wrong password."), std::string::npos) << wrongDone.body();
+    const auto rightDone = WhileServing([&rightAnswer] { return rightAnswer.get(); });
+    const auto wrongDone = WhileServing([&wrongAnswer] { return wrongAnswer.get(); });
+    ASSERT_TRUE(rightDone && wrongDone);
+    EXPECT_EQ(rightDone->result_int(), 303u);
+    EXPECT_NE((*rightDone)[webtest::http::field::set_cookie].find("vqr30-session="), std::string::npos);
+    EXPECT_EQ(wrongDone->result_int(), 401u);
+    EXPECT_NE(wrongDone->body().find("Wrong password."), std::string::npos) << wrongDone->body();
+}
+
+TEST_F(WebPanelControlTest, AControlGoneWhileALoginIsCheckedLeavesNothingToAnswer)
+{
+    auto checks = std::make_shared<std::atomic<int>>(0);
+    passwordCheck = [checks](const QString& password, const QString& hash) {
+        ++*checks;
+        return PasswordMatches(password, hash);
+    };
+    const quint16 port = FreePort();
+    start(QStringLiteral("127.0.0.1"), port, false);
+    web->apply(
+        {true, QStringLiteral("127.0.0.1"), port, WebPanelDialog::PasswordChange::Set, QStringLiteral("right one")});
+    webtest::HttpClient client(port);
+    auto answer = std::async(std::launch::async, [&client] { return PostLogin(client, "password=right+one"); });
+    ASSERT_TRUE(QTest::qWaitFor([&checks] { return checks->load() == 1; }, 10000));
+    switcher->current()->close();
+    switcher.reset();
+    web.reset();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(answer.get()) << "the connection closes unanswered";
 }
 
 TEST_F(WebPanelControlTest, APresetEditedInTheTablesWindowReachesThePagesAtOnce)
