@@ -136,7 +136,7 @@ void WindowSwitcher::attachWebPanel(PanelWindow& window)
     PanelMenus* menus = window.menus();
     menus->showWebPanel(web_->isServing(), web_->entryTip());
     connect(menus, &PanelMenus::webPanelRequested, web_, [this, &window] { web_->openDialog(&window); });
-    connect(menus, &PanelMenus::presetsImported, web_, &WebPanelControl::presetsChanged);
+    connect(&window, &PanelWindow::presetsChanged, web_, &WebPanelControl::presetsChanged);
     connect(web_, &WebPanelControl::servingChanged, menus,
             [menus](bool on, const QString& tip) { menus->showWebPanel(on, tip); });
 }

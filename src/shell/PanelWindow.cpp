@@ -37,6 +37,7 @@ void PanelWindow::addMenus(PanelWindowKind self, const QString& portMenuCaption)
     menus_ = new PanelMenus(this, *driver_, store_, self, portMenuCaption);
     portStatus_ = new PortStatusCaption(this, *driver_, windowTitle(), portMenuCaption);
     connect(menus_, &PanelMenus::switchRequested, this, &PanelWindow::switchRequested);
+    connect(menus_, &PanelMenus::presetsImported, this, &PanelWindow::presetsChanged);
 }
 
 void PanelWindow::closeEvent(QCloseEvent* event)

@@ -34,6 +34,8 @@ public:
 signals:
     // The user asked for the other panel window: 1 front panel, 2 tables window.
     void switchRequested(int mode);
+    // A preset's title or frequency changed in the settings (an edit, a drop, an import).
+    void presetsChanged();
 
 protected:
     // services: pieces given by the caller (tests); the rest are the program's defaults,

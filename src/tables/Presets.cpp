@@ -37,6 +37,7 @@ void TablesWindow::editPreset(Side side, int preset)
         sidePanel(side)->presetGrid()->setTitle(preset, QString::fromStdString(settings_.slot(index)->title()));
         // A crash or a power cut before the window closes must not cost the new preset.
         store_.save();
+        emit presetsChanged();
     }
     for (SidePanel* panel : sidePanels_)
         panel->presetGrid()->memoryBox()->setChecked(false);
@@ -61,6 +62,7 @@ void TablesWindow::takeDroppedRow(Side side, int preset, const std::string& name
     sidePanel(side)->presetGrid()->setTitle(preset, QString::fromStdString(name));
     // As the memory dialog's OK: on disk at once.
     store_.save();
+    emit presetsChanged();
 }
 
 void TablesWindow::onPresetRecalled(Side side, int preset)

@@ -32,9 +32,18 @@ struct WebResponse {
 // A WebSocket client while it is open; never reused within a run.
 using WebClientId = long long;
 
+// The answer to one request, given when the program has it: on the program's thread, at
+// most once (a second call does nothing). For a connection that is gone by then, or a
+// server that was stopped, it does nothing.
+using WebReply = std::function<void(WebResponse response)>;
+
 struct WebHandlers {
     // Every plain HTTP request.
     std::function<WebResponse(const WebRequest& request)> respond;
+    // Takes the plain HTTP requests in place of respond when set: the program answers
+    // through reply, at once or once some work off its thread is done. The connection
+    // reads nothing more until then.
+    std::function<void(const WebRequest& request, WebReply reply)> respondLater;
     // An upgrade to a WebSocket: let in when this is true (the Origin and the session are
     // the program's to check); a refused upgrade is answered 403.
     std::function<bool(const WebRequest& request)> acceptSocket;

@@ -323,15 +323,31 @@ private:
                 });
                 return;
             }
+            WebReply reply = answerTo(weak, form);
+            if (handlers.respondLater) {
+                handlers.respondLater(request, std::move(reply));
+                return;
+            }
             WebResponse response;
             response.status = 404;
             if (handlers.respond)
                 response = handlers.respond(request);
+            reply(std::move(response));
+        });
+    }
+
+    // Only a session that is still there takes the answer: the reply holds it weakly.
+    static WebReply answerTo(std::weak_ptr<HttpSession> weak, web::AnswerForm form)
+    {
+        auto answered = std::make_shared<bool>(false);
+        return [weak = std::move(weak), form, answered](WebResponse response) {
+            if (std::exchange(*answered, true))
+                return;
             postTo(weak, [answer = web::httpResponseFrom(response, form)](HttpSession& session) mutable {
                 session.core_.withProgram.erase(&session);
                 session.write(std::move(answer));
             });
-        });
+        };
     }
 
     // A request the server turns down itself is answered when the failure has an answer,

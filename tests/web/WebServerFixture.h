@@ -39,6 +39,7 @@ protected:
         h.socketOpened = [this](WebClientId client) { opened.push_back(client); };
         h.socketMessage = [this](WebClientId client, const std::string& text) { messages.emplace_back(client, text); };
         h.socketClosed = [this](WebClientId client) { closed.push_back(client); };
+        h.respondLater = respondLater;
         return h;
     }
 
@@ -51,6 +52,8 @@ protected:
     const std::thread::id programThread = std::this_thread::get_id();
     WebResponse answer{200, "text/plain; charset=utf-8", "hello", {}};
     bool letIn = true;
+    // When set, the server hands requests here in place of respond.
+    std::function<void(const WebRequest&, WebReply)> respondLater;
     std::vector<WebRequest> requests;
     std::vector<WebRequest> upgrades;
     std::vector<WebClientId> opened;

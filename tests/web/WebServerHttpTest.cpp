@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <memory>
+#include <thread>
+#include <vector>
 
 using namespace webtest;
 using namespace std::chrono_literals;
@@ -100,6 +102,41 @@ TEST_F(WebServerHttp, AnswerToAHeadCarriesTheLengthButNotTheBody)
     const auto next = program.runWhile([&] { return client.get("/"); });
     ASSERT_TRUE(next);
     EXPECT_EQ(next->body(), "hello");
+}
+
+TEST_F(WebServerHttp, AnAnswerGivenLaterReachesItsConnectionWhileOthersAreServed)
+{
+    std::vector<WebReply> held;
+    respondLater = [&](const WebRequest& request, WebReply reply) {
+        EXPECT_EQ(std::this_thread::get_id(), programThread);
+        requests.push_back(request);
+        if (request.target == "/slow")
+            held.push_back(std::move(reply));
+        else
+            reply(answer);
+    };
+    startServer();
+    HttpClient slow(port);
+    slow.sendRaw("GET /slow HTTP/1.1\r\nHost: a\r\n\r\n");
+    ASSERT_TRUE(program.runUntil([&] { return held.size() == 1; }));
+    HttpClient quick(port);
+    const auto quickAnswer = program.runWhile([&] { return quick.get("/"); });
+    ASSERT_TRUE(quickAnswer);
+    EXPECT_EQ(quickAnswer->body(), "hello");
+
+    // A second call of the same reply is no answer to the connection's next request.
+    held[0]({202, "text/plain; charset=utf-8", "later", {}});
+    held[0]({500, "text/plain; charset=utf-8", "again", {}});
+    const auto [late, next] = program.runWhile([&] {
+        auto a = slow.read();
+        auto b = slow.get("/");
+        return std::pair(a, b);
+    });
+    ASSERT_TRUE(late && next);
+    EXPECT_EQ(late->result_int(), 202u);
+    EXPECT_EQ(late->body(), "later");
+    EXPECT_EQ(next->body(), "hello");
+    EXPECT_EQ(requests.size(), 3u);
 }
 
 TEST_F(WebServerHttp, OneConnectionOverTheBoundIsClosedWhileTheOthersAreServed)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <vector>
 
 using namespace webtest;
 using namespace std::chrono_literals;
@@ -91,6 +92,38 @@ TEST_F(WebServerRun, AnswerToAClientThatLeftIsDroppedAndOthersAreServed)
     EXPECT_EQ(requests.size(), 1u);
     HttpClient next(port);
     EXPECT_TRUE(program.runWhile([&] { return next.get("/").has_value(); }));
+}
+
+TEST_F(WebServerRun, AnAnswerGivenLaterForAClientThatLeftOrAfterAStopIsDropped)
+{
+    std::vector<WebReply> held;
+    respondLater = [&](const WebRequest&, WebReply reply) { held.push_back(std::move(reply)); };
+    startServer();
+    {
+        HttpClient gone(port);
+        gone.sendRaw("GET / HTTP/1.1\r\nHost: a\r\n\r\n");
+        ASSERT_TRUE(program.runUntil([&] { return held.size() == 1; }));
+    }
+    held[0](answer);
+    EXPECT_TRUE(connectionsReach(0));
+
+    HttpClient cut(port);
+    cut.sendRaw("GET / HTTP/1.1\r\nHost: a\r\n\r\n");
+    ASSERT_TRUE(program.runUntil([&] { return held.size() == 2; }));
+    server->stop();
+    held[1](answer);
+    EXPECT_TRUE(cut.closedByServer());
+
+    // The next run serves as before; the old reply reaches nothing of it.
+    ASSERT_FALSE(server->start("127.0.0.1", 0));
+    HttpClient next(server->port());
+    next.sendRaw("GET / HTTP/1.1\r\nHost: a\r\n\r\n");
+    ASSERT_TRUE(program.runUntil([&] { return held.size() == 3; }));
+    held[1](answer);
+    held[2](answer);
+    const auto response = program.runWhile([&] { return next.read(); });
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->body(), "hello");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace webtest {
 
@@ -126,10 +127,13 @@ public:
 
     error_code handshake(const std::string& target = "/socket")
     {
-        ws_.set_option(websocket::stream_base::decorator([origin = origin_](websocket::request_type& request) {
-            if (!origin.empty())
-                request.set(http::field::origin, origin);
-        }));
+        ws_.set_option(
+            websocket::stream_base::decorator([origin = origin_, cookie = cookie_](websocket::request_type& request) {
+                if (!origin.empty())
+                    request.set(http::field::origin, origin);
+                if (!cookie.empty())
+                    request.set(http::field::cookie, cookie);
+            }));
         error_code failure;
         beast::get_lowest_layer(ws_).expires_after(kPatience);
         ws_.async_handshake(hostOf(), target, [&](error_code ec) { failure = ec; });
@@ -137,6 +141,9 @@ public:
         beast::get_lowest_layer(ws_).expires_never();
         return failure;
     }
+
+    // The Cookie header the handshake carries: a logged-in page's session.
+    void setCookie(std::string cookie) { cookie_ = std::move(cookie); }
 
     void write(const std::string& text)
     {
@@ -180,6 +187,7 @@ private:
     net::io_context io_;
     websocket::stream<beast::tcp_stream> ws_{io_};
     std::string origin_;
+    std::string cookie_;
     int port_ = 0;
 };
 

@@ -30,13 +30,13 @@ std::array<SidePresets, 2> PresetsOf(Settings& settings)
 }  // namespace
 
 WebPanelControl::WebPanelControl(const QString& settingsFolder, SettingsStore& store, QObject* parent,
-                                 const QString& pageFolder)
+                                 const QString& pageFolder, PasswordCheckPool::Check passwordCheck)
     : QObject(parent), configPath_(QDir(settingsFolder).filePath(QStringLiteral("vqr30-panel.conf"))), store_(store),
-      config_(WebPanelConfig::read(configPath_)), site_(pageFolder)
+      config_(WebPanelConfig::read(configPath_)), site_(pageFolder), passwordChecks_(std::move(passwordCheck))
 {
     site_.setPasswordHash(config_.passwordHash);
     WebHandlers handlers;
-    handlers.respond = [this](const WebRequest& request) { return site_.respond(request); };
+    handlers.respondLater = [this](const WebRequest& request, WebReply reply) { respond(request, std::move(reply)); };
     handlers.acceptSocket = [this](const WebRequest& request) { return site_.acceptSocket(request); };
     handlers.socketOpened = [this](WebClientId client) { server_->send(client, stateText()); };
     handlers.socketMessage = [this](WebClientId client, const std::string& text) { takeMessage(client, text); };
@@ -87,6 +87,22 @@ void WebPanelControl::store()
     const QString why = config_.write(configPath_);
     if (!why.isEmpty())
         std::fprintf(stderr, "vqr30-panel: web panel: %s\n", qPrintable(why));
+}
+
+void WebPanelControl::respond(const WebRequest& request, WebReply reply)
+{
+    SiteAnswer answer = site_.answerOrLogin(request);
+    auto* login = std::get_if<LoginAttempt>(&answer);
+    if (!login) {
+        reply(std::get<WebResponse>(std::move(answer)));
+        return;
+    }
+    const bool started =
+        passwordChecks_.start(login->password, login->hash, [this, login = *login, reply](bool matches) {
+            reply(site_.finishLogin(login, matches));
+        });
+    if (!started)
+        reply(site_.busyLogin());
 }
 
 void WebPanelControl::apply(const WebPanelDialog::Choice& choice)

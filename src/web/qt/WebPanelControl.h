@@ -5,6 +5,7 @@
 // Every page is sent the whole state when it connects and again after each change, at
 // most once per turn of the event loop. Its settings live in the [web] group of
 // vqr30-panel.conf beside the settings file.
+#include "PasswordCheckPool.h"
 #include "WebPanelConfig.h"
 #include "WebPanelDialog.h"
 #include "WebPanelMessages.h"
@@ -27,9 +28,11 @@ class SettingsStore;
 class WebPanelControl : public QObject {
     Q_OBJECT
 public:
-    // pageFolder: where the page's files are, the program's resources but in tests.
+    // pageFolder: where the page's files are, the program's resources but in tests;
+    // passwordCheck: how a login's password is checked, off this thread.
     WebPanelControl(const QString& settingsFolder, SettingsStore& store, QObject* parent = nullptr,
-                    const QString& pageFolder = QStringLiteral(":/web"));
+                    const QString& pageFolder = QStringLiteral(":/web"),
+                    PasswordCheckPool::Check passwordCheck = PasswordMatches);
     ~WebPanelControl() override;
 
     const WebPanelConfig& config() const { return config_; }
@@ -61,6 +64,7 @@ signals:
 private:
     void serve();
     void store();
+    void respond(const WebRequest& request, WebReply reply);
     void scheduleState();
     void sendState();
     std::string stateText();
@@ -80,6 +84,8 @@ private:
     bool statePending_ = false;
     std::string lastState_;
     std::vector<QMetaObject::Connection> followed_;
+    // Before the server: its answers are dropped with it, and it waits for its checks.
+    PasswordCheckPool passwordChecks_;
     // Last: stopped and joined before anything its handlers use goes.
     std::unique_ptr<WebServer> server_;
 };

@@ -13,6 +13,8 @@ namespace {
 
 const std::string kHtml = "text/html; charset=utf-8";
 const std::string kText = "text/plain; charset=utf-8";
+const std::string kWrongPasswordLine = "<p class=\"refusal\" role=\"alert\">Wrong password.</p>";
+const std::string kBusyLine = "<p class=\"refusal\" role=\"alert\">Busy with other logins: try again shortly.</p>";
 
 WebResponse Answer(int status, std::string contentType, std::string body)
 {
@@ -92,6 +94,14 @@ bool WebPanelSite::loggedIn(const WebRequest& request)
 
 WebResponse WebPanelSite::respond(const WebRequest& request)
 {
+    SiteAnswer answer = answerOrLogin(request);
+    if (const auto* login = std::get_if<LoginAttempt>(&answer))
+        return finishLogin(*login, PasswordMatches(login->password, login->hash));
+    return std::get<WebResponse>(std::move(answer));
+}
+
+SiteAnswer WebPanelSite::answerOrLogin(const WebRequest& request)
+{
     const std::string path = PathOf(request.target);
     if (path == "/login" && request.method == "POST")
         return login(request);
@@ -104,7 +114,7 @@ WebResponse WebPanelSite::respond(const WebRequest& request)
         return pageFile(QStringLiteral("login.css"), "text/css; charset=utf-8");
     if (!loggedIn(request)) {
         if (path == "/" || path == "/login")
-            return loginPage(200, false);
+            return loginPage(200, "");
         return Refused(401, "Log in first.");
     }
     if (path == "/" || path == "/index.html")
@@ -124,7 +134,7 @@ WebResponse WebPanelSite::respond(const WebRequest& request)
     return Refused(404, "No such page.");
 }
 
-WebResponse WebPanelSite::login(const WebRequest& request)
+SiteAnswer WebPanelSite::login(const WebRequest& request)
 {
     if (!hasPassword())
         return SeeOther("/");
@@ -134,18 +144,37 @@ WebResponse WebPanelSite::login(const WebRequest& request)
         return r;
     }
     const bool form = request.contentType.compare(0, 33, "application/x-www-form-urlencoded") == 0;
-    const std::optional<QString> password = form ? FormField(request.body, "password") : std::nullopt;
-    if (!password || !PasswordMatches(*password, passwordHash_)) {
+    std::optional<QString> password = form ? FormField(request.body, "password") : std::nullopt;
+    if (!password) {
         throttle_.wrongTry(request.peer, now_());
-        return loginPage(401, true);
+        return loginPage(401, kWrongPasswordLine);
     }
-    throttle_.rightTry(request.peer);
+    return LoginAttempt{std::move(*password), passwordHash_, request.peer};
+}
+
+WebResponse WebPanelSite::finishLogin(const LoginAttempt& login, bool matches)
+{
+    // Checked against a password that was changed meanwhile: that is no login now.
+    if (login.hash != passwordHash_)
+        return loginPage(401, kWrongPasswordLine);
+    if (!matches) {
+        throttle_.wrongTry(login.peer, now_());
+        return loginPage(401, kWrongPasswordLine);
+    }
+    throttle_.rightTry(login.peer);
     WebResponse r = SeeOther("/");
     r.headers.emplace_back("Set-Cookie", SessionCookie(sessions_.open(now_())));
     return r;
 }
 
-WebResponse WebPanelSite::loginPage(int status, bool wrongPassword) const
+WebResponse WebPanelSite::busyLogin() const
+{
+    WebResponse r = loginPage(429, kBusyLine);
+    r.headers.emplace_back("Retry-After", "1");
+    return r;
+}
+
+WebResponse WebPanelSite::loginPage(int status, const std::string& line) const
 {
     WebResponse r = pageFile(QStringLiteral("login.html"), kHtml);
     if (r.status != 200)
@@ -153,7 +182,7 @@ WebResponse WebPanelSite::loginPage(int status, bool wrongPassword) const
     r.status = status;
     const std::string mark = "<!--message-->";
     if (const auto at = r.body.find(mark); at != std::string::npos)
-        r.body.replace(at, mark.size(), wrongPassword ? "<p class=\"refusal\" role=\"alert\">Wrong password.</p>" : "");
+        r.body.replace(at, mark.size(), line);
     return r;
 }
 

@@ -11,6 +11,17 @@
 
 #include <functional>
 #include <string>
+#include <variant>
+
+// A login whose password is still to be checked against the hash in force when it came.
+struct LoginAttempt {
+    QString password;
+    QString hash;
+    std::string peer;
+};
+
+// What the site makes of a request: its answer, or a login to check first.
+using SiteAnswer = std::variant<WebResponse, LoginAttempt>;
 
 class WebPanelSite {
 public:
@@ -23,14 +34,23 @@ public:
     void setPasswordHash(const QString& hash);
     bool hasPassword() const { return !passwordHash_.isEmpty(); }
 
+    // The answer, with a login's password checked here and now.
     WebResponse respond(const WebRequest& request);
+    // The answer but for a login's password check, which is the caller's to run (off the
+    // program's thread) and to hand to finishLogin.
+    SiteAnswer answerOrLogin(const WebRequest& request);
+    // A login's answer once its password was checked: a session, or the login page again.
+    WebResponse finishLogin(const LoginAttempt& login, bool matches);
+    // The answer to a login turned away while the password checks are all busy.
+    WebResponse busyLogin() const;
     // Only a page of this very site, logged in when a password is set.
     bool acceptSocket(const WebRequest& request);
 
 private:
     bool loggedIn(const WebRequest& request);
-    WebResponse login(const WebRequest& request);
-    WebResponse loginPage(int status, bool wrongPassword) const;
+    SiteAnswer login(const WebRequest& request);
+    // line: a paragraph of HTML for the message's place, empty for none.
+    WebResponse loginPage(int status, const std::string& line) const;
     WebResponse pageFile(const QString& name, const std::string& contentType) const;
     WebResponse picture(const std::string& name) const;
     const std::string& keyTable();

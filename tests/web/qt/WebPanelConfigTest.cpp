@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OddCase{"AddressNoAddress", "address=my laptop\n", false, "127.0.0.1", 8080, false},
                       OddCase{"AddressAList", "address=1.2.3.4,5.6.7.8\n", false, "127.0.0.1", 8080, false},
                       OddCase{"AddressIPv6Loopback", "address=::1\n", false, "::1", 8080, false},
-                      OddCase{"BytesThatAreNoText", QByteArray("address=\xff\xfe\x01\nport=\x80\x80\n", 22), false,
+                      OddCase{"BytesThatAreNoText", QByteArray("address=\xff\xfe\x01\nport=\x80\x80\n", 20), false,
                               "127.0.0.1", 8080, false},
                       // A damaged password entry still asks for a login.
                       OddCase{"PasswordNoHashOfOurs", "password=hunter2\n", false, "127.0.0.1", 8080, true},

@@ -8,6 +8,7 @@
 #include "MenuCaption.h"
 #include "PanelLink.h"
 #include "PortStatusCaption.h"
+#include "PresetGrid.h"
 #include "QueuedLines.h"
 #include "Receiver.h"
 #include "SettingsStore.h"
@@ -17,19 +18,27 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <future>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -70,7 +79,7 @@ protected:
             conf.setValue(QStringLiteral("web/address"), address);
             conf.setValue(QStringLiteral("web/port"), port);
         }
-        web = std::make_unique<WebPanelControl>(dir.path(), store, nullptr, page.path());
+        web = std::make_unique<WebPanelControl>(dir.path(), store, nullptr, page.path(), passwordCheck);
         web->startFromConfig();
         switcher = std::make_unique<WindowSwitcher>(store, FakePortServices(nullptr, std::make_shared<FakeClock>()));
         switcher->setWebPanel(web.get());
@@ -87,9 +96,42 @@ protected:
         return probe.serverPort();
     }
 
+    // The page's files the server answers from its folder.
+    void writePage(const QString& name, const QByteArray& text)
+    {
+        QFile file(QDir(page.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    PasswordCheckPool::Check passwordCheck = PasswordMatches;
     std::unique_ptr<WebPanelControl> web;
     std::unique_ptr<WindowSwitcher> switcher;
 };
+
+// A door the password checks wait at until the test opens it, and opens however the test
+// ends, so that nothing waits on it for ever.
+struct Gate {
+    std::promise<void> promise;
+    std::shared_future<void> opened = promise.get_future().share();
+    bool isOpen = false;
+    void open()
+    {
+        if (!std::exchange(isOpen, true))
+            promise.set_value();
+    }
+    ~Gate() { open(); }
+};
+
+std::optional<webtest::Response> PostLogin(webtest::HttpClient& client, const std::string& body)
+{
+    webtest::http::request<webtest::http::string_body> request(webtest::http::verb::post, "/login", 11);
+    request.set(webtest::http::field::host, "127.0.0.1");
+    request.set(webtest::http::field::content_type, "application/x-www-form-urlencoded");
+    request.body() = body;
+    client.send(std::move(request));
+    return client.read();
+}
 
 TEST_F(WebPanelControlTest, APagesOperationsFollowTheOpenWindow)
 {
@@ -242,6 +284,125 @@ TEST_F(WebPanelControlTest, EveryNetworkWithoutAPasswordIsNotServed)
     QFile conf(dir.filePath(QStringLiteral("vqr30-panel.conf")));
     ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
     EXPECT_FALSE(conf.readAll().contains("secret"));
+}
+
+TEST_F(WebPanelControlTest, LoginsArePasswordCheckedOffTheProgramThreadTwoAtOnce)
+{
+    // The first check (the page's own login) goes through; the next ones wait for the test,
+    // so they stay under way as long as it likes.
+    Gate gate;
+    auto checks = std::make_shared<std::atomic<int>>(0);
+    passwordCheck = [opened = gate.opened, checks](const QString& password, const QString& hash) {
+        if (++*checks > 1)
+            opened.wait();
+        return PasswordMatches(password, hash);
+    };
+    writePage(QStringLiteral("login.html"), "<form><!--message--></form>");
+    writePage(QStringLiteral("index.html"), "<title>panel</title>");
+    const quint16 port = FreePort();
+    start(QStringLiteral("127.0.0.1"), port, false);
+    web->apply(
+        {true, QStringLiteral("127.0.0.1"), port, WebPanelDialog::PasswordChange::Set, QStringLiteral("right one")});
+    ASSERT_TRUE(web->isServing());
+
+    webtest::HttpClient page(port);
+    const auto pageLogin = WhileServing([&page] { return PostLogin(page, "password=right+one"); });
+    ASSERT_TRUE(pageLogin);
+    ASSERT_EQ(pageLogin->result_int(), 303u);
+    const std::string cookie((*pageLogin)[webtest::http::field::set_cookie]);
+    webtest::SocketClient socket(port, "http://127.0.0.1:" + std::to_string(port));
+    socket.setCookie(cookie.substr(0, cookie.find(';')));
+    ASSERT_TRUE(WhileServing([&socket] { return !socket.handshake() && socket.read(); }));
+
+    webtest::HttpClient right(port);
+    webtest::HttpClient wrong(port);
+    auto rightAnswer = std::async(std::launch::async, [&right] { return PostLogin(right, "password=right+one"); });
+    auto wrongAnswer = std::async(std::launch::async, [&wrong] { return PostLogin(wrong, "password=guess"); });
+    ASSERT_TRUE(QTest::qWaitFor([&checks] { return checks->load() == 3; }, 10000));
+
+    // Both checks under way: a third login is turned away at once, and the program serves on.
+    webtest::HttpClient third(port);
+    const auto busy = WhileServing([&third] { return PostLogin(third, "password=right+one"); });
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(busy->result_int(), 429u);
+    EXPECT_NE(busy->body().find("try again shortly"), std::string::npos) << busy->body();
+    const auto index = WhileServing([&page] { return page.get("/"); });
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->result_int(), 200u);
+    EXPECT_EQ(index->body(), "<form></form>") << "no cookie on this client: the login page";
+    switcher->current()->driver().receiver().takeReply("VA~FR0", "0145.625000");
+    const auto state = WhileServing([&socket] {
+        std::optional<std::string> message;
+        while ((message = socket.read()) && message->find("0145.625000") == std::string::npos) {
+        }
+        return message;
+    });
+    EXPECT_TRUE(state) << "the receiver's reply reaches the page";
+    EXPECT_EQ(checks->load(), 3);
+
+    gate.open();
+    const auto rightDone = WhileServing([&rightAnswer] { return rightAnswer.get(); });
+    const auto wrongDone = WhileServing([&wrongAnswer] { return wrongAnswer.get(); });
+    ASSERT_TRUE(rightDone && wrongDone);
+    EXPECT_EQ(rightDone->result_int(), 303u);
+    EXPECT_NE((*rightDone)[webtest::http::field::set_cookie].find("vqr30-session="), std::string::npos);
+    EXPECT_EQ(wrongDone->result_int(), 401u);
+    EXPECT_NE(wrongDone->body().find("Wrong password."), std::string::npos) << wrongDone->body();
+}
+
+TEST_F(WebPanelControlTest, AControlGoneWhileALoginIsCheckedLeavesNothingToAnswer)
+{
+    auto checks = std::make_shared<std::atomic<int>>(0);
+    passwordCheck = [checks](const QString& password, const QString& hash) {
+        ++*checks;
+        return PasswordMatches(password, hash);
+    };
+    const quint16 port = FreePort();
+    start(QStringLiteral("127.0.0.1"), port, false);
+    web->apply(
+        {true, QStringLiteral("127.0.0.1"), port, WebPanelDialog::PasswordChange::Set, QStringLiteral("right one")});
+    webtest::HttpClient client(port);
+    auto answer = std::async(std::launch::async, [&client] { return PostLogin(client, "password=right+one"); });
+    ASSERT_TRUE(QTest::qWaitFor([&checks] { return checks->load() == 1; }, 10000));
+    switcher->current()->close();
+    switcher.reset();
+    web.reset();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(answer.get()) << "the connection closes unanswered";
+}
+
+TEST_F(WebPanelControlTest, APresetEditedInTheTablesWindowReachesThePagesAtOnce)
+{
+    const quint16 port = FreePort();
+    start(QStringLiteral("127.0.0.1"), port, true, 2);
+    webtest::SocketClient client(port, "http://127.0.0.1:" + std::to_string(port));
+    ASSERT_TRUE(WhileServing([&client] { return !client.handshake() && client.read(); }));
+    auto* tables = switcher->current();
+    auto stateWith = [&client](const std::string& words) {
+        return WhileServing([&client, words] {
+            std::optional<std::string> message;
+            while ((message = client.read()) && message->find(words) == std::string::npos) {
+            }
+            return message;
+        });
+    };
+
+    // The memory dialog's OK: the page is shown the new title and frequency.
+    tables->findChild<QCheckBox*>(QStringLiteral("mainMemoryBox"))->setChecked(true);
+    QTimer::singleShot(0, tables, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QLineEdit*>(QStringLiteral("titleEdit"))->setText(QStringLiteral("Tower"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("frequencyEdit"))->setText(QStringLiteral("118.1"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+    });
+    QTest::mouseClick(tables->findChild<QPushButton*>(QStringLiteral("mainPreset3")), Qt::LeftButton);
+    const auto edited = stateWith(R"({"frequency":"118.1","name":"Tower","slot":3})");
+    EXPECT_TRUE(edited) << "the edit reaches the page";
+
+    // A frequency list row dropped on a preset likewise.
+    emit tables->findChild<PresetGrid*>(QStringLiteral("subPresetGrid"))->rowDropped(Side::Sub, 0, "Ground", "121.9");
+    EXPECT_TRUE(stateWith(R"({"frequency":"121.9","name":"Ground","slot":1})")) << "the drop reaches the page";
 }
 
 }  // namespace

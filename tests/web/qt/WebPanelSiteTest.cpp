@@ -206,6 +206,30 @@ TEST_F(WebPanelSiteTest, WrongTriesInARowAreAnswered429ForAWhile)
     EXPECT_EQ(site.respond(PostLogin("password=right+one")).status, 303);
 }
 
+TEST_F(WebPanelSiteTest, ALoginCheckedElsewhereGetsItsAnswerAfterwards)
+{
+    site.setPasswordHash(HashPassword(QStringLiteral("right one"), 1000));
+    SiteAnswer first = site.answerOrLogin(PostLogin("password=right+one"));
+    ASSERT_TRUE(std::holds_alternative<LoginAttempt>(first));
+    const LoginAttempt login = std::get<LoginAttempt>(first);
+    EXPECT_EQ(login.password, QStringLiteral("right one"));
+    EXPECT_TRUE(PasswordMatches(login.password, login.hash));
+    EXPECT_EQ(site.finishLogin(login, true).status, 303);
+
+    // A password changed while the check ran: the old one logs nobody in.
+    site.setPasswordHash(HashPassword(QStringLiteral("another"), 1000));
+    const WebResponse late = site.finishLogin(login, true);
+    EXPECT_EQ(late.status, 401);
+    EXPECT_FALSE(Header(late, "Set-Cookie"));
+
+    const WebResponse busy = site.busyLogin();
+    EXPECT_EQ(busy.status, 429);
+    EXPECT_EQ(Header(busy, "Retry-After"), "1");
+    EXPECT_EQ(busy.body,
+              "<form method=post action=/login><p class=\"refusal\" role=\"alert\">Busy with other "
+              "logins: try again shortly.</p><input name=password></form>");
+}
+
 TEST_F(WebPanelSiteTest, ANewPasswordLogsEveryoneOut)
 {
     site.setPasswordHash(HashPassword(QStringLiteral("right one"), 1000));
