@@ -17,7 +17,7 @@ libhamlib-utils ser2net locales
 xvfb xauth xdotool x11-utils libx11-dev libxtst-dev imagemagick
 desktop-file-utils appstream dpkg-dev file lintian" ;;
     windows) PKGS="$PKGS
-g++-mingw-w64-x86-64-posix wine wine64 nsis googletest dpkg-dev perl zip
+g++-mingw-w64-x86-64-posix wine wine64 nsis googletest dpkg-dev perl zip libboost-dev libqrencode-dev
 xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk" ;;
     *) echo "usage: $0 [run|test|windows]" >&2; exit 2 ;;
 esac
