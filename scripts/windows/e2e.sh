@@ -8,7 +8,7 @@
 # writes the 23-line file byte for byte; COM1 with a [ports] entry polls the simulator's
 # RFC 2217 server instead; then the installer installs silently and the installed program
 # starts.
-# The zip's programs and DLLs are stripped, and both packages carry the licence.
+# The zip's programs and DLLs are stripped, and both packages carry the licences.
 # Screenshots of both windows go to docs/screenshots/windows-*.png.
 #   scripts/windows/e2e.sh        (after scripts/windows/build.sh)
 set -eu
@@ -97,6 +97,13 @@ while read -r binary; do
 done <"$work/binaries.txt"
 grep -q 'GPL-3.0-or-later' "$app/licenses/vqr30-panel.txt" || fail "the zip's licence names no GPL-3.0-or-later"
 ! grep -qi 'not been chosen\|vqr30-sim' "$app/licenses/vqr30-panel.txt" || fail "the zip's licence is the old text"
+licences_of_web_panel() {  # program folder
+    grep -q 'Boost Software License - Version 1.0' "$1/licenses/BSL-1.0.txt" &&
+        grep -q 'LGPL-2.1+' "$1/licenses/qrencode.txt" &&
+        grep -q 'Version 2.1, February 1999' "$1/licenses/LGPL-2.1.txt" &&
+        grep -q 'apt-get source qrencode=' "$1/licenses/vqr30-panel.txt"
+}
+licences_of_web_panel "$app" || fail "the zip lacks the licences of Boost and libqrencode"
 echo "e2e.sh: the zip's $(wc -l <"$work/binaries.txt") programs and DLLs carry no debug sections," \
     "$(du -sk "$app" | cut -f1) kB unzipped; its licence is GPL-3.0-or-later"
 
@@ -250,6 +257,7 @@ installed="$prefix/drive_c/Program Files/VQ-R30 Control Panel"
 [ -f "$installed/vqr30-panel.exe" ] || fail "the installer did not install vqr30-panel.exe"
 [ -f "$installed/Uninstall.exe" ] || fail "the installer left no uninstaller"
 grep -q 'GPL-3.0-or-later' "$installed/licenses/vqr30-panel.txt" || fail "the installed licence names no GPL-3.0-or-later"
+licences_of_web_panel "$installed" || fail "the installer did not install the licences of Boost and libqrencode"
 find "$prefix/drive_c" -path '*Start Menu*' -name 'VQ-R30 Control Panel.lnk' | grep -q . ||
     fail "the installer made no Start-menu entry"
 "$run" "$installed/vqr30-panel.exe" --version >"$work/version.txt" 2>&1 || fail "the installed program does not start"
