@@ -7,7 +7,7 @@
 set -e
 PKGS="cmake ninja-build g++ pkg-config
 libboost-dev qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
-fonts-noto-cjk fonts-dejavu-core"
+fonts-noto-cjk fonts-dejavu-core libqrencode-dev"
 case "${1:-run}" in
     run) ;;
     test) PKGS="$PKGS
@@ -17,7 +17,7 @@ libhamlib-utils ser2net locales
 xvfb xauth xdotool x11-utils libx11-dev libxtst-dev imagemagick
 desktop-file-utils appstream dpkg-dev file lintian" ;;
     windows) PKGS="$PKGS
-g++-mingw-w64-x86-64-posix wine wine64 nsis googletest dpkg-dev perl zip libboost-dev libqrencode-dev
+g++-mingw-w64-x86-64-posix wine wine64 nsis googletest dpkg-dev perl zip
 xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk" ;;
     *) echo "usage: $0 [run|test|windows]" >&2; exit 2 ;;
 esac
