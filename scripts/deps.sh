@@ -15,7 +15,8 @@ libgtest-dev libgmock-dev libbenchmark-dev
 clang-14 clang-format-14 libclang-rt-14-dev
 libhamlib-utils ser2net locales
 xvfb xauth xdotool x11-utils libx11-dev libxtst-dev imagemagick
-desktop-file-utils appstream dpkg-dev file lintian" ;;
+desktop-file-utils appstream dpkg-dev file lintian
+chromium chromium-driver python3-selenium" ;;
     windows) PKGS="$PKGS
 g++-mingw-w64-x86-64-posix wine wine64 nsis googletest dpkg-dev perl zip
 xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk" ;;

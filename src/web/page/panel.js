@@ -11,6 +11,7 @@
     const RECONNECT_LAST_MS = 8000;
     // An overlay picture stays up at least this long, so that a quick tap is seen.
     const PRESS_FEEDBACK_MS = 150;
+    const GENERAL_REFUSAL_MS = 8000;
 
     let socket = null;
     let reconnectWaitMs = RECONNECT_FIRST_MS;
@@ -230,10 +231,22 @@
         document.body.classList.toggle("link-down", text !== "");
     }
 
+    let generalRefusalTimer = 0;
+
+    // A refusal about a side shows beside its frequency box until the box is used again;
+    // one about no side (a key the receiver turned down) shows under the title a while.
     function showRefusal(message) {
-        if (!SIDES.includes(message.side))
+        const words = typeof message.words === "string" ? message.words : "";
+        if (SIDES.includes(message.side)) {
+            byId(sideId(message.side, "refusal")).textContent = words;
             return;
-        byId(sideId(message.side, "refusal")).textContent = typeof message.words === "string" ? message.words : "";
+        }
+        const line = byId("refusal");
+        line.textContent = words;
+        clearTimeout(generalRefusalTimer);
+        generalRefusalTimer = setTimeout(() => {
+            line.textContent = "";
+        }, GENERAL_REFUSAL_MS);
     }
 
     function receive(event) {
