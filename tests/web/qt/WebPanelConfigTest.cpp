@@ -44,7 +44,8 @@ TEST(WebPanelConfig, WrittenValuesReadBackOtherGroupsStayAndOnlyTheOwnerReads)
     EXPECT_EQ(back.port, 18080);
     EXPECT_EQ(back.passwordHash, c.passwordHash);
     QFile f(path);
-    f.open(QIODevice::ReadOnly);
+    // Text: the settings file has Windows line ends on Windows.
+    f.open(QIODevice::ReadOnly | QIODevice::Text);
     const QByteArray text = f.readAll();
     EXPECT_TRUE(text.contains("[rigctl]\nenabled=true\nport=4533\n")) << text.constData();
     EXPECT_TRUE(text.contains("window=1 2 3 4")) << text.constData();
