@@ -3,6 +3,7 @@
 
 #include "WebListenOptions.h"
 #include "WebRequestParsing.h"
+#include "WebSocketLimits.h"
 
 #include <boost/asio/bind_executor.hpp>
 #include <boost/asio/dispatch.hpp>
@@ -115,12 +116,9 @@ public:
 
     void accept()
     {
+        // The socket's own timeouts take over from the plain connection's.
         beast::get_lowest_layer(ws_).expires_never();
-        websocket::stream_base::timeout timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
-        timeouts.handshake_timeout = core_.limits.socketHandshakeTimeout;
-        timeouts.idle_timeout = core_.limits.socketIdleTimeout;
-        ws_.set_option(timeouts);
-        ws_.read_message_max(core_.limits.socketMessageBytes);
+        web::applySocketLimits(ws_, core_.limits);
         ws_.async_accept(upgrade_, [self = shared_from_this()](error_code ec) { self->onAccepted(ec); });
     }
 
