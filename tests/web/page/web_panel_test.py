@@ -6,6 +6,7 @@ and what the server turns away.
     web_panel_test.py <build/bin>"""
 
 import re
+import socket
 import sys
 import threading
 import time
@@ -136,19 +137,30 @@ class WebPanelTest(unittest.TestCase):
         sending.set()
         answers = []
 
+        def send_10_mb(head, filler):
+            """One request of 10 MB: the head, then 10 MB of `filler` as long as the server
+            reads; the status it answered, 0 when it only closed the connection."""
+            answer = b""
+            try:
+                with socket.create_connection(("127.0.0.1", self.program.port), timeout=5) as connection:
+                    connection.sendall(head)
+                    chunk = filler * (1024 * 1024 // len(filler))
+                    for _ in range(10):
+                        connection.sendall(chunk)
+                    answer = connection.recv(4096)
+            except OSError:
+                pass
+            return web_rig.status_of(answer)
+
         def flood():
-            body = b"x" * (10 * 1024 * 1024)
             kinds = [
-                b"POST /login HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-                b"Content-Length: %d\r\n\r\n" % len(body) + body,
-                b"GET / HTTP/1.1\r\nHost: x\r\nX-Filler: " + body + b"\r\n\r\n",
+                (b"POST /login HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                 b"Content-Length: %d\r\n\r\n" % (10 * 1024 * 1024), b"password=x&"),
+                (b"GET / HTTP/1.1\r\nHost: x\r\nX-Filler: ", b"y"),
             ]
             while sending.is_set():
-                for request in kinds:
-                    try:
-                        answers.append(web_rig.status_of(web_rig.raw_http(self.program.port, request)))
-                    except OSError:
-                        answers.append(0)
+                for head, filler in kinds:
+                    answers.append(send_10_mb(head, filler))
 
         flooder = threading.Thread(target=flood, daemon=True)
         flooder.start()

@@ -67,7 +67,8 @@ class Simulator:
         self._changed = threading.Condition()
         self._process = subprocess.Popen([exe, "--dir", folder, "--port", "1", "--mono-stamps"],
                                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        threading.Thread(target=self._read, daemon=True).start()
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
         link = os.path.join(folder, "COM1")
         wait_until(lambda: os.path.islink(link) or self._process.poll() is not None, 10, "the simulator's COM1")
         if self._process.poll() is not None:
@@ -106,6 +107,8 @@ class Simulator:
             except subprocess.TimeoutExpired:
                 self._process.kill()
                 self._process.wait()
+        self._reader.join(5)
+        self._process.stdout.close()
 
 
 class Program:
@@ -129,7 +132,8 @@ class Program:
         environment = dict(os.environ, QT_QPA_PLATFORM="offscreen", LC_ALL="C.UTF-8")
         self._process = subprocess.Popen([exe], cwd=self.folder, env=environment, stdin=subprocess.DEVNULL,
                                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        threading.Thread(target=self._read_stderr, daemon=True).start()
+        self._stderr_reader = threading.Thread(target=self._read_stderr, daemon=True)
+        self._stderr_reader.start()
 
     def _write_settings(self, presets):
         lines = ["ComPort=1", "FrqPoling=1", "WinMode=4"]
@@ -197,6 +201,8 @@ class Program:
             except subprocess.TimeoutExpired:
                 self._process.kill()
                 self._process.wait()
+        self._stderr_reader.join(5)
+        self._process.stderr.close()
         self.simulator.stop()
         shutil.rmtree(self.folder, ignore_errors=True)
 
