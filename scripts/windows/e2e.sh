@@ -6,8 +6,9 @@
 # preset click sends its exact line, the titles show, a row of frequencies.csv found in the
 # frequency list (Ctrl+L, a search, Enter) sends its tuning line, and closing the window
 # writes the 23-line file byte for byte; COM1 with a [ports] entry polls the simulator's
-# RFC 2217 server instead; then the installer installs silently and the installed program
-# starts.
+# RFC 2217 server instead; with the web panel on, Linux's headless Chromium sees both
+# frequencies on its page and a key pressed there reach the simulator; then the installer
+# installs silently and the installed program starts.
 # The zip's programs and DLLs are stripped, and both packages carry the licences.
 # Screenshots of both windows go to docs/screenshots/windows-*.png.
 #   scripts/windows/e2e.sh        (after scripts/windows/build.sh)
@@ -235,6 +236,20 @@ wait_for 150 received_since 0 "VA~FR1" "$netlog" || fail "SUB is not polled over
 grep -q '57600' "$netlog" || fail "the line settings were not asked for over RFC 2217"
 echo "e2e.sh: both sides polled through COM1 = rfc2217://127.0.0.1:$netport"
 close_and_check "$network"
+rm "$app/vqr30-panel.conf"
+
+# ---- The web panel: Linux's headless Chromium on the Windows program's page ----
+webport=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+printf '[web]\r\nenabled=true\r\naddress=127.0.0.1\r\nport=%s\r\n' "$webport" >"$app/vqr30-panel.conf"
+settings 4
+mark=$(wc -l <"$simlog")
+start_program web.log
+wait_for 300 window_of '^VQ-R30$' || fail "the window did not open with the web panel on"
+web=$(window_of '^VQ-R30$')
+wait_for 150 received_since "$mark" "VA~FR1" || fail "SUB is not polled with the web panel on"
+/usr/bin/python3 "$root/scripts/windows/web-panel-check.py" "http://127.0.0.1:$webport/" "$simlog" "$mark" ||
+    fail "the web panel on 127.0.0.1:$webport failed (the program said: $(tail -n 3 "$work/web.log"))"
+close_and_check "$web"
 rm "$app/vqr30-panel.conf"
 
 # ---- Logging off saves: the file, removed while the program runs, is written again ----
