@@ -243,6 +243,7 @@ webport=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0));
 printf '[web]\r\nenabled=true\r\naddress=127.0.0.1\r\nport=%s\r\n' "$webport" >"$app/vqr30-panel.conf"
 settings 4
 mark=$(wc -l <"$simlog")
+webstarted=$(date +%s)
 start_program web.log
 wait_for 300 window_of '^VQ-R30$' || fail "the window did not open with the web panel on"
 web=$(window_of '^VQ-R30$')
@@ -251,6 +252,7 @@ wait_for 150 received_since "$mark" "VA~FR1" || fail "SUB is not polled with the
     fail "the web panel on 127.0.0.1:$webport failed (the program said: $(tail -n 3 "$work/web.log"))"
 close_and_check "$web"
 rm "$app/vqr30-panel.conf"
+echo "e2e.sh: the web panel's part of the run took $(($(date +%s) - webstarted)) s"
 
 # ---- Logging off saves: the file, removed while the program runs, is written again ----
 settings 4
