@@ -59,6 +59,10 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS windows/licence-n
 install(FILES ${VQ_WINDOWS_LICENCE} DESTINATION licenses RENAME vqr30-panel.txt)
 # libqrencode is built from Debian's source of the host's version (build-qrencode.sh), so
 # the host's copyright file is the one of what the program carries.
+if(NOT VQ_QRENCODE_LIBRARY)
+  message(WARNING "No libqrencode for Windows (scripts/windows/build-qrencode.sh, on CMAKE_PREFIX_PATH): the web "
+                  "panel dialog shows no QR code, yet the package's licence names the library")
+endif()
 file(GLOB _qrencode_copyright /usr/share/doc/libqrencode[0-9]*/copyright)
 list(APPEND _qrencode_copyright /usr/share/doc/libqrencode4/copyright)
 list(GET _qrencode_copyright 0 _qrencode_copyright)
