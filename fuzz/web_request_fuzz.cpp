@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -62,16 +63,21 @@ void requests(boost::asio::io_context& io, beast::test::stream& server, beast::t
         web::applyLimits(parser, limits);
         error_code ec;
         http::read_header(server, buffer, parser, ec);
-        if (!ec)
+        std::optional<int> refusal = ec ? web::refusalStatus(ec) : web::headRefusal(parser);
+        if (!ec && !refusal) {
             http::read(server, buffer, parser, ec);
-        if (ec) {
-            if (const auto status = web::refusalStatus(ec)) {
-                check(*status == 400 || *status == 413 || *status == 431, "a refusal of an unknown kind");
-                http::write(client, web::refusalResponse(*status, 11), ec);
-                check(!ec, "a refusal that cannot be written");
-            }
+            if (ec)
+                refusal = web::refusalStatus(ec);
+        }
+        if (refusal) {
+            check(*refusal == 400 || *refusal == 411 || *refusal == 413 || *refusal == 431,
+                  "a refusal of an unknown kind");
+            http::write(client, web::refusalResponse(*refusal, 11), ec);
+            check(!ec, "a refusal that cannot be written");
             return;
         }
+        if (ec)
+            return;
         const web::HttpRequest request = parser.release();
         check(request.body().size() <= limits.requestBodyBytes, "a body over the bound taken");
         const WebRequest seen = web::webRequestFrom(request, "127.0.0.1");

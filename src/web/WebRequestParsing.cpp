@@ -19,6 +19,13 @@ void applyLimits(RequestParser& parser, const WebLimits& limits)
     parser.body_limit(limits.requestBodyBytes);
 }
 
+std::optional<int> headRefusal(const RequestParser& parser)
+{
+    if (parser.chunked())
+        return 411;
+    return std::nullopt;
+}
+
 std::optional<int> refusalStatus(const boost::system::error_code& failure)
 {
     if (failure == http::error::body_limit)

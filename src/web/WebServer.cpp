@@ -5,8 +5,6 @@
 #include "WebRequestParsing.h"
 #include "WebSocketLimits.h"
 
-#include <boost/asio/bind_executor.hpp>
-#include <boost/asio/dispatch.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ip/v6_only.hpp>
@@ -289,6 +287,10 @@ private:
     {
         if (ec) {
             refuse(ec);
+            return;
+        }
+        if (const auto status = web::headRefusal(*parser_)) {
+            write(web::refusalResponse(*status, parser_->get().version()));
             return;
         }
         stream_.expires_after(core_.limits.headerReadTimeout);
