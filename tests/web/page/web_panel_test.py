@@ -69,6 +69,39 @@ class WebPanelTest(unittest.TestCase):
                 web_rig.wait_until(lambda: self.readout(side) in self.program.simulator.replies_to(query), 5,
                                    f"{side} to show what the simulator reported (shows {self.readout(side)!r})")
 
+    def test_first_load_is_under_300_kb_and_nothing_breaks_its_content_policy(self):
+        self.on_page(self.first)
+        self.browser.get(self.program.url)
+        web_rig.wait_until(lambda: self.browser.find_elements(self.By.CSS_SELECTOR, "button.control"), 10,
+                           "the key table")
+        web_rig.wait_until(lambda: self.browser.execute_script(
+            "return Array.from(document.images).every((image) => image.complete);"), 10, "the pictures")
+        loaded = self.browser.execute_script(
+            "return performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))"
+            ".reduce((sum, entry) => sum + entry.encodedBodySize, 0);")
+        self.assertLess(loaded, 300 * 1024)
+        console = [entry["message"] for entry in self.browser.get_log("browser")]
+        self.assertEqual([line for line in console if "Content Security Policy" in line or "SEVERE" in line], [])
+
+    def test_the_longest_frequency_fits_a_360_px_phone(self):
+        self.on_page(self.first)
+        self.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                     {"width": 360, "height": 740, "deviceScaleFactor": 1, "mobile": True})
+        try:
+            for side in ("main", "sub"):
+                with self.subTest(side=side):
+                    overflow = self.browser.execute_script(
+                        "const readout = document.getElementById(arguments[0]);"
+                        "readout.textContent = '1240.000000';"
+                        "const box = readout.getBoundingClientRect();"
+                        "return [readout.scrollWidth - readout.clientWidth, box.right - window.innerWidth];",
+                        f"{side}-readout")
+                    self.assertLessEqual(overflow[0], 0)
+                    self.assertLessEqual(overflow[1], 0)
+        finally:
+            self.browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+            self.browser.refresh()
+
     def test_key_5_on_the_picture_sends_its_line(self):
         self.on_page(self.first)
         key = web_rig.wait_until(lambda: self.browser.find_elements(self.By.CSS_SELECTOR, 'button[aria-label="5"]'), 10,
@@ -81,11 +114,13 @@ class WebPanelTest(unittest.TestCase):
         self.on_page(self.first)
         since = time.monotonic()
         self.labelled("MAIN frequency").send_keys("145.625\n")
-        tuned = self.program.simulator.wait_for_line("VA~FW00145625000", since)
-        self.on_page(self.second)
-        self.wait_for_readout("MAIN", "145.625000", max(0.1, tuned + 1.0 - time.monotonic()))
-        self.on_page(self.first)
-        self.wait_for_readout("MAIN", "145.625000", 1)
+        self.program.simulator.wait_for_line("VA~FW00145625000", since)
+        # The page shows what the receiver reports: the time runs from its answer to the
+        # window's next reading of MAIN.
+        reported = self.program.simulator.reported("VA~FR0", "145.625000", since)
+        for page in (self.second, self.first):
+            self.on_page(page)
+            self.wait_for_readout("MAIN", "145.625000", max(0.05, reported + 1.0 - time.monotonic()))
 
     def test_a_frequency_the_box_refuses_shows_its_words_beside_the_input(self):
         self.on_page(self.first)

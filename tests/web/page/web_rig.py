@@ -88,6 +88,16 @@ class Simulator:
         written = [text for _, way, text in lines if way == ">"]
         return [written[i + 1] for i in range(len(written) - 1) if written[i] == command]
 
+    def reported(self, command, reply, since=0.0, timeout=15):
+        """The moment the simulator, at or after `since`, answered `command` with `reply`."""
+        def moment():
+            with self._changed:
+                written = [(at, text) for at, way, text in self._lines if way == ">" and at >= since]
+            return next((written[i + 1][0] for i in range(len(written) - 1)
+                         if written[i][1] == command and written[i + 1][1] == reply), None)
+
+        return wait_until(moment, timeout, f"the simulator to answer {command} with {reply}")
+
     def received(self, since=0.0):
         """The command lines received at or after `since`, as (moment, text)."""
         with self._changed:
@@ -120,17 +130,24 @@ class Program:
         self.folder = tempfile.mkdtemp(prefix="vq-web-page-")
         self.port = web.get("port") or free_port()
         self.rigctl_port = free_port() if rigctl else None
-        exe = os.path.join(self.folder, "vqr30-panel")
+        self._exe = os.path.join(self.folder, "vqr30-panel")
+        self._simulator_exe = os.path.join(build_bin, "vqr30-sim")
         try:
-            os.link(os.path.join(build_bin, "vqr30-panel"), exe)
+            os.link(os.path.join(build_bin, "vqr30-panel"), self._exe)
         except OSError:
-            shutil.copy2(os.path.join(build_bin, "vqr30-panel"), exe)
+            shutil.copy2(os.path.join(build_bin, "vqr30-panel"), self._exe)
         self._write_settings(presets or {})
         self._write_conf(web)
-        self.simulator = Simulator(os.path.join(build_bin, "vqr30-sim"), self.folder)
+        self._process = None
+        self.simulator = None
+        self.start()
+
+    def start(self):
+        """Starts the simulator, then the program (after start() or end())."""
+        self.simulator = Simulator(self._simulator_exe, self.folder)
         self._stderr = []
         environment = dict(os.environ, QT_QPA_PLATFORM="offscreen", LC_ALL="C.UTF-8")
-        self._process = subprocess.Popen([exe], cwd=self.folder, env=environment, stdin=subprocess.DEVNULL,
+        self._process = subprocess.Popen([self._exe], cwd=self.folder, env=environment, stdin=subprocess.DEVNULL,
                                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         self._stderr_reader = threading.Thread(target=self._read_stderr, daemon=True)
         self._stderr_reader.start()
@@ -193,7 +210,8 @@ class Program:
     def running(self):
         return self._process.poll() is None
 
-    def stop(self):
+    def end(self):
+        """Ends the program as a logout would, then the simulator; the folder stays."""
         if self._process.poll() is None:
             self._process.send_signal(signal.SIGTERM)
             try:
@@ -204,6 +222,9 @@ class Program:
         self._stderr_reader.join(5)
         self._process.stderr.close()
         self.simulator.stop()
+
+    def stop(self):
+        self.end()
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
@@ -218,7 +239,19 @@ def start_browser(width=1000, height=900):
                      "--hide-scrollbars", f"--window-size={width},{height}", "--force-device-scale-factor=1",
                      "--lang=en-US"):
         options.add_argument(argument)
+    # The console's messages, for what the page's Content-Security-Policy refused.
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     return webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+
+
+def page_text(browser):
+    """The text of the page shown, "" while one page gives way to the next."""
+    from selenium.common.exceptions import WebDriverException
+
+    try:
+        return browser.execute_script("return document.body ? document.body.innerText : '';") or ""
+    except WebDriverException:
+        return ""
 
 
 def raw_http(port, request, read_limit=65536, timeout=5):
