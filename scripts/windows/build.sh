@@ -18,7 +18,7 @@ launcher=""
 command -v ccache >/dev/null 2>&1 && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
 # shellcheck disable=SC2086
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" -DVQ_QT_WINDOWS="$qt" \
-    -DCMAKE_PREFIX_PATH="$qrencode" -DBoost_INCLUDE_DIR="$boost" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="${VQ_WINDOWS_TESTS:-OFF}" \
+    -DCMAKE_PREFIX_PATH="$qrencode" -DVQ_BOOST_INCLUDE_DIR="$boost" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="${VQ_WINDOWS_TESTS:-OFF}" \
     -DVQ_HOST_SIM="${VQ_HOST_SIM:-$here/build/bin/vqr30-sim}" $launcher >/dev/null
 cmake --build "$build"
 (cd "$build" && cpack -G ZIP >/dev/null && cpack -G NSIS >/dev/null)

@@ -26,7 +26,7 @@ fi
 boost=$(scripts/windows/boost-headers.sh | tail -n 1)
 # shellcheck disable=SC2086
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBUILD_TESTING=ON -DVQ_CORE_ONLY=ON -DBoost_INCLUDE_DIR="$boost" -DVQ_HOST_SIM="$sim" $launcher >/dev/null
+    -DBUILD_TESTING=ON -DVQ_CORE_ONLY=ON -DVQ_BOOST_INCLUDE_DIR="$boost" -DVQ_HOST_SIM="$sim" $launcher >/dev/null
 cmake --build "$build"
 built=$(date +%s)
 
