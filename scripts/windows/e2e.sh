@@ -130,6 +130,11 @@ settings() {  # WinMode
 } >"$app/frequencies.csv"
 cp "$app/frequencies.csv" "$work/frequencies.csv"
 
+# Wine's desktop is made by the prefix's first process: one booted without a display (the
+# tests under Wine run offscreen) would show no window of this run on its screen.
+WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
+
 # shellcheck source=scripts/xvfb.sh
 . "$root/scripts/xvfb.sh"
 start_xvfb windows-e2e "$work/xvfb.log" 1280x900x24
