@@ -42,11 +42,12 @@ void check(bool ok, const char* what)
 }
 
 // What a client reads from the server's side of the pair: one whole response.
-web::HttpResponse readBack(beast::test::stream& client)
+web::HttpResponse readBack(beast::test::stream& client, bool headOnly)
 {
     beast::flat_buffer buffer;
     http::response_parser<http::string_body> parser;
     parser.body_limit(std::numeric_limits<std::uint64_t>::max());
+    parser.skip(headOnly);
     error_code ec;
     http::read(client, buffer, parser, ec);
     check(!ec, "an answer the client cannot read");
@@ -88,18 +89,20 @@ void requests(boost::asio::io_context& io, beast::test::stream& server, beast::t
         answer.contentType = "text/plain; charset=utf-8";
         answer.body = seen.target + "\n" + seen.body;
         answer.headers = {{"Cache-Control", "no-store"}};
-        const bool keepAlive = request.keep_alive();
+        const web::AnswerForm form = web::answerFormFor(request);
         client.clear();
-        http::write(server, web::httpResponseFrom(answer, request.version(), keepAlive), ec);
+        http::write(server, web::httpResponseFrom(answer, form), ec);
         check(!ec, "an answer that cannot be written");
         beast::test::stream reader(io);
         reader.append(client.str());
         reader.close_remote();
-        const auto back = readBack(reader);
+        const auto back = readBack(reader, form.headOnly);
         check(back.result_int() == 200, "the status changed on the way");
-        check(back.body() == answer.body, "the body changed on the way");
+        check(back.body() == (form.headOnly ? std::string() : answer.body), "the body changed on the way");
+        check(back[http::field::content_length] == std::to_string(answer.body.size()),
+              "a length that is not the body's");
         check(back["X-Content-Type-Options"] == "nosniff", "an answer without nosniff");
-        if (!keepAlive)
+        if (!form.keepAlive)
             return;
     }
 }

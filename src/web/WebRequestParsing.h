@@ -36,9 +36,17 @@ std::optional<int> refusalStatus(const boost::system::error_code& failure);
 // The program's view of a parsed request; peer is the client's address.
 WebRequest webRequestFrom(const HttpRequest& request, const std::string& peer);
 
+// What of a request shapes the framing of its answer.
+struct AnswerForm {
+    unsigned version = 11;
+    bool keepAlive = false;
+    bool headOnly = false;  // HEAD: the length of the body, not the body
+};
+AnswerForm answerFormFor(const HttpRequest& request);
+
 // The answer to write: the program's status, type, headers and body, with nosniff added
 // and the connection kept alive when the request asked so.
-HttpResponse httpResponseFrom(const WebResponse& response, unsigned version, bool keepAlive);
+HttpResponse httpResponseFrom(const WebResponse& response, const AnswerForm& form);
 
 // The server's own answer to a request it refuses (403, 411, 413, 431, 400): a plain-text reason.
 HttpResponse refusalResponse(int status, unsigned version);

@@ -308,14 +308,13 @@ private:
         request_ = parser_->release();
         parser_.reset();
         const bool upgrade = websocket::is_upgrade(request_);
-        const unsigned version = request_.version();
-        const bool keepAlive = request_.keep_alive();
+        const web::AnswerForm form = web::answerFormFor(request_);
         core_.withProgram[this] = shared_from_this();
         core_.toProgramThread([weak = weak_from_this(), request = web::webRequestFrom(request_, peer_), upgrade,
-                               version, keepAlive](const WebHandlers& handlers) {
+                               form](const WebHandlers& handlers) {
             if (upgrade) {
                 const bool accepted = handlers.acceptSocket && handlers.acceptSocket(request);
-                postTo(weak, [accepted, version](HttpSession& session) {
+                postTo(weak, [accepted, version = form.version](HttpSession& session) {
                     session.core_.withProgram.erase(&session);
                     if (accepted)
                         session.upgrade();
@@ -328,7 +327,7 @@ private:
             response.status = 404;
             if (handlers.respond)
                 response = handlers.respond(request);
-            postTo(weak, [answer = web::httpResponseFrom(response, version, keepAlive)](HttpSession& session) mutable {
+            postTo(weak, [answer = web::httpResponseFrom(response, form)](HttpSession& session) mutable {
                 session.core_.withProgram.erase(&session);
                 session.write(std::move(answer));
             });

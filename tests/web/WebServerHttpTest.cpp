@@ -87,6 +87,21 @@ TEST_F(WebServerHttp, RequestsSentTogetherAreAnsweredInTurnAndCloseEndsTheConnec
     EXPECT_EQ(requests[1].target, "/b");
 }
 
+TEST_F(WebServerHttp, AnswerToAHeadCarriesTheLengthButNotTheBody)
+{
+    startServer();
+    HttpClient client(port);
+    client.sendRaw("HEAD / HTTP/1.1\r\nHost: a\r\n\r\n");
+    const auto head = program.runWhile([&] { return client.read(kPatience, true); });
+    ASSERT_TRUE(head);
+    EXPECT_EQ((*head)[http::field::content_length], "5");
+    EXPECT_EQ(head->body(), "");
+    // Nothing of a body is left on the line to be taken for the next answer.
+    const auto next = program.runWhile([&] { return client.get("/"); });
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->body(), "hello");
+}
+
 TEST_F(WebServerHttp, OneConnectionOverTheBoundIsClosedWhileTheOthersAreServed)
 {
     startServer();
