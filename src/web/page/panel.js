@@ -16,6 +16,7 @@
     let socket = null;
     let reconnectWaitMs = RECONNECT_FIRST_MS;
     let everConnected = false;
+    let reconnectTimer = 0;
 
     const byId = (id) => document.getElementById(id);
     const sideId = (side, part) => `${side.toLowerCase()}-${part}`;
@@ -98,11 +99,15 @@
     function loadKeys(waitMs) {
         fetch("/keys.json", {cache: "no-store", credentials: "same-origin"})
             .then((answer) => {
+                if (answer.status === 401) {
+                    location.assign("/");
+                    return null;
+                }
                 if (!answer.ok)
                     throw new Error(`keys.json: ${answer.status}`);
                 return answer.json();
             })
-            .then(buildPanel)
+            .then((table) => table && buildPanel(table))
             .catch(() => setTimeout(() => loadKeys(Math.min(2 * waitMs, RECONNECT_LAST_MS)), waitMs));
     }
 
@@ -289,9 +294,24 @@
             showConnection(everConnected
                                ? `Connection to the program lost; trying again in ${seconds} s…`
                                : `No connection to the program yet; trying again in ${seconds} s…`);
-            setTimeout(connect, reconnectWaitMs);
+            reconnectTimer = setTimeout(reconnect, reconnectWaitMs);
             reconnectWaitMs = Math.min(2 * reconnectWaitMs, RECONNECT_LAST_MS);
         });
+    }
+
+    // A login that ended (the program restarted, the password changed) refuses the socket
+    // for good: then the page goes to the login instead of trying again.
+    function reconnect() {
+        clearTimeout(reconnectTimer);
+        reconnectTimer = 0;
+        fetch("/keys.json", {cache: "no-store", credentials: "same-origin"})
+            .then((answer) => {
+                if (answer.status === 401)
+                    location.assign("/");
+                else
+                    connect();
+            })
+            .catch(connect);
     }
 
     function start() {
@@ -299,6 +319,13 @@
             buildSide(side);
         loadKeys(RECONNECT_FIRST_MS);
         connect();
+        // A phone that wakes up, or a tab shown again, need not wait out the backoff.
+        const reconnectNow = () => {
+            if (reconnectTimer && document.visibilityState === "visible")
+                reconnect();
+        };
+        document.addEventListener("visibilitychange", reconnectNow);
+        window.addEventListener("online", reconnectNow);
     }
 
     if (document.readyState === "loading")

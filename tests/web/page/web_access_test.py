@@ -64,6 +64,16 @@ class PasswordTest(unittest.TestCase):
         web_rig.wait_until(lambda: readout.text in self.program.simulator.replies_to("VA~FR0"), 10,
                            f"the panel to show MAIN's frequency (shows {readout.text!r})")
 
+    def test_a_page_whose_login_ended_goes_to_the_login_by_itself(self):
+        self.log_in(PASSWORD)
+        web_rig.wait_until(lambda: self.browser.find_elements(self.By.ID, "main-readout"), 10, "the panel")
+        # A restart forgets every login.
+        self.program.end()
+        self.program.start()
+        self.program.wait_listening()
+        web_rig.wait_until(lambda: self.browser.find_elements(self.By.CSS_SELECTOR, 'input[type="password"]'), 30,
+                           "the login page")
+
     def test_without_a_session_only_the_login_is_answered(self):
         for target in ("/panel.js", "/keys.json", "/assets/panel.png"):
             with self.subTest(target=target):

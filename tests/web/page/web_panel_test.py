@@ -110,6 +110,30 @@ class WebPanelTest(unittest.TestCase):
         key.click()
         self.program.simulator.wait_for_line("VA~KEY5", since)
 
+    def test_each_control_of_a_side_and_a_knob_ring_sends_its_line(self):
+        from selenium.webdriver.common.keys import Keys
+        from selenium.webdriver.support.ui import Select
+
+        find = lambda selector: self.browser.find_element(self.By.CSS_SELECTOR, selector)  # noqa: E731
+        cases = [
+            ("MAIN volume to its top", lambda: self.labelled("MAIN volume").send_keys(Keys.END), "VA~VOL030"),
+            ("SUB squelch to its top", lambda: self.labelled("SUB squelch").send_keys(Keys.END), "VA~SQL109"),
+            ("MAIN mode AM", lambda: Select(self.labelled("MAIN mode")).select_by_value("AM"), "VA~MOD0AM"),
+            ("SUB P2 (145.0)", lambda: find('button[aria-label^="SUB P2 "]').click(), "VA~FW10145000000"),
+            ("right knob's upper ring up", lambda: find('button[aria-label="Right knob upper ring up"]').click(),
+             "VA~DIAL1UU"),
+        ]
+        self.on_page(self.first)
+        web_rig.wait_until(lambda: self.browser.find_elements(self.By.CSS_SELECTOR, "button.control"), 10,
+                           "the key table")
+        for case, act, line in cases:
+            with self.subTest(case=case):
+                since = time.monotonic()
+                act()
+                self.program.simulator.wait_for_line(line, since)
+        # What was set shows until a reading says otherwise.
+        self.assertEqual(self.browser.find_element(self.By.ID, "main-volume-value").text, "30")
+
     def test_typed_frequency_tunes_main_and_a_second_page_shows_it_within_a_second(self):
         self.on_page(self.first)
         since = time.monotonic()
