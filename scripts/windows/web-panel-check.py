@@ -21,9 +21,24 @@ WAIT_SECONDS = 30
 FREQUENCY = re.compile(r"^\d+\.\d+$")
 
 
-def received_since(log, mark, line):
+def log_since(log, mark):
     with open(log, encoding="utf-8", errors="replace") as lines:
-        return any("< " + line in text for text in list(lines)[mark:])
+        return [text.rstrip("\n") for text in list(lines)[mark:]]
+
+
+def received_since(log, mark, line):
+    return any("< " + line in text for text in log_since(log, mark))
+
+
+def replies_since(log, mark, command):
+    """What the simulator answered to command: "12:00:00.000 > VA~FR0" (its echo), then
+    "12:00:00.000 > 145.500000"."""
+    lines = log_since(log, mark)
+    return {
+        reply.split(" > ", 1)[1]
+        for echo, reply in zip(lines, lines[1:])
+        if echo.endswith(" > " + command) and " > " in reply
+    }
 
 
 def main():
@@ -37,14 +52,18 @@ def main():
     try:
         driver.get(address)
         shown = {}
-        for side in ("main", "sub"):
+        for side, poll in (("main", "VA~FR0"), ("sub", "VA~FR1")):
             readout = driver.find_element(By.ID, side + "-readout")
             try:
                 wait.until(lambda _: FREQUENCY.match(readout.text.strip()))
             except TimeoutException:
                 sys.exit(f"the page shows no {side.upper()} frequency (it shows '{readout.text}')")
             shown[side] = readout.text.strip()
-        print(f"web-panel-check: the page shows MAIN {shown['main']} and SUB {shown['sub']}")
+            reported = replies_since(log, mark, poll)
+            if shown[side] not in reported:
+                sys.exit(f"the page shows {side.upper()} {shown[side]}, the receiver reported {sorted(reported)}")
+        print(f"web-panel-check: the page shows MAIN {shown['main']} and SUB {shown['sub']},"
+              " as the receiver reported them")
 
         try:
             key = wait.until(expected_conditions.element_to_be_clickable((By.CSS_SELECTOR, 'button[aria-label="5"]')))
