@@ -15,9 +15,12 @@ here=$(cd "$(dirname "$0")/../.." && pwd)
 version=$(sed -n 's/^#define BOOST_LIB_VERSION "\([0-9_]*\)".*/\1/p' /usr/include/boost/version.hpp | tr _ .)
 cache=${VQ_BOOST_WINDOWS:-${XDG_CACHE_HOME:-$HOME/.cache}/vqr30-panel/boost-$version-headers}
 
-if [ "$(readlink "$cache/boost" 2>/dev/null)" != /usr/include/boost ] || [ "$(ls -A "$cache")" != boost ]; then
-    rm -rf "$cache"
-    mkdir -p "$cache"
+# A folder named by hand is never emptied: one holding anything else is refused.
+mkdir -p "$cache"
+if [ -z "$(ls -A "$cache")" ]; then
     ln -s /usr/include/boost "$cache/boost"
+elif [ "$(ls -A "$cache")" != boost ] || [ "$(readlink "$cache/boost")" != /usr/include/boost ]; then
+    echo "$cache should hold only boost/, a link to /usr/include/boost: it holds $(ls -A "$cache" | tr '\n' ' ')" >&2
+    exit 1
 fi
 echo "$cache"

@@ -20,6 +20,11 @@ if [ -f "$cache/.complete" ]; then
     exit 0
 fi
 
+# A finished build is moved in whole, so a folder there without the mark is not ours.
+if [ -d "$cache" ] && [ -n "$(ls -A "$cache")" ]; then
+    echo "$cache holds files but no finished libqrencode build: refused (move it away)" >&2
+    exit 1
+fi
 work="$cache.build"
 rm -rf "$cache" "$work"
 mkdir -p "$work"
