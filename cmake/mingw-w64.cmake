@@ -12,16 +12,19 @@ set(CMAKE_RC_COMPILER ${VQ_MINGW}-windres)
 set(CMAKE_AR ${VQ_MINGW}-gcc-ar-posix CACHE FILEPATH "")
 set(CMAKE_RANLIB ${VQ_MINGW}-gcc-ranlib-posix CACHE FILEPATH "")
 
-# Qt for Windows (scripts/windows/build-qt.sh) is searched for as a second system root.
+# Qt for Windows (scripts/windows/build-qt.sh) and the libraries built for Windows beside
+# it (-DCMAKE_PREFIX_PATH=..., scripts/windows/build-qrencode.sh) are searched as further
+# system roots: only Windows libraries there, never the host's /usr.
 set(VQ_QT_WINDOWS "" CACHE PATH "Qt for Windows, built by scripts/windows/build-qt.sh")
-set(CMAKE_FIND_ROOT_PATH /usr/${VQ_MINGW} ${VQ_QT_WINDOWS})
+if(VQ_QT_WINDOWS)
+  list(APPEND CMAKE_PREFIX_PATH ${VQ_QT_WINDOWS})
+  list(REMOVE_DUPLICATES CMAKE_PREFIX_PATH)
+endif()
+set(CMAKE_FIND_ROOT_PATH /usr/${VQ_MINGW} ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-if(VQ_QT_WINDOWS)
-  list(APPEND CMAKE_PREFIX_PATH ${VQ_QT_WINDOWS})
-endif()
 
 # Qt's tools (moc, rcc, uic) are the host's own, of the same version.
 set(QT_HOST_PATH /usr CACHE PATH "")

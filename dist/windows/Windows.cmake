@@ -48,6 +48,8 @@ install(CODE "
 # ends: the installer's licence page shows the same file), and those of what the folder
 # carries (Debian's copyright files name the licences of Qt and of the mingw-w64 runtime;
 # the LGPL and GPL texts come with them).
+execute_process(COMMAND dpkg-query -W -f=\${source:Version} libqrencode-dev OUTPUT_VARIABLE VQ_QRENCODE_SOURCE_VERSION
+                OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 file(READ ${CMAKE_CURRENT_SOURCE_DIR}/windows/licence-notice.txt _notice)
 file(READ ${PROJECT_SOURCE_DIR}/COPYING _gpl)
 string(REPLACE "\n" "\r\n" _licence "${_notice}${_gpl}")
@@ -55,9 +57,19 @@ set(VQ_WINDOWS_LICENCE ${CMAKE_CURRENT_BINARY_DIR}/vqr30-panel-licence.txt)
 file(CONFIGURE OUTPUT ${VQ_WINDOWS_LICENCE} CONTENT "${_licence}" @ONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS windows/licence-notice.txt ${PROJECT_SOURCE_DIR}/COPYING)
 install(FILES ${VQ_WINDOWS_LICENCE} DESTINATION licenses RENAME vqr30-panel.txt)
+# libqrencode is built from Debian's source of the host's version (build-qrencode.sh), so
+# the host's copyright file is the one of what the program carries.
+if(NOT VQ_QRENCODE_LIBRARY)
+  message(WARNING "No libqrencode for Windows (scripts/windows/build-qrencode.sh, on CMAKE_PREFIX_PATH): the web "
+                  "panel dialog shows no QR code, yet the package's licence names the library")
+endif()
+file(GLOB _qrencode_copyright /usr/share/doc/libqrencode[0-9]*/copyright)
+list(APPEND _qrencode_copyright /usr/share/doc/libqrencode4/copyright)
+list(GET _qrencode_copyright 0 _qrencode_copyright)
 foreach(pair "qt6-base;/usr/share/doc/libqt6core6/copyright" "mingw-w64;/usr/share/doc/mingw-w64-common/copyright"
         "gcc-runtime;/usr/share/doc/gcc-mingw-w64-base/copyright" "LGPL-3;/usr/share/common-licenses/LGPL-3"
-        "GPL-3;/usr/share/common-licenses/GPL-3")
+        "GPL-3;/usr/share/common-licenses/GPL-3" "qrencode;${_qrencode_copyright}"
+        "LGPL-2.1;/usr/share/common-licenses/LGPL-2.1")
   list(GET pair 0 _name)
   list(GET pair 1 _file)
   if(EXISTS ${_file})
@@ -66,6 +78,32 @@ foreach(pair "qt6-base;/usr/share/doc/libqt6core6/copyright" "mingw-w64;/usr/sha
     message(WARNING "licence text ${_file} is missing: the package will lack it")
   endif()
 endforeach()
+
+# Boost's licence as Debian's copyright file of its headers gives it: that file (2 MB)
+# names every Boost library, of which the program carries only Asio and Beast.
+file(GLOB _boost_copyright /usr/share/doc/libboost[0-9.]*-dev/copyright)
+set(_bsl "")
+if(_boost_copyright)
+  list(GET _boost_copyright 0 _boost_copyright)
+  file(READ ${_boost_copyright} _text)
+  string(FIND "${_text}" "\nLicense: BSL-1.0\n Boost Software License - Version 1.0" _at)
+  if(_at GREATER_EQUAL 0)
+    math(EXPR _at "${_at} + 18")
+    string(SUBSTRING "${_text}" ${_at} -1 _text)
+    string(FIND "${_text}" "\n\n" _end)
+    string(SUBSTRING "${_text}" 0 ${_end} _text)
+    # A copyright file's paragraph: each line indented by one space, " ." for an empty one.
+    string(REPLACE "\n .\n" "\n\n" _text "${_text}")
+    string(REPLACE "\n " "\n" _text "${_text}")
+    string(REGEX REPLACE "^ " "" _bsl "${_text}\n")
+  endif()
+endif()
+if(_bsl)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/BSL-1.0.txt "${_bsl}")
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/BSL-1.0.txt DESTINATION licenses)
+else()
+  message(WARNING "Boost's licence is not in /usr/share/doc/libboost*-dev/copyright: the package will lack it")
+endif()
 
 set(CPACK_PACKAGE_NAME vqr30-panel)
 set(CPACK_PACKAGE_VENDOR "VQ-R30 Control Panel developers")

@@ -6,9 +6,10 @@
 # preset click sends its exact line, the titles show, a row of frequencies.csv found in the
 # frequency list (Ctrl+L, a search, Enter) sends its tuning line, and closing the window
 # writes the 23-line file byte for byte; COM1 with a [ports] entry polls the simulator's
-# RFC 2217 server instead; then the installer installs silently and the installed program
-# starts.
-# The zip's programs and DLLs are stripped, and both packages carry the licence.
+# RFC 2217 server instead; with the web panel on, Linux's headless Chromium sees both
+# frequencies on its page and a key pressed there reach the simulator; then the installer
+# installs silently and the installed program starts.
+# The zip's programs and DLLs are stripped, and both packages carry the licences.
 # Screenshots of both windows go to docs/screenshots/windows-*.png.
 #   scripts/windows/e2e.sh        (after scripts/windows/build.sh)
 set -eu
@@ -97,6 +98,13 @@ while read -r binary; do
 done <"$work/binaries.txt"
 grep -q 'GPL-3.0-or-later' "$app/licenses/vqr30-panel.txt" || fail "the zip's licence names no GPL-3.0-or-later"
 ! grep -qi 'not been chosen\|vqr30-sim' "$app/licenses/vqr30-panel.txt" || fail "the zip's licence is the old text"
+licences_of_web_panel() {  # program folder
+    grep -q 'Boost Software License - Version 1.0' "$1/licenses/BSL-1.0.txt" &&
+        grep -q 'LGPL-2.1+' "$1/licenses/qrencode.txt" &&
+        grep -q 'Version 2.1, February 1999' "$1/licenses/LGPL-2.1.txt" &&
+        grep -q 'apt-get source qrencode=' "$1/licenses/vqr30-panel.txt"
+}
+licences_of_web_panel "$app" || fail "the zip lacks the licences of Boost and libqrencode"
 echo "e2e.sh: the zip's $(wc -l <"$work/binaries.txt") programs and DLLs carry no debug sections," \
     "$(du -sk "$app" | cut -f1) kB unzipped; its licence is GPL-3.0-or-later"
 
@@ -121,6 +129,11 @@ settings() {  # WinMode
     printf '1,Marine 16,156.800000,,0.000000,,88.5,88.5,023,NN,FM,25.00,,\r\n'
 } >"$app/frequencies.csv"
 cp "$app/frequencies.csv" "$work/frequencies.csv"
+
+# Wine's desktop is made by the prefix's first process: one booted without a display (the
+# tests under Wine run offscreen) would show no window of this run on its screen.
+WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
 
 # shellcheck source=scripts/xvfb.sh
 . "$root/scripts/xvfb.sh"
@@ -230,6 +243,22 @@ echo "e2e.sh: both sides polled through COM1 = rfc2217://127.0.0.1:$netport"
 close_and_check "$network"
 rm "$app/vqr30-panel.conf"
 
+# ---- The web panel: Linux's headless Chromium on the Windows program's page ----
+webport=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+printf '[web]\r\nenabled=true\r\naddress=127.0.0.1\r\nport=%s\r\n' "$webport" >"$app/vqr30-panel.conf"
+settings 4
+mark=$(wc -l <"$simlog")
+webstarted=$(date +%s)
+start_program web.log
+wait_for 300 window_of '^VQ-R30$' || fail "the window did not open with the web panel on"
+web=$(window_of '^VQ-R30$')
+wait_for 150 received_since "$mark" "VA~FR1" || fail "SUB is not polled with the web panel on"
+/usr/bin/python3 "$root/scripts/windows/web-panel-check.py" "http://127.0.0.1:$webport/" "$simlog" "$mark" ||
+    fail "the web panel on 127.0.0.1:$webport failed (the program said: $(tail -n 3 "$work/web.log"))"
+close_and_check "$web"
+rm "$app/vqr30-panel.conf"
+echo "e2e.sh: the web panel's part of the run took $(($(date +%s) - webstarted)) s"
+
 # ---- Logging off saves: the file, removed while the program runs, is written again ----
 settings 4
 start_program session.log
@@ -250,6 +279,7 @@ installed="$prefix/drive_c/Program Files/VQ-R30 Control Panel"
 [ -f "$installed/vqr30-panel.exe" ] || fail "the installer did not install vqr30-panel.exe"
 [ -f "$installed/Uninstall.exe" ] || fail "the installer left no uninstaller"
 grep -q 'GPL-3.0-or-later' "$installed/licenses/vqr30-panel.txt" || fail "the installed licence names no GPL-3.0-or-later"
+licences_of_web_panel "$installed" || fail "the installer did not install the licences of Boost and libqrencode"
 find "$prefix/drive_c" -path '*Start Menu*' -name 'VQ-R30 Control Panel.lnk' | grep -q . ||
     fail "the installer made no Start-menu entry"
 "$run" "$installed/vqr30-panel.exe" --version >"$work/version.txt" 2>&1 || fail "the installed program does not start"

@@ -1,6 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Cross-builds the plain C++ core (settings, link, net) and its tests for 64-bit Windows
+# Cross-builds the plain C++ core (settings, link, net, the web server) and its tests for 64-bit Windows
 # with mingw-w64, without Qt, and runs the tests through CTest under Wine, in a Wine
 # prefix inside the build folder. Non-zero on any failure.
 #   scripts/windows/test-core.sh
@@ -22,9 +22,11 @@ launcher=""
 if command -v ccache >/dev/null 2>&1; then
     launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
 fi
+# The web server is plain C++ over Boost's headers, in the core.
+boost=$(scripts/windows/boost-headers.sh | tail -n 1)
 # shellcheck disable=SC2086
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBUILD_TESTING=ON -DVQ_CORE_ONLY=ON -DVQ_HOST_SIM="$sim" $launcher >/dev/null
+    -DBUILD_TESTING=ON -DVQ_CORE_ONLY=ON -DVQ_BOOST_INCLUDE_DIR="$boost" -DVQ_HOST_SIM="$sim" $launcher >/dev/null
 cmake --build "$build"
 built=$(date +%s)
 

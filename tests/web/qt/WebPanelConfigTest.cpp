@@ -44,13 +44,19 @@ TEST(WebPanelConfig, WrittenValuesReadBackOtherGroupsStayAndOnlyTheOwnerReads)
     EXPECT_EQ(back.port, 18080);
     EXPECT_EQ(back.passwordHash, c.passwordHash);
     QFile f(path);
-    f.open(QIODevice::ReadOnly);
+    // Text: the settings file has Windows line ends on Windows.
+    f.open(QIODevice::ReadOnly | QIODevice::Text);
     const QByteArray text = f.readAll();
     EXPECT_TRUE(text.contains("[rigctl]\nenabled=true\nport=4533\n")) << text.constData();
     EXPECT_TRUE(text.contains("window=1 2 3 4")) << text.constData();
-    EXPECT_TRUE(
-        text.contains("[web]\naddress=0.0.0.0\nenabled=true\npassword=" + c.passwordHash.toLatin1() + "\nport=18080\n"))
-        << text.constData();
+    const QByteArray hash = c.passwordHash.toLatin1();
+    // Qt writes a new group's keys in the order they were set on Windows, sorted elsewhere.
+#ifdef Q_OS_WIN
+    const QByteArray web = "[web]\nenabled=true\naddress=0.0.0.0\nport=18080\npassword=" + hash + "\n";
+#else
+    const QByteArray web = "[web]\naddress=0.0.0.0\nenabled=true\npassword=" + hash + "\nport=18080\n";
+#endif
+    EXPECT_TRUE(text.contains(web)) << text.constData();
 #ifndef Q_OS_WIN
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
