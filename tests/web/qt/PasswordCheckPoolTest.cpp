@@ -4,6 +4,7 @@
 #include "PasswordCheckPool.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,10 +34,11 @@ protected:
         };
     }
 
-    void waitForAnswers(std::size_t n)
+    // Bounded, and never blocked in one wait: Windows' event loop, told to wait for more
+    // events, may sleep through answers posted while it was not waiting.
+    bool waitForAnswers(std::size_t n)
     {
-        while (answers.size() < n)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return QTest::qWaitFor([&] { return answers.size() >= n; }, 10000);
     }
 
     std::promise<void> gate;
@@ -61,12 +63,12 @@ TEST_F(PasswordCheckPoolTest, TwoAtOnceTheNextTurnedAwayUntilOneIsOver)
     EXPECT_TRUE(answers.empty()) << "no answer before its check is over";
 
     release();
-    waitForAnswers(2);
+    ASSERT_TRUE(waitForAnswers(2));
     std::sort(answers.begin(), answers.end());
     EXPECT_EQ(answers, (std::vector<std::pair<int, bool>>{{1, true}, {2, false}}));
     EXPECT_EQ(pool.underWay(), 0);
     EXPECT_TRUE(pool.start(QStringLiteral("c"), QStringLiteral("c"), noteAs(3)));
-    waitForAnswers(3);
+    ASSERT_TRUE(waitForAnswers(3));
     EXPECT_EQ(answers.back(), std::make_pair(3, true));
 }
 
