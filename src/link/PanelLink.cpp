@@ -20,6 +20,7 @@ void LinkEngine::reset()
     link_.queueRead = 0;
     link_.queueWrite = 0;
     networkTurn_ = true;
+    pageTurns_ = kPageOperationsPerPollStep;
     pollInSlot_ = false;
     heldSince_.reset();
 }
@@ -242,6 +243,11 @@ void LinkEngine::sendNext()
             return;
         }
     }
+    // A page's operation queues its lines behind the poll in the slot; the next tick
+    // takes them.
+    if (pageTurns_ > 0 && takePageOperation && port_.isOpen() && (link_.nextCommand.empty() || pollInSlot_)
+        && queuedCount() == 0 && takePageOperation())
+        --pageTurns_;
     if (link_.nextCommand.empty())
         return;
     command = link_.nextCommand;
@@ -264,6 +270,7 @@ void LinkEngine::pollTick()
         return;
     // Whether or not this step sends a poll, the network may have the next free wire.
     networkTurn_ = true;
+    pageTurns_ = kPageOperationsPerPollStep;
     const bool pollFrequencies = isFrequencyPolling && isFrequencyPolling();
     int& step = link_.pollStep;
     if (const PollStep* at = profile_.step(step)) {

@@ -63,6 +63,12 @@ public:
     // since the last line it gave, so that under a flood of requests polls and network
     // lines take turns and a click waits only for the line on the wire. Empty: none waits.
     std::function<std::string()> takeNetworkCommand;
+    // Where the web pages' operations come from: asked with the network lines' rules for
+    // one operation, which queues its lines through the receiver; true when one did. At
+    // most kPageOperationsPerPollStep between two poll steps, so that five pages tapping
+    // at once still leave the polls their steps, while one page's taps go out at once.
+    std::function<bool()> takePageOperation;
+    static constexpr int kPageOperationsPerPollStep = 2;
 
     // What the owner knows: a port is chosen (else ticks do nothing), and frequency
     // polling is on. Unset reads as no.
@@ -114,6 +120,7 @@ private:
     Clock& clock_;
     PanelLink link_;
     bool networkTurn_ = true;
+    int pageTurns_ = kPageOperationsPerPollStep;
     bool pollInSlot_ = false;    // nextCommand holds a poll, not a command of the user's
     bool droppingLine_ = false;  // the unfinished line grew too long: drop up to its end
     bool silent_ = false;

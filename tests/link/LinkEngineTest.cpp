@@ -1099,6 +1099,44 @@ TEST_F(NetworkShareTest, NoLineIsTakenWhileThePortIsClosedOrAfterAnEmptyAnswer)
     EXPECT_EQ(port.lines(), std::vector<std::string>{"VA~VOL0"}) << "an empty answer keeps the turn";
 }
 
+// Pages tapping without pause (each tap a setting and its read-back) once took every
+// free wire, so that no poll went out at all. Now they have at most two taps between two
+// poll steps, the polls keep their steps, and a lone tap on a quiet link goes out at once.
+TEST_P(NetworkShareByWindow, PagesTappingWithoutPauseLeaveThePollsTheirSteps)
+{
+    engine(GetParam().profile());
+    int taps = 0;
+    engine().takePageOperation = [&] {
+        engine().addCommand("VA~VOL0" + std::to_string(taps % 10));
+        engine().addCommand("VA~VOL0");
+        ++taps;
+        return true;
+    };
+    run(10'000);
+    const int tapLines = sentStartingWith("VA~VOL0");
+    const int polls = static_cast<int>(port.lines().size()) - tapLines;
+    EXPECT_GE(polls, GetParam().pollsInTenSeconds / 2) << "the polls keep going";
+    EXPECT_LE(taps, 2 * 20 + 2) << "two taps between two poll steps";
+    EXPECT_GE(taps, 5) << "the pages are served too";
+}
+
+// On a quiet link a tap goes out at the next tick, not at the next poll step.
+TEST_F(NetworkShareTest, ALoneTapOnAQuietLinkGoesOutAtOnce)
+{
+    engine(LinkProfile::Tables());
+    bool tapped = false;
+    engine().takePageOperation = [&] {
+        if (tapped)
+            return false;
+        tapped = true;
+        engine().addCommand("VA~KEY5");
+        return true;
+    };
+    engine().tick();
+    engine().tick();
+    EXPECT_EQ(port.lines(), std::vector<std::string>{"VA~KEY5"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, NetworkShareByWindow,
                          ::testing::Values(ShareCase{"FrontPanel", &LinkProfile::FrontPanel, 10},
                                            ShareCase{"Tables", &LinkProfile::Tables, 20}),

@@ -90,6 +90,9 @@ public:
     // Where the network clients' lines come from (see LinkEngine::takeNetworkCommand);
     // null: none.
     void setNetworkSource(std::function<std::string()> source) { engine_->takeNetworkCommand = std::move(source); }
+    // Where the web pages' operations come from (see LinkEngine::takePageOperation); null:
+    // none.
+    void setPageSource(std::function<bool()> source) { engine_->takePageOperation = std::move(source); }
 
     // The user picked port index (0: none): the pick is announced (portChoiceChanged),
     // then openPort for index > 0.

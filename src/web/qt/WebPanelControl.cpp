@@ -2,6 +2,7 @@
 #include "WebPanelControl.h"
 
 #include "AppSettings.h"
+#include "FrequencyText.h"
 #include "LinkDriver.h"
 #include "PasswordHash.h"
 #include "PortStatusCaption.h"
@@ -162,6 +163,8 @@ void WebPanelControl::attach(LinkDriver& driver, PortStatusCaption* portStatus)
     driver_ = &driver;
     portStatus_ = portStatus;
     observer_ = driver.receiver().observe([this](const ReplyNews& news) { takeNews(news); });
+    // The pages' operations take turns with the polls, as the network clients' lines do.
+    driver.setPageSource([this] { return runNextOperation(); });
     // The receiver goes with its driver: nothing is left to forget then.
     followed_.push_back(connect(&driver, &QObject::destroyed, this, [this] {
         observer_ = 0;
@@ -183,6 +186,10 @@ void WebPanelControl::detach()
     followed_.clear();
     if (driver_ && observer_)
         driver_->receiver().forget(observer_);
+    if (driver_)
+        driver_->setPageSource(nullptr);
+    // Taps meant for the window that went are not sent to the next one.
+    waiting_.clear();
     observer_ = 0;
     driver_ = nullptr;
     portStatus_ = nullptr;
@@ -214,9 +221,55 @@ void WebPanelControl::takeMessage(WebClientId client, const std::string& text)
     const std::optional<PageOp> op = ParsePageOp(text);
     if (!op)
         return;
+    // Without an open port a tap does what a click does then, at once.
+    if (!driver_->port().isOpen()) {
+        apply(client, *op);
+        return;
+    }
+    // A typed frequency the box would refuse is answered at once: it never waits.
+    if (const auto* tune = std::get_if<TuneOp>(&*op)) {
+        const std::string problem = TypedFrequencyProblem(tune->text);
+        if (!problem.empty()) {
+            server_->send(client, RefusalMessage(tune->side, problem));
+            return;
+        }
+    }
+    // A dragged slider sends a value a step: one still waiting gives way to the newer.
+    if (const auto* level = std::get_if<LevelOp>(&*op)) {
+        for (WaitingOperation& w : waiting_) {
+            auto* older = std::get_if<LevelOp>(&w.op);
+            if (older && older->side == level->side && older->level == level->level) {
+                *older = *level;
+                w.client = client;
+                return;
+            }
+        }
+    }
+    if (waiting_.size() >= kMostWaiting) {
+        server_->send(client, RefusalMessage(std::nullopt, "Too many taps at once: this one was not sent"));
+        return;
+    }
+    waiting_.push_back({client, *op});
+}
+
+bool WebPanelControl::runNextOperation()
+{
+    while (driver_ && !waiting_.empty()) {
+        const WaitingOperation next = std::move(waiting_.front());
+        waiting_.pop_front();
+        const int before = driver_->engine().queuedCount();
+        apply(next.client, next.op);
+        if (driver_ && driver_->engine().queuedCount() != before)
+            return true;
+    }
+    return false;
+}
+
+void WebPanelControl::apply(WebClientId client, const PageOp& op)
+{
     const std::array<SidePresets, 2> presets = PresetsOf(store_.settings());
-    if (const auto refusal = ApplyPageOp(*op, driver_->receiver(), presets, set_)) {
-        const auto* tune = std::get_if<TuneOp>(&*op);
+    if (const auto refusal = ApplyPageOp(op, driver_->receiver(), presets, set_)) {
+        const auto* tune = std::get_if<TuneOp>(&op);
         server_->send(client, RefusalMessage(tune ? std::optional<Side>(tune->side) : std::nullopt, *refusal));
         return;
     }

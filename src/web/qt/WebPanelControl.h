@@ -17,6 +17,8 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -69,6 +71,9 @@ private:
     void sendState();
     std::string stateText();
     void takeMessage(WebClientId client, const std::string& text);
+    // The link's turn for the pages: the oldest waiting operation queues its lines.
+    bool runNextOperation();
+    void apply(WebClientId client, const PageOp& op);
     void takeNews(const ReplyNews& news);
 
     QString configPath_;
@@ -84,6 +89,14 @@ private:
     bool statePending_ = false;
     std::string lastState_;
     std::vector<QMetaObject::Connection> followed_;
+    // The pages' operations waiting for the link's turn, oldest first, with the page each
+    // came from. Bounded: past it a tap is answered as not sent.
+    struct WaitingOperation {
+        WebClientId client;
+        PageOp op;
+    };
+    static constexpr std::size_t kMostWaiting = 16;
+    std::deque<WaitingOperation> waiting_;
     // Before the server: its answers are dropped with it, and it waits for its checks.
     PasswordCheckPool passwordChecks_;
     // Last: stopped and joined before anything its handlers use goes.
