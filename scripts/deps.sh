@@ -6,7 +6,7 @@
 #   scripts/deps.sh windows  that, and the Windows cross-build: mingw-w64, Wine, NSIS
 set -e
 PKGS="cmake ninja-build g++ pkg-config
-qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
+libboost-dev qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
 fonts-noto-cjk fonts-dejavu-core"
 case "${1:-run}" in
     run) ;;
