@@ -7,7 +7,7 @@
 set -e
 PKGS="cmake ninja-build g++ pkg-config
 libboost-dev qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
-fonts-noto-cjk fonts-dejavu-core"
+fonts-noto-cjk fonts-dejavu-core libqrencode-dev"
 case "${1:-run}" in
     run) ;;
     test) PKGS="$PKGS

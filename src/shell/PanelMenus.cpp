@@ -85,6 +85,16 @@ PanelMenus::PanelMenus(QMainWindow* window, LinkDriver& driver, SettingsStore& s
     showNetworkControl(false, 4532);
     networkControlEntry->setEnabled(false);
     connect(networkControlEntry, &QAction::triggered, this, &PanelMenus::networkControlToggled);
+    webPanelEntry = Named(settingsMenu->addAction(QStringLiteral("&Web panel…")), QStringLiteral("WebPanel"));
+    webPanelEntry->setCheckable(true);
+    webPanelEntry->setEnabled(false);
+    // Its tip says where the panel is served, or why it is not.
+    settingsMenu->setToolTipsVisible(true);
+    // The entry opens the dialog; only the program's answer moves its check mark.
+    connect(webPanelEntry, &QAction::triggered, this, [this](bool checked) {
+        webPanelEntry->setChecked(!checked);
+        emit webPanelRequested();
+    });
     settingsMenu->addSeparator();
     frequencyListEntry =
         Named(settingsMenu->addAction(QStringLiteral("Frequency &list…")), QStringLiteral("FrequencyList"));
@@ -159,6 +169,14 @@ void PanelMenus::showNetworkControl(bool on, int port)
     networkControlEntry->setText(QStringLiteral("&Network control (rigctl, port %1)").arg(port));
     networkControlEntry->setChecked(on);
     networkControlEntry->setEnabled(true);
+}
+
+void PanelMenus::showWebPanel(bool on, const QString& tip)
+{
+    webPanelEntry->setChecked(on);
+    webPanelEntry->setToolTip(tip);
+    webPanelEntry->setStatusTip(tip);
+    webPanelEntry->setEnabled(true);
 }
 
 void PanelMenus::syncPollingMark() { suspendPollingEntry->setChecked(settings_.polling == PollingSwitch::Suspended); }

@@ -38,6 +38,9 @@ public:
     void syncPollingMark();
     // "Network control (rigctl, port N)": usable once the program hands it a server.
     void showNetworkControl(bool on, int port);
+    // "Web panel…": its check mark shows whether the panel is served, its tip where or why
+    // not; usable once the program hands it a web panel.
+    void showWebPanel(bool on, const QString& tip);
 
     QAction* frontPanelEntry = nullptr;  // "Panel operation"
     QAction* tablesEntry = nullptr;      // "Tables"
@@ -49,6 +52,7 @@ public:
     QAction* exportPresetsEntry = nullptr;   // "Export presets…"
     QAction* importPresetsEntry = nullptr;   // "Import presets…"
     QAction* networkControlEntry = nullptr;  // "Network control (rigctl, port 4532)"
+    QAction* webPanelEntry = nullptr;        // "Web panel…"
     QAction* frequencyListEntry = nullptr;   // "Frequency list…" (Ctrl+L)
     // Keys only: MAIN's frequency into the list (Ctrl+D), SUB's (Ctrl+Shift+D).
     std::array<QAction*, 2> addToListKeys{};
@@ -69,6 +73,8 @@ signals:
     void presetsImported();
     // The user turned the network control server on or off.
     void networkControlToggled(bool on);
+    // The web panel's dialog was asked for.
+    void webPanelRequested();
     // The frequency list was asked for; a side's frequency is to go into it (0 MAIN, 1 SUB).
     void frequencyListRequested();
     void addToListRequested(int side);

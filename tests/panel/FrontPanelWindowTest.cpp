@@ -276,7 +276,7 @@ TEST_F(FrontPanelWindowTest, PictureFieldsOverlaysAndMenusAreWhereAUserExpectsTh
         settings << MenuCaption(a);
     EXPECT_EQ(settings,
               (QStringList{"COM port", "Freq. Read suspend", "", "Port devices…", "Export presets…", "Import presets…",
-                           "", "Network control (rigctl, port 4532)", "", "Frequency list…"}));
+                           "", "Network control (rigctl, port 4532)", "Web panel…", "", "Frequency list…"}));
     QStringList ports;
     for (QAction* a : action("Port")->menu()->actions()) {
         ports << a->text();
