@@ -6,6 +6,7 @@
 #include "NetworkControl.h"
 #include "SettingsStore.h"
 #include "TablesWindow.h"
+#include "WebPanelControl.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -46,6 +47,9 @@ void WindowSwitcher::switchTo(int mode)
     // Network requests wait for the next window's link instead of the closing one's.
     if (network_)
         network_->backend().detach();
+    // Pages wait for the next window's receiver too.
+    if (web_)
+        web_->detach();
     Next next{mode, services_};
     // Read before the close steps end the wait: an unplugged receiver is not a lost one.
     if (current_)
@@ -95,6 +99,7 @@ void WindowSwitcher::open(const Next& next)
         Qt::QueuedConnection);
     attachNetwork(*window);
     attachList(*window);
+    attachWebPanel(*window);
     connect(window, &QObject::destroyed, this, &WindowSwitcher::windowGone);
     current_ = window;
     currentRaw_ = window;
@@ -114,6 +119,26 @@ void WindowSwitcher::attachNetwork(PanelWindow& window)
     connect(menus, &PanelMenus::networkControlToggled, network_, &NetworkControl::setEnabled);
     connect(network_, &NetworkControl::enabledChanged, menus,
             [this, menus](bool on) { menus->showNetworkControl(on, network_->config().port); });
+}
+
+void WindowSwitcher::setWebPanel(WebPanelControl* web)
+{
+    web_ = web;
+    if (current_)
+        attachWebPanel(*current_);
+}
+
+void WindowSwitcher::attachWebPanel(PanelWindow& window)
+{
+    if (!web_)
+        return;
+    web_->attach(window.driver(), window.portStatus());
+    PanelMenus* menus = window.menus();
+    menus->showWebPanel(web_->isServing(), web_->entryTip());
+    connect(menus, &PanelMenus::webPanelRequested, web_, [this, &window] { web_->openDialog(&window); });
+    connect(menus, &PanelMenus::presetsImported, web_, &WebPanelControl::presetsChanged);
+    connect(web_, &WebPanelControl::servingChanged, menus,
+            [menus](bool on, const QString& tip) { menus->showWebPanel(on, tip); });
 }
 
 void WindowSwitcher::setFrequencyList(FrequencyListWindow* list)

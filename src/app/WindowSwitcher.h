@@ -16,6 +16,7 @@
 
 class FrequencyListWindow;
 class NetworkControl;
+class WebPanelControl;
 class SettingsStore;
 
 class WindowSwitcher : public QObject {
@@ -51,6 +52,10 @@ public:
     // costs the start nothing.
     void makeFrequencyListOnDemand(std::function<std::unique_ptr<FrequencyListWindow>()> make);
 
+    // The program's web panel: it follows the open window's receiver, and the window's
+    // Settings menu opens its dialog.
+    void setWebPanel(WebPanelControl* web);
+
     // The panel window opened last, while it exists.
     PanelWindow* current() const { return current_; }
 
@@ -75,12 +80,14 @@ private:
     void open(const Next& next);
     void attachNetwork(PanelWindow& window);
     void attachList(PanelWindow& window);
+    void attachWebPanel(PanelWindow& window);
     // The list, made now if it is made on demand; null when there is none.
     FrequencyListWindow* frequencyList();
 
     SettingsStore& store_;
     LinkServices services_;
     NetworkControl* network_ = nullptr;
+    WebPanelControl* web_ = nullptr;
     QPointer<FrequencyListWindow> list_;
     std::function<std::unique_ptr<FrequencyListWindow>()> makeList_;
     std::unique_ptr<FrequencyListWindow> ownList_;

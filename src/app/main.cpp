@@ -14,6 +14,7 @@
 #include "SettingsStore.h"
 #include "SvgPixmap.h"
 #include "UiFonts.h"
+#include "WebPanelControl.h"
 #include "WindowSwitcher.h"
 
 #include <QApplication>
@@ -55,7 +56,11 @@ int main(int argc, char** argv)
     NetworkControl network(folder);
     network.recordRequestsIn(services.lineLog);
     network.startFromConfig();
+    // The web panel: off unless the user turned it on; it lives across window switches too.
+    WebPanelControl web(folder, store);
+    web.startFromConfig();
     WindowSwitcher switcher(store, services, &network);
+    switcher.setWebPanel(&web);
     // frequencies.csv, beside whichever panel window is open, from its first Ctrl+L on.
     switcher.makeFrequencyListOnDemand([folder] { return std::make_unique<FrequencyListWindow>(folder); });
     // A second start with this settings folder asks for the window instead of a box.
@@ -71,9 +76,10 @@ int main(int argc, char** argv)
     // user set.
     QuitSignals quitSignals;
     bool quitting = false;
-    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [&switcher, &network, &quitting] {
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [&switcher, &network, &web, &quitting] {
         quitting = true;
         network.server().stop();
+        web.stop();
         CloseModalWindows();
         switcher.closeStepsOfCurrent();
         QCoreApplication::exit(0);
