@@ -6,16 +6,17 @@
 //
 // Exits 1 at once when a page does not open or the program closes one; with SECONDS 0
 // it ends as soon as every page is open (a probe for the server being up). At the end
-// one line: pages, messages read.
+// one line: pages, messages read, and when the last one came (seconds after the pages
+// opened), which tells whether pages at rest were sent anything.
 #include "WebPages.h"
 
 #include <signal.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <thread>
 
 namespace {
 
@@ -50,7 +51,10 @@ int main(int argc, char** argv)
     sigaddset(&signals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-    WebPages web(argv[1], port, pages, nullptr);
+    std::atomic<long long> lastMessageAt{0};  // steady clock, in ns
+    WebPages web(argv[1], port, pages, [&lastMessageAt](int, std::string_view, WebPages::Clock::time_point at) {
+        lastMessageAt = std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
+    });
     const auto openBy = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (web.openCount() < pages) {
         if (web.lostCount() > 0 || std::chrono::steady_clock::now() > openBy) {
@@ -61,6 +65,7 @@ int main(int argc, char** argv)
         if (stopSignalWithin(signals, 0.01))
             return 1;
     }
+    const auto openAt = std::chrono::steady_clock::now();
     const auto endAt = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds < 0 ? 1e9 : seconds);
     int status = 0;
     // A look once a second at whether the program closed a page; the program's own
@@ -75,6 +80,9 @@ int main(int argc, char** argv)
             break;
         }
     }
-    std::printf("pages %d, messages %lld\n", pages, web.messagesRead());
+    const double last =
+        std::chrono::duration<double>(std::chrono::nanoseconds(lastMessageAt.load()) - openAt.time_since_epoch())
+            .count();
+    std::printf("pages %d, messages %lld, the last %.1f s after they opened\n", pages, web.messagesRead(), last);
     return status;
 }

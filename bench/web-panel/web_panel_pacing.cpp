@@ -9,6 +9,9 @@
 //   vq-web-pacing [SECONDS] [PAGES] [RATE]     defaults 20, 5 and 2 (operations a second
 //                                               per page); target: pace >= 0.98 of the limit
 //
+// The pace is judged only when the pages offer the link at least its limit (each
+// operation is one line, and the polls want theirs); below it the link is not kept busy.
+//
 // The program's side is the real one, as in vq-web-latency: the tables window, its link on
 // a pseudo-terminal with the receiver model answering at once, the web panel's control and
 // server on loopback, the pages on a thread of their own.
@@ -158,7 +161,11 @@ int main(int argc, char** argv)
                 sentDuring, sentDuring / busyElapsed, busy.all, busy.all / busyElapsed);
     for (const auto& [kind, count] : busy.byKind)
         std::printf("  %-17s %5d  %.2f/s\n", kind.c_str(), count, count / busyElapsed);
-    std::printf("pace: %.3f of the limit (target >= 0.98: %s)\n", pace, pace >= 0.98 ? "ok" : "MISSED");
+    const double offered = sentDuring / busyElapsed + quietPolls;
+    if (offered >= limit)
+        std::printf("pace: %.3f of the limit (target >= 0.98: %s)\n", pace, pace >= 0.98 ? "ok" : "MISSED");
+    else
+        std::printf("pace: %.3f of the limit, not judged: %.2f lines/s offered, below the limit\n", pace, offered);
     std::printf("polls: %.2f/s while tapping against %.2f/s quiet (%s)\n", busyPolls, quietPolls,
                 busyPolls >= 0.9 * quietPolls ? "kept"
                     : busyPolls > 0           ? "SLOWED"
