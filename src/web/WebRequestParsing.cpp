@@ -19,6 +19,13 @@ void applyLimits(RequestParser& parser, const WebLimits& limits)
     parser.body_limit(limits.requestBodyBytes);
 }
 
+std::optional<int> headRefusal(const RequestParser& parser)
+{
+    if (parser.chunked())
+        return 411;
+    return std::nullopt;
+}
+
 std::optional<int> refusalStatus(const boost::system::error_code& failure)
 {
     if (failure == http::error::body_limit)
@@ -46,10 +53,15 @@ WebRequest webRequestFrom(const HttpRequest& request, const std::string& peer)
     return out;
 }
 
-HttpResponse httpResponseFrom(const WebResponse& response, unsigned version, bool keepAlive)
+AnswerForm answerFormFor(const HttpRequest& request)
+{
+    return {request.version(), request.keep_alive(), request.method() == http::verb::head};
+}
+
+HttpResponse httpResponseFrom(const WebResponse& response, const AnswerForm& form)
 {
     HttpResponse out;
-    out.version(version);
+    out.version(form.version);
     out.result(static_cast<unsigned>(response.status));
     if (!response.contentType.empty())
         out.set(http::field::content_type, response.contentType);
@@ -57,8 +69,10 @@ HttpResponse httpResponseFrom(const WebResponse& response, unsigned version, boo
         out.insert(name, value);
     out.set("X-Content-Type-Options", "nosniff");
     out.body() = response.body;
-    out.keep_alive(keepAlive);
+    out.keep_alive(form.keepAlive);
     out.prepare_payload();
+    if (form.headOnly)
+        out.body().clear();
     return out;
 }
 
@@ -68,7 +82,7 @@ HttpResponse refusalResponse(int status, unsigned version)
     refusal.status = status;
     refusal.contentType = "text/plain; charset=utf-8";
     refusal.body = std::string(http::obsolete_reason(static_cast<http::status>(status))) + "\n";
-    return httpResponseFrom(refusal, version, false);
+    return httpResponseFrom(refusal, {version, false, false});
 }
 
 }  // namespace web

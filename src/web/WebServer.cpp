@@ -3,9 +3,8 @@
 
 #include "WebListenOptions.h"
 #include "WebRequestParsing.h"
+#include "WebSocketLimits.h"
 
-#include <boost/asio/bind_executor.hpp>
-#include <boost/asio/dispatch.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ip/v6_only.hpp>
@@ -115,12 +114,9 @@ public:
 
     void accept()
     {
+        // The socket's own timeouts take over from the plain connection's.
         beast::get_lowest_layer(ws_).expires_never();
-        websocket::stream_base::timeout timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
-        timeouts.handshake_timeout = core_.limits.socketHandshakeTimeout;
-        timeouts.idle_timeout = core_.limits.socketIdleTimeout;
-        ws_.set_option(timeouts);
-        ws_.read_message_max(core_.limits.socketMessageBytes);
+        web::applySocketLimits(ws_, core_.limits);
         ws_.async_accept(upgrade_, [self = shared_from_this()](error_code ec) { self->onAccepted(ec); });
     }
 
@@ -293,6 +289,10 @@ private:
             refuse(ec);
             return;
         }
+        if (const auto status = web::headRefusal(*parser_)) {
+            write(web::refusalResponse(*status, parser_->get().version()));
+            return;
+        }
         stream_.expires_after(core_.limits.headerReadTimeout);
         http::async_read(stream_, buffer_, *parser_,
                          [self = shared_from_this()](error_code ec, std::size_t) { self->onRequest(ec); });
@@ -308,14 +308,13 @@ private:
         request_ = parser_->release();
         parser_.reset();
         const bool upgrade = websocket::is_upgrade(request_);
-        const unsigned version = request_.version();
-        const bool keepAlive = request_.keep_alive();
+        const web::AnswerForm form = web::answerFormFor(request_);
         core_.withProgram[this] = shared_from_this();
         core_.toProgramThread([weak = weak_from_this(), request = web::webRequestFrom(request_, peer_), upgrade,
-                               version, keepAlive](const WebHandlers& handlers) {
+                               form](const WebHandlers& handlers) {
             if (upgrade) {
                 const bool accepted = handlers.acceptSocket && handlers.acceptSocket(request);
-                postTo(weak, [accepted, version](HttpSession& session) {
+                postTo(weak, [accepted, version = form.version](HttpSession& session) {
                     session.core_.withProgram.erase(&session);
                     if (accepted)
                         session.upgrade();
@@ -328,7 +327,7 @@ private:
             response.status = 404;
             if (handlers.respond)
                 response = handlers.respond(request);
-            postTo(weak, [answer = web::httpResponseFrom(response, version, keepAlive)](HttpSession& session) mutable {
+            postTo(weak, [answer = web::httpResponseFrom(response, form)](HttpSession& session) mutable {
                 session.core_.withProgram.erase(&session);
                 session.write(std::move(answer));
             });

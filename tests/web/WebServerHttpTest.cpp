@@ -68,6 +68,40 @@ TEST_F(WebServerHttp, KeptAliveConnectionServesTwoRequests)
     EXPECT_EQ(server->connectionCount(), 1u);
 }
 
+TEST_F(WebServerHttp, RequestsSentTogetherAreAnsweredInTurnAndCloseEndsTheConnection)
+{
+    startServer();
+    HttpClient client(port);
+    client.sendRaw("GET /a HTTP/1.1\r\nHost: a\r\n\r\nGET /b HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
+    const auto [first, second] = program.runWhile([&] {
+        auto a = client.read();
+        auto b = client.read();
+        return std::pair(a, b);
+    });
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->keep_alive());
+    EXPECT_FALSE(second->keep_alive());
+    EXPECT_TRUE(client.closedByServer());
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].target, "/a");
+    EXPECT_EQ(requests[1].target, "/b");
+}
+
+TEST_F(WebServerHttp, AnswerToAHeadCarriesTheLengthButNotTheBody)
+{
+    startServer();
+    HttpClient client(port);
+    client.sendRaw("HEAD / HTTP/1.1\r\nHost: a\r\n\r\n");
+    const auto head = program.runWhile([&] { return client.read(kPatience, true); });
+    ASSERT_TRUE(head);
+    EXPECT_EQ((*head)[http::field::content_length], "5");
+    EXPECT_EQ(head->body(), "");
+    // Nothing of a body is left on the line to be taken for the next answer.
+    const auto next = program.runWhile([&] { return client.get("/"); });
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->body(), "hello");
+}
+
 TEST_F(WebServerHttp, OneConnectionOverTheBoundIsClosedWhileTheOthersAreServed)
 {
     startServer();
@@ -135,15 +169,13 @@ TEST_P(WebServerRefusal, IsAnsweredByTheServerAloneAndTheConnectionEnds)
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, WebServerRefusal,
-    ::testing::Values(RefusedRequest{"HeadOver8kB",
-                                     "GET / HTTP/1.1\r\nHost: a\r\nX-Pad: " + std::string(8200, 'a') + "\r\n\r\n", 431},
-                      RefusedRequest{"ChunkedBodyOver16kB",
-                                     "POST / HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n4100\r\n"
-                                         + std::string(0x4100, 'b') + "\r\n0\r\n\r\n",
-                                     413},
-                      RefusedRequest{"NotHttp", "HELLO THERE\r\n\r\n", 400},
-                      RefusedRequest{"BadContentLength", "POST / HTTP/1.1\r\nHost: a\r\nContent-Length: x\r\n\r\n",
-                                     400}),
+    ::testing::Values(
+        RefusedRequest{"HeadOver8kB", "GET / HTTP/1.1\r\nHost: a\r\nX-Pad: " + std::string(8200, 'a') + "\r\n\r\n",
+                       431},
+        // A page always sends its body's length.
+        RefusedRequest{"ChunkedBody", "POST / HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n", 411},
+        RefusedRequest{"NotHttp", "HELLO THERE\r\n\r\n", 400},
+        RefusedRequest{"BadContentLength", "POST / HTTP/1.1\r\nHost: a\r\nContent-Length: x\r\n\r\n", 400}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SilentClient {

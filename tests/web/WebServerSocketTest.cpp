@@ -98,6 +98,20 @@ TEST_F(WebServerSocket, MessageOverTheBoundClosesThatSocketOnly)
     EXPECT_EQ(messages.front().second.size(), 4096u);
 }
 
+TEST_F(WebServerSocket, SocketThatAnswersNoPingIsClosedAfterItsIdleTimeAndOneThatDoesStays)
+{
+    WebLimits limits;
+    limits.socketIdleTimeout = 200ms;
+    startServer(limits);
+    auto silent = openSocket();
+    auto listening = openSocket();
+    // A reading client answers the server's pings, though nothing else passes.
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_FALSE(program.runWhile([&] { return listening->read(600ms); }));
+    EXPECT_GE(std::chrono::steady_clock::now() - began, 500ms);
+    ASSERT_EQ(closed, std::vector<WebClientId>{opened[0]});
+}
+
 TEST_F(WebServerSocket, ClientThatNeverReadsIsClosedWhileTheOthersGetEveryBroadcast)
 {
     WebLimits limits;

@@ -48,17 +48,19 @@ public:
         http::write(stream_.socket(), request);
     }
 
-    // The next response, or none when the connection ends or the deadline passes first.
-    std::optional<Response> read(std::chrono::milliseconds patience = kPatience)
+    // The next response, or none when the connection ends or the deadline passes first;
+    // headOnly: the answer to a HEAD, which has no body.
+    std::optional<Response> read(std::chrono::milliseconds patience = kPatience, bool headOnly = false)
     {
-        Response response;
+        http::response_parser<http::string_body> parser;
+        parser.skip(headOnly);
         error_code failure;
         stream_.expires_after(patience);
-        http::async_read(stream_, buffer_, response, [&](error_code ec, std::size_t) { failure = ec; });
+        http::async_read(stream_, buffer_, parser, [&](error_code ec, std::size_t) { failure = ec; });
         run();
         if (failure)
             return std::nullopt;
-        return response;
+        return parser.release();
     }
 
     std::optional<Response> get(const std::string& target)
