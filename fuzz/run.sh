@@ -10,7 +10,8 @@
 # (network requests through the parser, the answer forms and a session), rfc2217_fuzz
 # (the Telnet / COM-PORT-OPTION reader against any server bytes), frequency_list_fuzz
 # (frequencies.csv read and written back), web_request_fuzz (HTTP requests and WebSocket
-# frames through the web server's parsing and limits). CMake builds them
+# frames through the web server's parsing and limits), web_page_ops_fuzz (any request to
+# the web panel's routes, any message to its operations). CMake builds them
 # with clang++-14 (-DVQ_FUZZ=ON:
 # -fsanitize=fuzzer,address,undefined over the engine) in build-fuzz/ (or
 # $VQ_FUZZ_BUILD). Each run starts from a scratch copy of its seed corpus

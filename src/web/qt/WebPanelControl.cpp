@@ -19,7 +19,7 @@ namespace {
 // The settings' slots: MAIN's ten, then SUB's.
 std::array<SidePresets, 2> PresetsOf(Settings& settings)
 {
-    std::array<SidePresets, 2> presets{};
+    std::array<SidePresets, 2> presets;
     for (int i = 0; i < 2 * kWebPresetSlots; ++i)
         if (const PresetSlot* slot = settings.slot(i))
             presets[static_cast<std::size_t>(i / kWebPresetSlots)][static_cast<std::size_t>(i % kWebPresetSlots)] = {
@@ -92,6 +92,8 @@ void WebPanelControl::store()
 void WebPanelControl::apply(const WebPanelDialog::Choice& choice)
 {
     const bool moved = choice.address != config_.address || choice.port != config_.port;
+    // Pages let in under the old password must log in again: their sockets close too.
+    const bool passwordChanged = choice.password != WebPanelDialog::PasswordChange::Keep;
     config_.enabled = choice.enabled;
     config_.address = choice.address;
     config_.port = static_cast<quint16>(choice.port);
@@ -101,8 +103,8 @@ void WebPanelControl::apply(const WebPanelDialog::Choice& choice)
         config_.passwordHash.clear();
     site_.setPasswordHash(config_.passwordHash);
     store();
-    // Pages stay connected through a change that leaves the address as it was.
-    if (isServing() && (moved || !config_.enabled))
+    // Pages stay connected through any other change.
+    if (isServing() && (moved || passwordChanged || !config_.enabled))
         server_->stop();
     if (!config_.enabled)
         tip_ = QStringLiteral("Off");

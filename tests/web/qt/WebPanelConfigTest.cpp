@@ -48,6 +48,9 @@ TEST(WebPanelConfig, WrittenValuesReadBackOtherGroupsStayAndOnlyTheOwnerReads)
     const QByteArray text = f.readAll();
     EXPECT_TRUE(text.contains("[rigctl]\nenabled=true\nport=4533\n")) << text.constData();
     EXPECT_TRUE(text.contains("window=1 2 3 4")) << text.constData();
+    EXPECT_TRUE(
+        text.contains("[web]\naddress=0.0.0.0\nenabled=true\npassword=" + c.passwordHash.toLatin1() + "\nport=18080\n"))
+        << text.constData();
 #ifndef Q_OS_WIN
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;

@@ -9,6 +9,7 @@
 #include "PanelLink.h"
 #include "PortStatusCaption.h"
 #include "QueuedLines.h"
+#include "Receiver.h"
 #include "SettingsStore.h"
 #include "WebPanelDialog.h"
 #include "WindowSwitcher.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
@@ -105,6 +107,28 @@ TEST_F(WebPanelControlTest, APagesOperationsFollowTheOpenWindow)
     EXPECT_EQ(state.value("link").toString(),
               switcher->current()->portStatus()->stateText());  // no port chosen: the title's words
 
+    // Replies read in one turn reach the pages as one state that holds them all; what the
+    // receiver turns down reaches every page in its words.
+    Receiver& receiver = switcher->current()->driver().receiver();
+    receiver.takeReply("VA~VOL0", "12");
+    receiver.takeReply("VA~SQL1", "03");
+    receiver.takeReply("VA~FR0", "0145.625000");
+    receiver.takeReply("VA~VOL107", "NG");
+    const auto news = WhileServing([&client] {
+        std::vector<std::string> messages;
+        for (int i = 0; i < 2; ++i)
+            if (auto m = client.read())
+                messages.push_back(*m);
+        return messages;
+    });
+    ASSERT_EQ(news.size(), 2u);
+    EXPECT_EQ(news[0], R"({"side":"SUB","type":"refusal","words":"SUB volume 7"})");
+    const QJsonObject read = QJsonDocument::fromJson(QByteArray::fromStdString(news[1])).object();
+    const QJsonArray sides = read.value("sides").toArray();
+    EXPECT_EQ(sides[0].toObject().value("frequency").toString(), "0145.625000") << news[1];
+    EXPECT_EQ(sides[0].toObject().value("volume").toInt(), 12) << news[1];
+    EXPECT_EQ(sides[1].toObject().value("squelch").toInt(), 3) << news[1];
+
     const Lines before = queued();
     WhileServing([&client] { client.write(R"({"op":"key","key":"5"})"); });
     EXPECT_TRUE(QTest::qWaitFor([&] { return queued().size() > before.size(); }, 10000));
@@ -163,6 +187,24 @@ TEST_F(WebPanelControlTest, TheEntryShowsWhereItIsServedAndOpensTheDialog)
     ASSERT_TRUE(QTest::qWaitFor([&] { return switcher->current() && switcher->current() != frontPanel; }, 10000));
     EXPECT_TRUE(entry()->isChecked()) << "the tables window shows the same server";
     EXPECT_EQ(entry()->toolTip(), QStringLiteral("Served at http://127.0.0.1:%1/").arg(port));
+}
+
+TEST_F(WebPanelControlTest, ANewPasswordClosesThePagesLetInBeforeIt)
+{
+    const quint16 port = FreePort();
+    start(QStringLiteral("127.0.0.1"), port);
+    webtest::SocketClient client(port, "http://127.0.0.1:" + std::to_string(port));
+    ASSERT_TRUE(WhileServing([&client] {
+        client.handshake();
+        return client.read();
+    }));
+    ASSERT_EQ(web->server().connectionCount(), 1u);
+    web->apply({true, QStringLiteral("127.0.0.1"), port, WebPanelDialog::PasswordChange::Set, QStringLiteral("new")});
+    EXPECT_TRUE(web->isServing());
+    EXPECT_EQ(web->server().connectionCount(), 0u);
+    // Without a login the page is not let in again.
+    webtest::SocketClient again(port, "http://127.0.0.1:" + std::to_string(port));
+    EXPECT_TRUE(WhileServing([&again] { return bool(again.handshake()); }));
 }
 
 TEST_F(WebPanelControlTest, APortInUseUnticksTheEntryAndSaysWhy)

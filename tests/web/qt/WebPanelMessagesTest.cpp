@@ -36,7 +36,7 @@ protected:
     FakeClock clock;
     LinkEngine engine{LinkProfile::Tables(), port, clock};
     Receiver receiver{engine};
-    std::array<SidePresets, 2> presets{};
+    std::array<SidePresets, 2> presets;
     std::array<SetValues, 2> set{};
 };
 
