@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WebPanelRig.h"
 
+#include "EventLoopWait.h"
 #include "SerialPort.h"
 #include "SettingsStore.h"
 #include "TablesWindow.h"
@@ -73,8 +74,13 @@ WebPanelRig::WebPanelRig()
         },
         30000);
     QObject::disconnect(counting);
-    if (!settled)
+    if (!settled) {
         error_ = "the full read did not finish (" + std::to_string(replies) + " replies)";
+        return;
+    }
+    // The last steps of the full read are still on the wire when the cycle reaches the
+    // frequencies.
+    RunEventLoopFor(300);
 }
 
 WebPanelRig::~WebPanelRig()
