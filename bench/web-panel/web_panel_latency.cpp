@@ -127,11 +127,11 @@ Figures measure(WebPanelRig& rig, int pages, int replies, std::mt19937& random, 
         if (!sentAt && !text.empty() && bytes.find(text) != std::string::npos)
             sentAt = Clock::now();
     };
-    QObject::connect(&rig.driver(), &LinkDriver::replyReceived, &rig.window(),
-                     [&](const std::string&, const std::string& reply) {
-                         if (!readAt && !text.empty() && reply == text)
-                             readAt = Clock::now();
-                     });
+    const auto reading = QObject::connect(&rig.driver(), &LinkDriver::replyReceived, &rig.window(),
+                                          [&](const std::string&, const std::string& reply) {
+                                              if (!readAt && !text.empty() && reply == text)
+                                                  readAt = Clock::now();
+                                          });
     std::uniform_int_distribution<int> gap(100, 250);
     for (int i = 0; i < replies; ++i) {
         RunEventLoopFor(gap(random));
@@ -153,7 +153,7 @@ Figures measure(WebPanelRig& rig, int pages, int replies, std::mt19937& random, 
         figures.toTick.push_back(msBetween(*sentAt, *readAt));
     }
     rig.receiver().onAnswerSent = nullptr;
-    QObject::disconnect(&rig.driver(), &LinkDriver::replyReceived, &rig.window(), nullptr);
+    QObject::disconnect(reading);
     if (web.lostCount() > 0)
         std::fprintf(stderr, "vq-web-latency: %s\n", web.failure().c_str());
     return figures;
