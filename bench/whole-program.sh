@@ -18,6 +18,9 @@
 #   tables-server  as tables, with the network control server listening, no client
 #   tables-client  as tables-server, with one client asking "f" ten times a second
 #   tables-log     as tables, with the line log window open
+#   tables-web     as tables, with the web panel's server listening on loopback, no page
+#   tables-web5    as tables-web, with five pages open at rest, each reading every
+#                  message (bench/web-panel: vq-web-pages)
 #   tables-list    as tables, with the frequency list window open (Ctrl+L) on a list of
 #                  3000 rows
 #   installed      vqr30-panel installed into a prefix (cmake --install), front panel
@@ -41,7 +44,8 @@
 # that look costs); the tables window's cpu <= 1.2x the polling floor (the least a
 # program polling at that pace costs) and <= 0.3 % of one core; the server at rest adds
 # at most one clock tick over CPU_SECONDS and the client at 10 requests a second at most
-# 0.1 % of one core, both against the tables configuration of the same run.
+# 0.1 % of one core, both against the tables configuration of the same run; the web
+# panel's server at rest at most one clock tick, and five pages open at rest at most 0.2 %.
 #
 # Environment: RUNS (5), MEM_SECONDS (10), CPU_SECONDS (30), STRICT=1 to exit 1 when a
 # target is missed. Needs Xvfb, xdpyinfo, xwininfo and xdotool. The program runs from
@@ -57,16 +61,16 @@ BIN=$BUILD/bin
 RUNS=${RUNS:-5}
 MEM_SECONDS=${MEM_SECONDS:-10}
 CPU_SECONDS=${CPU_SECONDS:-30}
-CONFIGS="floor floor-port floor-poll floor-dot front tables tables-server tables-client tables-log tables-list installed rigctld"
+CONFIGS="floor floor-port floor-poll floor-dot front tables tables-server tables-client tables-log tables-list tables-web tables-web5 installed rigctld"
 START_CONFIGS="floor front tables installed"
 
 if ! command -v rigctld >/dev/null; then
     echo "whole-program: rigctld is missing (Debian package libhamlib-utils)" >&2
     exit 2
 fi
-for exe in bin/vqr30-panel bin/vqr30-sim bin/vqr30-floor bin/vq-mapwatch bench/rigctl-rtt; do
+for exe in bin/vqr30-panel bin/vqr30-sim bin/vqr30-floor bin/vq-mapwatch bench/rigctl-rtt bench/vq-web-pages; do
     if [ ! -x "$BUILD/$exe" ]; then
-        echo "whole-program: $BUILD/$exe is missing (configure with -DBUILD_TESTING=ON and build the targets vqr30-panel vqr30-sim vqr30-floor vq-mapwatch rigctl-rtt)" >&2
+        echo "whole-program: $BUILD/$exe is missing (configure with -DBUILD_TESTING=ON and build the targets vqr30-panel vqr30-sim vqr30-floor vq-mapwatch rigctl-rtt vq-web-pages)" >&2
         exit 2
     fi
 done
@@ -93,7 +97,10 @@ settings_dir() {
 
 # A port of its own for each configuration's network server.
 server_port() {
-    case $1 in tables-server) echo 45431 ;; tables-client) echo 45432 ;; rigctld) echo 45433 ;; esac
+    case $1 in
+        tables-server) echo 45431 ;; tables-client) echo 45432 ;; rigctld) echo 45433 ;;
+        tables-web) echo 45434 ;; tables-web5) echo 45435 ;;
+    esac
 }
 
 # Folder, program copy and simulator of one configuration.
@@ -114,6 +121,10 @@ set_up() {
     case $config in
         tables-server | tables-client)
             printf '[rigctl]\nenabled=true\naddress=127.0.0.1\nport=%s\n' "$(server_port "$config")" \
+                >"$dir/vqr30-panel.conf"
+            ;;
+        tables-web | tables-web5)
+            printf '[web]\nenabled=true\naddress=127.0.0.1\nport=%s\npassword=\n' "$(server_port "$config")" \
                 >"$dir/vqr30-panel.conf"
             ;;
         tables-list)
@@ -166,6 +177,15 @@ start_extras() {
                 sleep 0.1
             done
             "$BUILD/bench/rigctl-rtt" 127.0.0.1 "$(server_port "$config")" 1000000 100 \
+                >"$WORK/$config/client.out" 2>&1 &
+            CLIENT_PID[$config]=$!
+            ;;
+        tables-web5)
+            for _ in $(seq 50); do
+                "$BUILD/bench/vq-web-pages" 127.0.0.1 "$(server_port "$config")" 1 0 >/dev/null 2>&1 && break
+                sleep 0.1
+            done
+            "$BUILD/bench/vq-web-pages" 127.0.0.1 "$(server_port "$config")" 5 \
                 >"$WORK/$config/client.out" 2>&1 &
             CLIENT_PID[$config]=$!
             ;;
@@ -340,7 +360,7 @@ for config in $CONFIGS; do
         "${TICKS[$config]}" "${WAKE[$config]}" "${RATE[$config]}"
 done
 echo "(cpu: % of one core; ticks: utime+stime in clock ticks, one is $(awk -v hz="$CLK_TCK" -v s="$CPU_SECONDS" 'BEGIN { printf "%.3f", 100 / hz / s }') % over ${CPU_SECONDS}s)"
-for config in tables-client rigctld; do
+for config in tables-client rigctld tables-web5; do
     echo "($config's client: $(cat "$WORK/$config/client.out" 2>/dev/null))"
 done
 echo
@@ -365,6 +385,10 @@ ds=$(minus "${CPU[tables-server]}" "${CPU[tables]}")
 note "tables-server: cpu $ds % ($((TICKS[tables-server] - TICKS[tables])) clock ticks over ${CPU_SECONDS}s), wake-ups $(minus "${WAKE[tables-server]}" "${WAKE[tables]}")/s, memory $((HWM[tables-server] - HWM[tables])) kB against tables ($(verdict "$ds" "$tick"), target <= one tick, $tick %)"
 dc=$(minus "${CPU[tables-client]}" "${CPU[tables]}")
 note "tables-client: cpu $dc % of one core, wake-ups $(minus "${WAKE[tables-client]}" "${WAKE[tables]}")/s, memory $((HWM[tables-client] - HWM[tables])) kB against tables ($(verdict "$dc" 0.1), target <= 0.1 %)"
+dw=$(minus "${CPU[tables-web]}" "${CPU[tables]}")
+note "tables-web: cpu $dw % ($((TICKS[tables-web] - TICKS[tables])) clock ticks over ${CPU_SECONDS}s), wake-ups $(minus "${WAKE[tables-web]}" "${WAKE[tables]}")/s, memory $((HWM[tables-web] - HWM[tables])) kB against tables ($(verdict "$dw" "$tick"), target <= one tick, $tick %, web panel's server on, no page)"
+dp=$(minus "${CPU[tables-web5]}" "${CPU[tables]}")
+note "tables-web5: cpu $dp % of one core, wake-ups $(minus "${WAKE[tables-web5]}" "${WAKE[tables]}")/s, memory $((HWM[tables-web5] - HWM[tables])) kB against tables ($(verdict "$dp" 0.2), target <= 0.2 %, five pages open at rest)"
 note "rigctld: cpu ${CPU[rigctld]} % of one core with the same client, the whole of Hamlib's own server (reference)"
 note "tables-log: cpu $(minus "${CPU[tables-log]}" "${CPU[tables]}") % of one core, wake-ups $(minus "${WAKE[tables-log]}" "${WAKE[tables]}")/s, memory $((HWM[tables-log] - HWM[tables])) kB against tables (line log window open)"
 dl=$(minus "${CPU[tables-list]}" "${CPU[tables]}")

@@ -71,6 +71,8 @@ void FaultyReceiver::send(const std::string& bytes)
             return;  // a full pty means the panel stopped reading: what is lost is lost
         done += static_cast<size_t>(n);
     }
+    if (onAnswerSent)
+        onAnswerSent(bytes);
 }
 
 std::string FaultyReceiver::noise()

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QSocketNotifier>
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -31,6 +32,10 @@ public:
     // Hangs up when the command with this number (1-based, counted from now on by
     // commandsSeen) arrives, before answering it. 0: never.
     int hangUpAtCommand = 0;
+
+    // Told the bytes of each answer right after they were handed to the pty (the
+    // benchmarks' moment a reply left the receiver).
+    std::function<void(const std::string& bytes)> onAnswerSent;
 
     // Complete command lines received so far.
     int commandsSeen() const { return model_.commandCount(); }
