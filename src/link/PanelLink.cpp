@@ -20,7 +20,7 @@ void LinkEngine::reset()
     link_.queueRead = 0;
     link_.queueWrite = 0;
     networkTurn_ = true;
-    pageTurns_ = kPageOperationsPerPollStep;
+    pageLines_ = pageLineBudget();
     pollInSlot_ = false;
     heldSince_.reset();
 }
@@ -243,11 +243,16 @@ void LinkEngine::sendNext()
             return;
         }
     }
-    // A page's operation queues its lines behind the poll in the slot; the next tick
-    // takes them.
-    if (pageTurns_ > 0 && takePageOperation && port_.isOpen() && (link_.nextCommand.empty() || pollInSlot_)
-        && queuedCount() == 0 && takePageOperation())
-        --pageTurns_;
+    // A page's operation queues its lines behind the poll in the slot; with none there,
+    // its first line goes on this free wire.
+    if (pageLines_ > 0 && takePageOperation && port_.isOpen() && (link_.nextCommand.empty() || pollInSlot_)
+        && queuedCount() == 0 && takePageOperation()) {
+        pageLines_ -= std::max(1, queuedCount());
+        if (link_.nextCommand.empty() && queuedCount() > 0) {
+            link_.nextCommand = link_.commandQueue[link_.queueRead];
+            link_.queueRead = (link_.queueRead + 1) % PanelLink::QueueSize;
+        }
+    }
     if (link_.nextCommand.empty())
         return;
     command = link_.nextCommand;
@@ -255,6 +260,13 @@ void LinkEngine::sendNext()
     link_.nextCommand.clear();
     pollInSlot_ = false;
     awaitEcho(command);
+}
+
+int LinkEngine::pageLineBudget() const
+{
+    // A line takes a tick to go out and one for its echo and reply.
+    const int linesPerPoll = kPollPeriodMs / (2 * std::max(1, profile_.tickPeriodMs));
+    return std::max(1, linesPerPoll - 1);
 }
 
 void LinkEngine::awaitEcho(const std::string& command)
@@ -270,7 +282,7 @@ void LinkEngine::pollTick()
         return;
     // Whether or not this step sends a poll, the network may have the next free wire.
     networkTurn_ = true;
-    pageTurns_ = kPageOperationsPerPollStep;
+    pageLines_ = pageLineBudget();
     const bool pollFrequencies = isFrequencyPolling && isFrequencyPolling();
     int& step = link_.pollStep;
     if (const PollStep* at = profile_.step(step)) {

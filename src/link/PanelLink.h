@@ -64,11 +64,12 @@ public:
     // lines take turns and a click waits only for the line on the wire. Empty: none waits.
     std::function<std::string()> takeNetworkCommand;
     // Where the web pages' operations come from: asked with the network lines' rules for
-    // one operation, which queues its lines through the receiver; true when one did. At
-    // most kPageOperationsPerPollStep between two poll steps, so that five pages tapping
-    // at once still leave the polls their steps, while one page's taps go out at once.
+    // one operation, which queues its lines through the receiver; true when one did.
+    // Between two poll steps the pages have the lines the wire carries in a poll period
+    // but one (pageLineBudget), so that five pages tapping at once keep the wire busy and
+    // still leave each poll its step, while one page's taps go out at once.
     std::function<bool()> takePageOperation;
-    static constexpr int kPageOperationsPerPollStep = 2;
+    int pageLineBudget() const;
 
     // What the owner knows: a port is chosen (else ticks do nothing), and frequency
     // polling is on. Unset reads as no.
@@ -120,7 +121,7 @@ private:
     Clock& clock_;
     PanelLink link_;
     bool networkTurn_ = true;
-    int pageTurns_ = kPageOperationsPerPollStep;
+    int pageLines_ = 1;          // what is left of pageLineBudget() until the next poll step
     bool pollInSlot_ = false;    // nextCommand holds a poll, not a command of the user's
     bool droppingLine_ = false;  // the unfinished line grew too long: drop up to its end
     bool silent_ = false;

@@ -1100,8 +1100,8 @@ TEST_F(NetworkShareTest, NoLineIsTakenWhileThePortIsClosedOrAfterAnEmptyAnswer)
 }
 
 // Pages tapping without pause (each tap a setting and its read-back) once took every
-// free wire, so that no poll went out at all. Now they have at most two taps between two
-// poll steps, the polls keep their steps, and a lone tap on a quiet link goes out at once.
+// free wire, so that no poll went out at all. Now they have the lines a poll period
+// carries but one between two poll steps, and the polls keep their steps.
 TEST_P(NetworkShareByWindow, PagesTappingWithoutPauseLeaveThePollsTheirSteps)
 {
     engine(GetParam().profile());
@@ -1116,7 +1116,7 @@ TEST_P(NetworkShareByWindow, PagesTappingWithoutPauseLeaveThePollsTheirSteps)
     const int tapLines = sentStartingWith("VA~VOL0");
     const int polls = static_cast<int>(port.lines().size()) - tapLines;
     EXPECT_GE(polls, GetParam().pollsInTenSeconds / 2) << "the polls keep going";
-    EXPECT_LE(taps, 2 * 20 + 2) << "two taps between two poll steps";
+    EXPECT_LE(taps, 2 * 20 + 2) << "at most four lines between two poll steps";
     EXPECT_GE(taps, 5) << "the pages are served too";
 }
 
