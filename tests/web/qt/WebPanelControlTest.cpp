@@ -4,6 +4,7 @@
 // whether and where the panel is served, opens the dialog, and says why it is not served.
 #include "WebPanelControl.h"
 #include "../WebTestClient.h"
+#include "AppSettings.h"
 #include "FakePortServices.h"
 #include "MenuCaption.h"
 #include "PanelLink.h"
@@ -81,7 +82,7 @@ protected:
         }
         web = std::make_unique<WebPanelControl>(dir.path(), store, nullptr, page.path(), passwordCheck);
         web->startFromConfig();
-        switcher = std::make_unique<WindowSwitcher>(store, FakePortServices(nullptr, std::make_shared<FakeClock>()));
+        switcher = std::make_unique<WindowSwitcher>(store, FakePortServices(fakePort, std::make_shared<FakeClock>()));
         switcher->setWebPanel(web.get());
         switcher->switchTo(window);
     }
@@ -105,6 +106,7 @@ protected:
     }
 
     PasswordCheckPool::Check passwordCheck = PasswordMatches;
+    FakeSerialPort* fakePort = nullptr;  // the open window's port, once one is opened
     std::unique_ptr<WebPanelControl> web;
     std::unique_ptr<WindowSwitcher> switcher;
 };
@@ -199,6 +201,62 @@ TEST_F(WebPanelControlTest, APagesOperationsFollowTheOpenWindow)
     EXPECT_EQ(words.value("side").toString(), "SUB");
     EXPECT_FALSE(words.value("words").toString().isEmpty());
     EXPECT_EQ(queued(), after);
+}
+
+// While the wire is busy (a receiver that has not answered yet) the pages' taps wait in the
+// program for the link's turn: a dragged slider's waiting value gives way to its newer one,
+// and past the bound a tap is answered to its page rather than dropped without a word.
+TEST_F(WebPanelControlTest, TapsWaitingForTheLinksTurnAreBoundedAndASlidersValueIsOvertaken)
+{
+    store.settings().comPort = PortChoice::Port(1);
+    const quint16 port = FreePort();
+    start(QStringLiteral("127.0.0.1"), port, true, 2);
+    const PanelLink& link = switcher->current()->driver().engine().link();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return fakePort && fakePort->isOpen() && link.linkState == LinkState::AwaitingEcho; }, 10000));
+    webtest::SocketClient client(port, "http://127.0.0.1:" + std::to_string(port));
+    ASSERT_TRUE(WhileServing([&client] {
+        client.handshake();
+        return client.read();
+    }));
+
+    // Five values of one slider and twenty keys: one slider value and fifteen keys wait.
+    const int refused = WhileServing([&client] {
+        for (int volume = 1; volume <= 5; ++volume)
+            client.write(R"({"op":"volume","side":"MAIN","value":)" + std::to_string(volume) + "}");
+        for (int i = 0; i < 20; ++i)
+            client.write(R"({"op":"key","key":"5"})");
+        // A typed text the box refuses is answered at once, after the taps before it.
+        client.write(R"({"op":"tune","side":"SUB","text":"abc"})");
+        int n = 0;
+        while (const auto message = client.read()) {
+            if (message->find(R"("side":"SUB","type":"refusal")") != std::string::npos)
+                break;
+            n += message->find("Too many taps at once: this one was not sent") != std::string::npos;
+        }
+        return n;
+    });
+    EXPECT_EQ(refused, 5);
+    for (const std::string& line : queued())
+        EXPECT_TRUE(line.rfind("VA~KEY", 0) != 0 && line.rfind("VA~VOL0", 0) != 0)
+            << line << ": nothing of the pages is queued while the wire is busy";
+
+    // The receiver answers from now on: the waiting taps go out in turn with the polls, of
+    // the slider only its last value.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (link.linkState == LinkState::AwaitingEcho && fakePort->incoming.empty())
+                fakePort->answer(link.pendingCommand, "OK");
+            const Lines lines = fakePort->lines();
+            return std::count(lines.begin(), lines.end(), "VA~KEY5") == 15;
+        },
+        20000));
+    const Lines lines = fakePort->lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "VA~VOL005"), 1);
+    for (const char* older : {"VA~VOL001", "VA~VOL002", "VA~VOL003", "VA~VOL004"}) {
+        const Lines lines = fakePort->lines();
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), older), lines.end()) << older;
+    }
 }
 
 TEST_F(WebPanelControlTest, TheEntryShowsWhereItIsServedAndOpensTheDialog)
