@@ -12,15 +12,6 @@ namespace {
 constexpr const char* kHeader = "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
                                 "Mode,TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL";
 
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Whole MHz digits, at most one point, at least one digit: what CHIRP writes and a user types.
@@ -58,12 +49,12 @@ std::string shown(std::string_view text) { return "\"" + std::string(text) + "\"
 int columnOf(const std::vector<std::string>& header, std::string_view name)
 {
     for (std::size_t i = 0; i < header.size(); ++i)
-        if (trimmed(header[i]) == name)
+        if (TrimmedBlanks(header[i]) == name)
             return static_cast<int>(i);
     return -1;
 }
 
-bool blank(const CsvRecord& r) { return r.fields.size() == 1 && trimmed(r.fields[0]).empty(); }
+bool blank(const CsvRecord& r) { return r.fields.size() == 1 && TrimmedBlanks(r.fields[0]).empty(); }
 
 }  // namespace
 
@@ -252,17 +243,30 @@ ChirpExport ExportChirpCsv(const PresetSlots& presets, const ChirpNameText& titl
 
 bool IsUtf8(std::string_view text) { return codepage::IsUtf8(text); }
 
+std::string_view TrimmedBlanks(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string CsvBytesProblem(std::string_view bytes)
+{
+    if (bytes.size() > kChirpCsvMaxBytes)
+        return "The file is larger than " + std::to_string(kChirpCsvMaxBytes / (1024 * 1024)) + " MB.";
+    if (bytes.find('\0') != std::string_view::npos)
+        return "The file holds NUL bytes: it is no text file.";
+    return {};
+}
+
 ChirpFile ReadChirpCsv(std::string_view csv)
 {
     ChirpFile file;
-    if (csv.size() > kChirpCsvMaxBytes) {
-        file.error = "The file is larger than " + std::to_string(kChirpCsvMaxBytes / (1024 * 1024)) + " MB.";
+    file.error = CsvBytesProblem(csv);
+    if (!file.error.empty())
         return file;
-    }
-    if (csv.find('\0') != std::string_view::npos) {
-        file.error = "The file holds NUL bytes: it is no text file.";
-        return file;
-    }
     if (csv.substr(0, 3) == "\xEF\xBB\xBF")
         csv.remove_prefix(3);
 
@@ -296,12 +300,12 @@ ChirpFile ReadChirpCsv(std::string_view csv)
         }
         ChirpRow row;
         row.line = rec.line;
-        row.locationText = trimmed(rec.fields[location]);
+        row.locationText = TrimmedBlanks(rec.fields[location]);
         if (!row.locationText.empty() && row.locationText.size() <= 9
             && std::all_of(row.locationText.begin(), row.locationText.end(), isDigit))
             row.location = std::stoi(row.locationText);
         row.name = std::move(rec.fields[name]);
-        row.frequency = trimmed(rec.fields[frequency]);
+        row.frequency = TrimmedBlanks(rec.fields[frequency]);
         if (comment >= 0 && static_cast<std::size_t>(comment) < rec.fields.size() && isNumber(rec.fields[comment]))
             row.comment = rec.fields[comment];
         row.utf8 = IsUtf8(row.name);

@@ -106,6 +106,13 @@ ChirpImport ImportChirpCsv(std::string_view csv, const PresetSlots& current);
 // True when text is well-formed UTF-8 (no overlong forms, no surrogates).
 bool IsUtf8(std::string_view text);
 
+// A field without the spaces and tabs around it.
+std::string_view TrimmedBlanks(std::string_view s);
+
+// Why bytes cannot be read as a CSV file at all (larger than kChirpCsvMaxBytes, or holding
+// NUL bytes), in the user's words; empty when they can.
+std::string CsvBytesProblem(std::string_view bytes);
+
 // The reason a title or frequency cannot be kept by the settings file, empty when it can:
 // the same bytes the memory dialog refuses.
 std::string PresetTextRefusal(std::string_view title, std::string_view frequency);

@@ -16,15 +16,6 @@ namespace {
 constexpr const char* kKnownNames[] = {"Name",     "Frequency", "Mode", "Tone", "cToneFreq",
                                        "DtcsCode", "Comment",   "Tags", "Side"};
 
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 // The columns the preset export writes, from its own header line, so the two stay one.
 std::vector<std::string> ChirpColumns()
 {
@@ -52,7 +43,7 @@ std::string chirpDefault(std::string_view column, const FrequencyRow& row, std::
     if (column == "Location")
         return std::to_string(place);
     if (column == "Mode")
-        return ChirpModeFor(trimmed(row.frequency));
+        return ChirpModeFor(TrimmedBlanks(row.frequency));
     if (column == "Offset")
         return "0.000000";
     if (column == "rToneFreq" || column == "cToneFreq")
@@ -92,7 +83,7 @@ void endLine(std::string& out, const std::string& lineEnd)
 
 ListMode ListModeOfChirp(std::string_view mode)
 {
-    mode = trimmed(mode);
+    mode = TrimmedBlanks(mode);
     if (mode == "FM" || mode == "NFM")
         return ListMode::FM;
     if (mode == "WFM")
@@ -110,17 +101,17 @@ ListMode ListModeOfChirp(std::string_view mode)
 
 ListSquelch ListSquelchOfChirp(std::string_view toneMode, std::string_view cToneFreq, std::string_view dtcsCode)
 {
-    toneMode = trimmed(toneMode);
+    toneMode = TrimmedBlanks(toneMode);
     if (toneMode == "TSQL")
-        return {ListSquelchKind::Tone, std::string(trimmed(cToneFreq))};
+        return {ListSquelchKind::Tone, std::string(TrimmedBlanks(cToneFreq))};
     if (toneMode == "DTCS")
-        return {ListSquelchKind::Dcs, std::string(trimmed(dtcsCode))};
+        return {ListSquelchKind::Dcs, std::string(TrimmedBlanks(dtcsCode))};
     return {};
 }
 
 std::string CanonicalMhz(std::string_view text)
 {
-    text = trimmed(text);
+    text = TrimmedBlanks(text);
     bool digit = false, point = false;
     for (char c : text) {
         if (c >= '0' && c <= '9')
@@ -195,7 +186,7 @@ void FrequencyList::setColumns(std::vector<std::string> columns)
     std::fill(std::begin(known_), std::end(known_), -1);
     others_.clear();
     for (std::size_t i = 0; i < columns_.size(); ++i) {
-        const std::string_view name = trimmed(columns_[i]);
+        const std::string_view name = TrimmedBlanks(columns_[i]);
         int k = 0;
         while (k < KnownCount && name != kKnownNames[k])
             ++k;
@@ -217,7 +208,7 @@ std::vector<std::string> FrequencyList::otherColumns() const
 
 int FrequencyList::otherColumn(std::string_view name)
 {
-    name = trimmed(name);
+    name = TrimmedBlanks(name);
     for (int k = 0; k < KnownCount; ++k)
         if (name == kKnownNames[k]) {
             if (known_[k] < 0) {
@@ -227,7 +218,7 @@ int FrequencyList::otherColumn(std::string_view name)
             return -1;
         }
     for (std::size_t o = 0; o < others_.size(); ++o)
-        if (trimmed(columns_[others_[o]]) == name)
+        if (TrimmedBlanks(columns_[others_[o]]) == name)
             return static_cast<int>(o);
     // A row's fields beyond the header move one on: the new column comes before them.
     for (FrequencyRow& row : rows)
@@ -267,10 +258,10 @@ std::vector<std::string> FrequencyList::fieldsOf(const FrequencyRow& row, std::s
     for (std::size_t o = 0; o < others_.size() && o < row.others.size(); ++o)
         fields[others_[o]] = row.others[o];
     for (std::size_t i = 0; i < columnCount; ++i) {
-        const std::string_view column = trimmed(columns_[i]);
+        const std::string_view column = TrimmedBlanks(columns_[i]);
         if (renumber && column == "Location")
             fields[i] = std::to_string(place);
-        else if (trimmed(fields[i]).empty())
+        else if (TrimmedBlanks(fields[i]).empty())
             fields[i] = chirpDefault(column, row, place);
     }
     for (std::size_t o = others_.size(); o < row.others.size(); ++o)
@@ -321,7 +312,7 @@ FrequencyList FrequencyList::columnsForRows() const
 std::string_view FrequencyList::location(const FrequencyRow& row) const
 {
     for (std::size_t o = 0; o < others_.size() && o < row.others.size(); ++o)
-        if (trimmed(columns_[others_[o]]) == "Location")
+        if (TrimmedBlanks(columns_[others_[o]]) == "Location")
             return row.others[o];
     return {};
 }
@@ -330,7 +321,7 @@ std::size_t FrequencyList::firstFreeLocation() const
 {
     std::size_t next = 0;
     for (const FrequencyRow& row : rows) {
-        const std::string_view text = trimmed(location(row));
+        const std::string_view text = TrimmedBlanks(location(row));
         if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos)
             continue;
         next = std::max(next, static_cast<std::size_t>(std::stoul(std::string(text))) + 1);
@@ -365,7 +356,7 @@ std::string FrequencyList::text() const
             continue;
         }
         appendRecord(out, layout.fieldsOf(row, nextLocation, layout.columns_.size(), false), lineEnd_);
-        if (trimmed(layout.location(row)).empty())
+        if (TrimmedBlanks(layout.location(row)).empty())
             ++nextLocation;
     }
     if (!trailer_.empty()) {
@@ -402,14 +393,9 @@ ListText ListTextOf(std::string_view bytes, unsigned eightBitCodePage)
 FrequencyListRead ReadFrequencyList(std::string_view bytes, unsigned eightBitCodePage)
 {
     FrequencyListRead read;
-    if (bytes.size() > kChirpCsvMaxBytes) {
-        read.error = "The file is larger than " + std::to_string(kChirpCsvMaxBytes / (1024 * 1024)) + " MB.";
+    read.error = CsvBytesProblem(bytes);
+    if (!read.error.empty())
         return read;
-    }
-    if (bytes.find('\0') != std::string_view::npos) {
-        read.error = "The file holds NUL bytes: it is no text file.";
-        return read;
-    }
     ListText text = ListTextOf(bytes, eightBitCodePage);
     return FrequencyList::readText(std::move(text.utf8), text.codePage);
 }
@@ -450,7 +436,7 @@ FrequencyListRead FrequencyList::readText(std::string text, unsigned codePage)
         }
     auto names = [&](std::string_view column) {
         return std::any_of(reader.fields().begin(), reader.fields().end(),
-                           [&](std::string_view f) { return trimmed(f) == column; });
+                           [&](std::string_view f) { return TrimmedBlanks(f) == column; });
     };
     if (!header || !names("Location") || !names("Name") || !names("Frequency")) {
         // A field left open anywhere in the file is what the file is refused for.

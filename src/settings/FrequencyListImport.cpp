@@ -11,19 +11,10 @@
 
 namespace {
 
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 // Same name and frequency: the frequency as a number, so 145.5 and 145.500000 meet.
 std::string duplicateKey(const std::string& name, std::string_view frequency)
 {
-    return std::string(trimmed(name)) + '\n' + CanonicalMhz(frequency);
+    return std::string(TrimmedBlanks(name)) + '\n' + CanonicalMhz(frequency);
 }
 
 // Counts the rows as they come, refusals listed up to the preset import's limit.
@@ -41,10 +32,10 @@ public:
     // Why the frequency text cannot be a channel's, empty when it can.
     static std::string refusal(std::string_view frequency)
     {
-        if (trimmed(frequency).empty())
+        if (TrimmedBlanks(frequency).empty())
             return "no frequency";
         if (CanonicalMhz(frequency).empty())
-            return "the frequency \"" + std::string(trimmed(frequency)) + "\" is no number";
+            return "the frequency \"" + std::string(TrimmedBlanks(frequency)) + "\" is no number";
         return {};
     }
 
@@ -108,7 +99,7 @@ std::string ChirpModeOf(ListMode mode)
 
 std::string MhzOfHz(std::string_view hz)
 {
-    hz = trimmed(hz);
+    hz = TrimmedBlanks(hz);
     if (hz.empty() || hz.size() > 15 || hz.find_first_not_of("0123456789") != std::string_view::npos)
         return {};
     std::string digits(hz);
@@ -122,7 +113,7 @@ std::string MhzOfHz(std::string_view hz)
 
 std::string HzOfMhz(std::string_view mhz)
 {
-    mhz = trimmed(mhz);
+    mhz = TrimmedBlanks(mhz);
     if (CanonicalMhz(mhz).empty())
         return {};
     const auto point = mhz.find('.');
@@ -149,7 +140,7 @@ ListImportCounts ImportChirpIntoList(FrequencyList& list, std::string_view csv, 
     std::vector<int> placeIn(columns.size(), -1);
     bool location = false;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (trimmed(columns[c]) == "Location" && !location) {
+        if (TrimmedBlanks(columns[c]) == "Location" && !location) {
             location = true;  // the list numbers its own rows
             continue;
         }
@@ -164,7 +155,7 @@ ListImportCounts ImportChirpIntoList(FrequencyList& list, std::string_view csv, 
         }
         FrequencyRow row;
         row.name = std::move(from.name);
-        row.frequency = std::string(trimmed(from.frequency));
+        row.frequency = std::string(TrimmedBlanks(from.frequency));
         row.mode = std::move(from.mode);
         row.toneMode = std::move(from.toneMode);
         row.cToneFreq = std::move(from.cToneFreq);
@@ -196,7 +187,7 @@ ListImportCounts ImportGqrxIntoList(FrequencyList& list, std::string_view bookma
     }
     Intake intake(list, mode);
     for (const GqrxBookmark& from : file.rows) {
-        if (trimmed(from.frequency).empty()) {
+        if (TrimmedBlanks(from.frequency).empty()) {
             intake.refuse(from.line, "no frequency");
             continue;
         }
@@ -251,7 +242,7 @@ GqrxExport ExportListAsGqrx(const FrequencyList& list, const std::vector<std::si
         std::string_view tags = from.tags;
         while (!tags.empty()) {
             const auto comma = tags.find(',');
-            if (const std::string_view tag = trimmed(tags.substr(0, comma)); !tag.empty())
+            if (const std::string_view tag = TrimmedBlanks(tags.substr(0, comma)); !tag.empty())
                 row.tags.emplace_back(tag);
             tags.remove_prefix(comma == std::string_view::npos ? tags.size() : comma + 1);
         }
