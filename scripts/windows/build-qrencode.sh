@@ -30,17 +30,8 @@ rm -rf "$cache" "$work"
 mkdir -p "$work"
 cd "$work"
 
-# Debian's sources: add a deb-src entry beside the configured ones when there is none.
-if ! apt-get source --print-uris "qrencode=$version" >/dev/null 2>&1; then
-    [ "$(id -u)" -eq 0 ] && SUDO="" || SUDO="sudo"
-    list=/etc/apt/sources.list.d/vqr30-panel-deb-src.sources
-    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $SUDO tee "$list" >/dev/null
-    else
-        grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | $SUDO tee "$list" >/dev/null
-    fi
-    $SUDO apt-get update -qq
-fi
+# Debian's sources, fetchable by apt-get source.
+sh "$here/scripts/windows/deb-src.sh" "qrencode=$version"
 # Each file apt fetches is checked against the signed source index. A mirror that serves
 # the upstream tarball the .dsc names but not Debian's packaging leaves that tarball to
 # build from, and says so.

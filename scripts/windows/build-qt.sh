@@ -26,17 +26,8 @@ rm -rf "$cache" "$work"
 mkdir -p "$work"
 cd "$work"
 
-# Debian's sources: add a deb-src entry beside the configured ones when there is none.
-if ! apt-get source --print-uris "qt6-base=$version" >/dev/null 2>&1; then
-    [ "$(id -u)" -eq 0 ] && SUDO="" || SUDO="sudo"
-    list=/etc/apt/sources.list.d/vqr30-panel-deb-src.sources
-    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $SUDO tee "$list" >/dev/null
-    else
-        grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | $SUDO tee "$list" >/dev/null
-    fi
-    $SUDO apt-get update -qq
-fi
+# Debian's sources, fetchable by apt-get source.
+sh "$here/scripts/windows/deb-src.sh" "qt6-base=$version"
 apt-get source -qq "qt6-base=$version" >/dev/null 2>&1 || apt-get source "qt6-base=$version"
 src=$(find . -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
 [ -n "$src" ] || { echo "no qt6-base source unpacked in $work" >&2; exit 1; }
