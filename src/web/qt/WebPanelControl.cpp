@@ -289,6 +289,12 @@ void WebPanelControl::sendState()
     statePending_ = false;
     if (!isServing())
         return;
+    // With nobody connected there is no one to tell; a page that opens is sent the state
+    // then, and what was sent last no longer stands for what pages show.
+    if (server_->connectionCount() == 0) {
+        lastState_.clear();
+        return;
+    }
     std::string state = stateText();
     // A poll that read what was known already changes nothing a page shows.
     if (state == lastState_)
